@@ -1,0 +1,34 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages that are missing
+# and configures and builds the project.
+set -euo pipefail
+
+VELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VELK_BUILD=${VELK_BUILD:-$VELK_ROOT/build}
+
+# Everything the build, the tests and the screenshots use.
+VELK_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick openbox
+  desktop-file-utils
+)
+
+velk_install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+velk_build() {
+  velk_install_missing "${VELK_PACKAGES[@]}"
+  cmake -S "$VELK_ROOT" -B "$VELK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$VELK_BUILD" --parallel "$(nproc)"
+}

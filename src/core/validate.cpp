@@ -1,0 +1,25 @@
+#include "core/validate.h"
+
+namespace velk {
+
+std::string validateScene(const Scene& s) {
+  if (s.Vertices[0].InUse == kTrue) return "vertex slot 0 is live";
+  if (s.Links[0].InUse == kTrue) return "link slot 0 is live";
+  for (int i = 1; i <= MaxLinks; ++i) {
+    const Link& l = s.Links[i];
+    if (l.InUse != kTrue) continue;
+    const std::string at = "link " + std::to_string(i) + ": ";
+    if (!validIndex(l.id1) || !validIndex(l.id2)) return at + "end outside 1..200";
+    if (l.id1 == l.id2) return at + "links a vertex to itself";
+    if (s.Vertices[l.id1].InUse != kTrue || s.Vertices[l.id2].InUse != kTrue)
+      return at + "end is a free vertex slot";
+  }
+  for (int i = 1; i <= MaxVertices; ++i) {
+    const Vertex& v = s.Vertices[i];
+    for (Flag f : {v.InUse, v.Selected, v.Released, v.HasWheel})
+      if (f != kTrue && f != kFalse) return "vertex " + std::to_string(i) + ": flag not -1 or 0";
+  }
+  return {};
+}
+
+}  // namespace velk

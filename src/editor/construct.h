@@ -1,0 +1,40 @@
+// The scene's editing primitives: add vertices, links and wheels, delete vertices
+// with their links, and the multi-selection helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/model.h"
+
+namespace velk {
+
+// Creates a vertex in the lowest free slot, selected and current, and counts it in
+// VertexCount. A radius above 0 gives it a wheel. Returns the slot, or 0 when all
+// 200 slots are live (then nothing changes).
+std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double MomentY,
+                       std::int16_t Radius, double MomentC, std::uint8_t phase = 1);
+
+// Joins two vertices with a relaxed link carrying the editor's defaults. Refuses (returns
+// false) a self-link, a duplicate in either order, ends outside 1..200 and a full table.
+bool AddLink(Scene& s, int id1, int id2);
+
+// Creates a link with exactly the given fields and its handle at the midpoint. Refuses a
+// self-link, ends outside 1..200, an end that is a free vertex slot, and a full table.
+bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
+              float pushr, float stren, float lastlen, std::int16_t timing,
+              std::uint8_t phase);
+
+void AddWheel(Scene& s, int vertx, std::int16_t Radius);
+
+// Frees the vertex and every link slot that names it at either end.
+bool DeleteVertex(Scene& s, int id);
+
+void ClearMultiSelect(Scene& s);
+std::int16_t HowManySelected(const Scene& s);
+void ToggleSelction(Scene& s, int applies);
+
+// The present distance between a link's two ends: differences in 32 bits, squares,
+// sum and root in 64 bits, stored as 32 bits.
+float PresentLength(const Scene& s, int id1, int id2);
+
+}  // namespace velk
