@@ -7,14 +7,9 @@
 
 #include "core/controls.h"
 #include "core/model.h"
+#include "core/status_texts.h"
 
 namespace velk {
-
-inline constexpr std::string_view kConstructStatus =
-    " Construct Mode    Click to create vertexes and links.  Click and drag to move "
-    "vertexes.  Right click to cancel a link.";
-inline constexpr std::string_view kSimulateStatus =
-    " Simulate Mode:    Click and drag to move vertexes.";
 
 // "Spd: " followed by MuscleSpeed as a 32-bit number text.
 std::string SpeedLabelText(float muscleSpeed);

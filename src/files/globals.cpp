@@ -1,0 +1,48 @@
+#include "files/globals.h"
+
+#include "core/numtext.h"
+#include "files/sliders.h"
+
+namespace velk {
+
+GlobalTexts GlobalsFill(const Declares& d) {
+  // Doubling a float is exact, so the text shows the stored value doubled.
+  return {FormatSingle(d.Gravity * 2.0f), FormatSingle(d.Atmosphere), FormatSingle(d.Wind),
+          FormatSingle(d.DefaultTension), FormatSingle(d.WallFriction),
+          FormatSingle(d.WallBounce)};
+}
+
+std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& text) {
+  double lo = 0, hi = 0;
+  switch (f) {
+    case GlobalField::Grav: lo = -2, hi = 2; break;
+    case GlobalField::Wind: lo = -20, hi = 20; break;
+    case GlobalField::Atmos: lo = 0, hi = 1; break;
+    default: return std::nullopt;
+  }
+  // The upper test comes first; its replacement is then tested against the lower limit.
+  std::string t = text;
+  bool changed = false;
+  if (LeadingNumber(t) > hi) t = FormatWhole(static_cast<long long>(hi)), changed = true;
+  if (LeadingNumber(t) < lo) t = FormatWhole(static_cast<long long>(lo)), changed = true;
+  if (!changed) return std::nullopt;
+  return t;
+}
+
+void GlobalsApply(Scene& s, Controls& c, const GlobalTexts& texts) {
+  auto field = [&](GlobalField f) -> const std::string& { return texts[static_cast<int>(f)]; };
+  Declares& d = s.settings;
+  // Gravity is shown doubled: read as 64-bit, halve, store as 32-bit.
+  if (auto g = ParseDouble(field(GlobalField::Grav))) d.Gravity = static_cast<float>(*g / 2.0);
+  auto take = [&](GlobalField f, float& setting) {
+    if (auto v = ParseSingle(field(f))) setting = *v;
+  };
+  take(GlobalField::Atmos, d.Atmosphere);
+  take(GlobalField::Wind, d.Wind);
+  take(GlobalField::Tens, d.DefaultTension);
+  take(GlobalField::Fric, d.WallFriction);
+  take(GlobalField::Bounce, d.WallBounce);
+  SetSlidersFromSettings(s, c);
+}
+
+}  // namespace velk
