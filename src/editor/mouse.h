@@ -1,0 +1,29 @@
+// Mouse and key handling of the scene view Main: hover tracking, vertex dragging, the
+// chain of links, the multi-selection by Shift-click and picking links by their handles.
+#pragma once
+
+#include "core/controls.h"
+#include "core/model.h"
+
+namespace velk {
+
+// Button values of the events: MouseDown and MouseUp get the one button that changed,
+// MouseMove the set of buttons held.
+enum MouseButtons : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+// Modifier keys, a bit set. Only Shift alone (exactly ShiftBit) is special.
+enum ShiftBits : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
+
+// Half the side of the square hit box of a vertex or a link handle, pixels.
+inline constexpr float PickRadius = 6.0f;
+
+// x, y: event position over Main, rows downward; mainHeight: the height of Main in pixels,
+// read at each event (the model Y is mainHeight - y - 3).
+void Main_MouseMove(Scene& s, int button, int shift, float x, float y, float mainHeight);
+// Uses HoverVertex and HoverLink as the last mouse move left them.
+void Main_MouseDown(Scene& s, Controls& c, int button, int shift, float x, float y,
+                    float mainHeight);
+void Main_MouseUp(Scene& s, int button, int shift, float x, float y);
+// Key code 46 (Delete) runs the Delete command; every other key is ignored.
+void Main_KeyDown(Scene& s, Controls& c, int keyCode, int shift);
+
+}  // namespace velk

@@ -1,0 +1,81 @@
+#include "editor/strip_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "editor/modes.h"
+#include "editor/mouse.h"
+
+namespace velk {
+namespace {
+
+// Strip row of zero strength; also half the height of the drawing area.
+inline constexpr float StripBaseline = 19.0f;
+// The apex of a link's figure stands this many columns right of its timing.
+inline constexpr float ApexOffset = 2.0f;
+inline constexpr int CycleLength = 200;
+inline constexpr std::int16_t MaxPulseSpan = 100;
+
+// Column to cycle position: (x - 2) in 32 bits, rounded to the nearest whole number
+// (halves to even), then brought into 0..200 as repeated steps of 200 would: above 200
+// it lands in 1..200, below 0 in 0..199. The real is clamped to +-1e9 before it is
+// converted, far beyond any column the strip can report.
+std::int16_t timingAt(float x) {
+  const double column = std::clamp(static_cast<double>(std::nearbyint(x - ApexOffset)), -1e9, 1e9);
+  long long t = static_cast<long long>(column);
+  if (t > CycleLength) t = (t - 1) % CycleLength + 1;
+  if (t < 0) t = (t % CycleLength + CycleLength) % CycleLength;
+  return static_cast<std::int16_t>(t);
+}
+
+// Half-width of the pulse: the straight distance between timing and x - 2 along the strip
+// in 32 bits, rounded to the nearest whole number (halves to even), at most 100. The
+// limit is applied before the conversion.
+std::int16_t spanAt(std::int16_t timing, float x) {
+  const float span = std::nearbyint(std::fabs(static_cast<float>(timing) - (x - ApexOffset)));
+  if (span > MaxPulseSpan) return MaxPulseSpan;
+  return static_cast<std::int16_t>(span);
+}
+
+void rewriteSpeedLabel(const Scene& s, Controls& c) {
+  c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+}
+
+}  // namespace
+
+void StripMouse(Scene& s, int buttons, float x, float y) {
+  if (s.DragState != LinkPicked) return;
+  if (!validIndex(s.CurrentLink) || s.Links[s.CurrentLink].InUse != kTrue) return;
+  if (std::isnan(x) || std::isnan(y)) return;  // no position, nothing to shape
+  Link& l = s.Links[s.CurrentLink];
+  if (buttons == LeftButton) {
+    l.timing = timingAt(x);
+    l.stren = StripBaseline - y;  // 32 bits, no limit: below the baseline is negative
+  } else if (buttons == RightButton) {
+    l.pspan = spanAt(l.timing, x);
+  }
+}
+
+void PauseCommand(Scene& s, Controls& c) {
+  s.Paused = toFlag(s.Paused != kTrue);
+  c.setPauseHighlight(s.Paused == kTrue);
+  c.focusDummy();
+}
+
+void ReverseCommand(Scene& s, Controls& c) {
+  s.settings.MuscleSpeed = -s.settings.MuscleSpeed;
+  rewriteSpeedLabel(s, c);
+}
+
+void SpeedUpCommand(Scene& s, Controls& c) {
+  s.settings.MuscleSpeed += 1.0f;
+  rewriteSpeedLabel(s, c);
+}
+
+void SpeedDownCommand(Scene& s, Controls& c) {
+  s.settings.MuscleSpeed -= 1.0f;
+  rewriteSpeedLabel(s, c);
+}
+
+}  // namespace velk
