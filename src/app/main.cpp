@@ -1,0 +1,26 @@
+// velk: the main window and its frame loop. "velk FILE" opens FILE at start-up
+// instead of the resume file.
+#include <QApplication>
+#include <filesystem>
+
+#include "files/paths.h"
+#include "ui/form1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("velk");
+  QApplication::setDesktopFileName("velk");
+
+  velk::Form1Paths paths;
+  paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  paths.presetsFolder = velk::PresetsFolder(paths.programFolder);
+  paths.resumeFile =
+      (std::filesystem::path(velk::ResumeFolder(paths.programFolder)) / velk::kResumeFileName)
+          .string();
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() > 1) paths.startFile = args.at(1).toStdString();
+
+  velk::Form1 window(paths);
+  window.runLoop();
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include "ui/surfaces.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace velk {
+
+int buttonValue(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int buttonsValue(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+         (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftValue(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+         (m & Qt::AltModifier ? 4 : 0);
+}
+
+Surface::Surface(QWidget* parent, int frameWidth) : QWidget(parent), frame_(frameWidth) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+}
+
+void Surface::resizeImage(int width, int height) {
+  if (image_.width() == width && image_.height() == height) return;
+  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image_.fill(Qt::black);
+}
+
+void Surface::copyFrom(const QImage& source) {
+  // A plain block copy of the overlapping rows, as a SRCCOPY blit does.
+  const int w = std::min(source.width(), image_.width());
+  const int h = std::min(source.height(), image_.height());
+  if (w <= 0 || h <= 0 || source.format() != image_.format()) {
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, source);
+    return;
+  }
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image_.scanLine(y), source.constScanLine(y), static_cast<size_t>(w) * 4);
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (frame_ > 0) {
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.setClipRect(frame_, frame_, width() - 2 * frame_, height() - 2 * frame_);
+  } else {
+    p.fillRect(rect(), Qt::black);
+  }
+  p.drawImage(frame_, frame_, image_);
+}
+
+void Surface::report(MouseKind kind, int button, QMouseEvent* e) {
+  if (!onMouse) return;
+  const QPointF pos = e->position();
+  onMouse(kind, button, shiftValue(e->modifiers()), static_cast<float>(pos.x() - frame_),
+          static_cast<float>(pos.y() - frame_));
+}
+
+void Surface::mousePressEvent(QMouseEvent* e) { report(MouseKind::Down, buttonValue(e->button()), e); }
+void Surface::mouseMoveEvent(QMouseEvent* e) { report(MouseKind::Move, buttonsValue(e->buttons()), e); }
+void Surface::mouseReleaseEvent(QMouseEvent* e) { report(MouseKind::Up, buttonValue(e->button()), e); }
+
+void Surface::keyPressEvent(QKeyEvent* e) {
+  // The scene knows the Delete key by its code 46.
+  const int key = e->key() == Qt::Key_Delete ? 46 : e->key();
+  if (onKey) onKey(key, shiftValue(e->modifiers()));
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace velk
