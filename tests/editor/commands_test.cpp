@@ -1,0 +1,190 @@
+// Object commands and the change handlers of the vertex fields.
+#include "editor/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor_fixture.h"
+
+namespace velk::test {
+namespace {
+
+class CommandsTest : public EditorTest {};
+
+TEST_F(CommandsTest, DeleteFreesEverySelectedVertexAndTheirLinks) {
+  for (int i = 1; i <= 5; ++i) vertexAt(20.0f * i, 50);
+  for (const auto& [a, b] :
+       {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5}, std::pair{1, 5}})
+    ASSERT_TRUE(AddLink(s, a, b));
+  for (int i : {1, 2, 3}) s.Vertices[i].Selected = kTrue;
+  s.CurrentVertex = 2;
+  DeleteCommand(s, c);
+  for (int i : {1, 2, 3}) {
+    EXPECT_EQ(s.Vertices[i].InUse, kFalse) << i;
+    EXPECT_EQ(s.Vertices[i].Selected, kTrue) << i;
+  }
+  EXPECT_EQ(liveVertices(), 2);
+  EXPECT_EQ(liveLinks(), 1);
+  EXPECT_TRUE(linked(4, 5));
+  EXPECT_EQ(s.CurrentVertex, 2);
+  EXPECT_EQ(c.focusDummyCount, 1);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(CommandsTest, DeleteWithAPickedLinkFreesThatLinkOnly) {
+  click(100, 100);
+  click(200, 100);
+  click(300, 100);
+  click(150, 100);  // picks link 1 by its handle
+  ASSERT_EQ(s.CurrentLink, 1);
+  DeleteCommand(s, c);
+  EXPECT_EQ(s.Links[1].InUse, kFalse);
+  EXPECT_EQ(liveLinks(), 1);
+  EXPECT_EQ(liveVertices(), 3);
+  EXPECT_EQ(s.CurrentLink, 1);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(CommandsTest, VerticesShiftSelectedWithNoCurrentVertexSurviveDelete) {
+  click(100, 100);
+  click(200, 100);
+  click(150, 100);  // picks the link: no current vertex
+  click(100, 100, LeftButton, ShiftBit);
+  click(200, 100, LeftButton, ShiftBit);
+  ASSERT_EQ(HowManySelected(s), 2);
+  ASSERT_EQ(s.CurrentVertex, 0);
+  Main_KeyDown(s, c, 46, 0);
+  EXPECT_EQ(liveVertices(), 2);
+  EXPECT_EQ(liveLinks(), 0);  // the picked link goes
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(CommandsTest, DeleteWithNothingCurrentOnlyMovesTheFocus) {
+  vertexAt(100, 100);
+  const std::string before = digest();
+  DeleteCommand(s, c);
+  EXPECT_EQ(digest(), before);
+  EXPECT_EQ(c.focusDummyCount, 1);
+}
+
+TEST_F(CommandsTest, WheelCommandsActOnTheSelectedVertices) {
+  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  AddWheel(s, a, 40);
+  s.Vertices[a].heading = 123;
+  s.Vertices[a].Selected = kTrue;
+  AddWheelCommand(s);
+  EXPECT_EQ(s.Vertices[a].Radius, DefaultWheelRadius);
+  EXPECT_EQ(s.Vertices[a].heading, 0.0f);
+  EXPECT_EQ(s.Vertices[a].HasWheel, kTrue);
+  EXPECT_EQ(s.Vertices[b].HasWheel, kFalse);
+  EXPECT_EQ(s.Vertices[b].Radius, 0);
+  DeleteWheelCommand(s);
+  EXPECT_EQ(s.Vertices[a].HasWheel, kFalse);
+  EXPECT_EQ(s.Vertices[a].Radius, 0);
+}
+
+class LinkCommandsTest : public CommandsTest {
+ protected:
+  // A stretched muscle between (0, 0) and (30, 40), picked.
+  void SetUp() override {
+    vertexAt(0, 0);
+    vertexAt(30, 40);
+    ASSERT_TRUE(AddLink2(s, 1, 2, 20, 0.9f, 40, 0, 7, 0, 60, 1));
+    s.DragState = LinkPicked;
+    s.CurrentLink = 1;
+  }
+};
+
+TEST_F(LinkCommandsTest, DeleteMuscleAndResetLinkLengthActOnTheCurrentLink) {
+  DeleteMuscleCommand(s);
+  EXPECT_EQ(s.Links[1].stren, 0.0f);
+  EXPECT_EQ(s.Links[1].timing, 60);
+  EXPECT_EQ(s.Links[1].pspan, 40);
+  ResetLinkLengthCommand(s);
+  EXPECT_EQ(s.Links[1].Leng, 50.0f);
+}
+
+TEST_F(LinkCommandsTest, LinkCommandsWithoutACurrentLinkDoNothing) {
+  s.CurrentLink = 0;
+  const std::string before = digest();
+  DeleteMuscleCommand(s);
+  ResetLinkLengthCommand(s);
+  EXPECT_EQ(digest(), before);
+}
+
+TEST_F(LinkCommandsTest, ResetLinksRelaxesEverySlotAndSurvivesGarbageEnds) {
+  ASSERT_TRUE(AddLink2(s, 1, 2, 5, 0.9f, 40, 0, 0, 0, 60, 1));
+  s.Links[2].InUse = kFalse;  // a free slot with real ends
+  s.Links[3] = Link{};        // a free slot with ends 0
+  s.Links[3].Leng = 9;
+  s.Links[4].id1 = 500;  // a free slot with garbage ends
+  s.Links[4].id2 = -7;
+  s.Links[4].Leng = 11;
+  s.CurrentLink = 0;
+  ResetLinksCommand(s, c);
+  EXPECT_EQ(c.status, " Links Reset.");
+  EXPECT_EQ(c.focusDummyCount, 1);
+  EXPECT_EQ(s.Links[1].Leng, 50.0f);
+  EXPECT_EQ(s.Links[2].Leng, 50.0f);
+  EXPECT_EQ(s.Links[3].Leng, 0.0f);
+  EXPECT_EQ(s.Links[4].Leng, 11.0f);
+  EXPECT_EQ(s.Vertices[1].X, 0.0f);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(CommandsTest, ResetLinksOnAnEmptySceneOnlyShowsTheStatus) {
+  const std::string before = digest();
+  ResetLinksCommand(s, c);
+  EXPECT_EQ(c.status, " Links Reset.");
+  EXPECT_EQ(digest(), before);
+}
+
+struct FieldCase {
+  Field field;
+  const char* text;
+  float x, y;
+  std::int16_t radius;
+};
+// The vertex starts at (5.5, 6.5) with radius 7.
+constexpr FieldCase kFieldCases[] = {
+    {Field::X, "12.7", 12.7f, 6.5f, 7},
+    {Field::X, "-3", -3, 6.5f, 7},
+    {Field::X, "1e3", 1000, 6.5f, 7},
+    {Field::X, "0.1", 0.1f, 6.5f, 7},
+    {Field::X, "", 5.5f, 6.5f, 7},
+    {Field::X, "-", 5.5f, 6.5f, 7},
+    {Field::X, "a", 5.5f, 6.5f, 7},
+    {Field::X, "12a", 5.5f, 6.5f, 7},
+    {Field::Y, "44", 5.5f, 44, 7},
+    {Field::Y, "", 5.5f, 6.5f, 7},
+    {Field::Radius, "30", 5.5f, 6.5f, 30},
+    {Field::Radius, "2.5", 5.5f, 6.5f, 2},
+    {Field::Radius, "3.5", 5.5f, 6.5f, 4},
+    {Field::Radius, "-4", 5.5f, 6.5f, -4},
+    {Field::Radius, "99999", 5.5f, 6.5f, 32767},
+    {Field::Radius, "", 5.5f, 6.5f, 7},
+    {Field::Radius, "x", 5.5f, 6.5f, 7},
+};
+
+TEST_F(CommandsTest, FieldsStoreWhatReadsAsANumberIntoTheCurrentVertex) {
+  for (const FieldCase& t : kFieldCases) {
+    s = Scene{};
+    const int v = AddVertex(s, 5.5f, 6.5f, 0, 0, 7, 0);
+    FieldChanged(s, t.field, t.text);
+    EXPECT_EQ(s.Vertices[v].X, t.x) << '"' << t.text << '"';
+    EXPECT_EQ(s.Vertices[v].Y, t.y) << '"' << t.text << '"';
+    EXPECT_EQ(s.Vertices[v].Radius, t.radius) << '"' << t.text << '"';
+    EXPECT_EQ(s.Vertices[v].HasWheel, kTrue);  // the field never touches the wheel flag
+  }
+}
+
+TEST_F(CommandsTest, FieldsWithoutACurrentVertexChangeNothing) {
+  vertexAt(5, 5);
+  const std::string before = digest();
+  for (Field f : {Field::X, Field::Y, Field::Radius}) FieldChanged(s, f, "12");
+  EXPECT_EQ(digest(), before);
+}
+
+}  // namespace
+}  // namespace velk::test

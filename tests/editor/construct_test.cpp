@@ -1,0 +1,156 @@
+// The editing primitives: slot allocation, link refusals, deletion and the selection.
+#include "editor/construct.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+
+namespace velk::test {
+namespace {
+
+class ConstructTest : public EditorTest {
+ protected:
+  // Vertices 1..n on a row, each selected and the last current, as AddVertex leaves them.
+  void addRow(int n) {
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(AddVertex(s, 10.0f * i, 50, 0, 0, 0, 0), i);
+  }
+  bool addLink2(int a, int b) { return AddLink2(s, a, b, 10, 0.5f, 20, 0, 3, 0, 100, 2); }
+};
+
+TEST_F(ConstructTest, NewObjectsTakeTheLowestFreeSlot) {
+  addRow(5);
+  DeleteVertex(s, 2);
+  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 2);
+  EXPECT_EQ(s.CurrentVertex, 2);
+  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 6);
+  // VertexCount counts additions and never drops.
+  EXPECT_EQ(s.VertexCount, 7);
+  for (int i = 1; i <= 6; ++i) DeleteVertex(s, i);
+  EXPECT_EQ(s.VertexCount, 7);
+}
+
+TEST_F(ConstructTest, VerticesAddedInARowAreAllSelectedAndTheLastIsCurrent) {
+  addRow(2);
+  EXPECT_EQ(HowManySelected(s), 2);
+  EXPECT_EQ(s.CurrentVertex, 2);
+}
+
+struct RadiusCase {
+  std::int16_t radius;
+  Flag hasWheel;
+  std::int16_t stored;
+};
+constexpr RadiusCase kRadiusCases[] = {{0, kFalse, 0}, {-4, kFalse, 0}, {12, kTrue, 12}};
+
+TEST_F(ConstructTest, AVertexGetsAWheelOnlyForAPositiveRadius) {
+  for (const RadiusCase& t : kRadiusCases) {
+    const int i = AddVertex(s, 0, 0, 0, 0, t.radius, 0);
+    EXPECT_EQ(s.Vertices[i].HasWheel, t.hasWheel) << t.radius;
+    EXPECT_EQ(s.Vertices[i].Radius, t.stored) << t.radius;
+    EXPECT_EQ(s.Vertices[i].heading, 0.0f);
+  }
+}
+
+TEST_F(ConstructTest, AddLinkRefusesSelfLinksDuplicatesAndEndsOutsideTheTable) {
+  addRow(7);
+  ASSERT_TRUE(AddLink(s, 3, 7));
+  const std::string before = digest();
+  struct Refused {
+    int a, b;
+  };
+  for (const Refused& t : {Refused{5, 5}, Refused{3, 7}, Refused{7, 3}, Refused{0, 3},
+                           Refused{3, 201}, Refused{-1, 2}})
+    EXPECT_FALSE(AddLink(s, t.a, t.b)) << t.a << "-" << t.b;
+  EXPECT_EQ(digest(), before);
+  // The loader's form makes no duplicate test.
+  EXPECT_TRUE(addLink2(3, 7));
+  EXPECT_EQ(liveLinks(), 2);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(ConstructTest, AFreedLinkIsNotADuplicateAndItsSlotIsReused) {
+  addRow(7);
+  ASSERT_TRUE(AddLink(s, 3, 7));
+  ASSERT_TRUE(AddLink(s, 1, 2));
+  s.Links[1].InUse = kFalse;
+  EXPECT_TRUE(AddLink(s, 7, 3));
+  EXPECT_EQ(s.Links[1].InUse, kTrue);
+  EXPECT_EQ(s.Links[1].id1, 7);
+}
+
+TEST_F(ConstructTest, AddLinkMakesARelaxedSpringWithTheEditorDefaults) {
+  AddVertex(s, 0, 0, 0, 0, 0, 0);
+  AddVertex(s, 30, 40, 0, 0, 0, 0);
+  s.settings.DefaultTension = 0.6f;
+  s.CurrentPhase = 3;
+  ASSERT_TRUE(AddLink(s, 1, 2));
+  const Link& l = s.Links[1];
+  EXPECT_EQ(l.Leng, 50.0f);
+  EXPECT_EQ(l.Tens, 0.6f);
+  EXPECT_EQ(l.timing, 180);
+  EXPECT_EQ(l.pspan, 40);
+  EXPECT_EQ(l.stren, 0.0f);
+  EXPECT_EQ(l.phase, 3);
+  EXPECT_EQ(l.HandleX, 15.0f);
+  EXPECT_EQ(l.HandleY, 20.0f);
+}
+
+TEST_F(ConstructTest, DeleteVertexFreesItsLinksAndKeepsItsSelection) {
+  addRow(6);
+  ASSERT_TRUE(AddLink(s, 4, 1));
+  ASSERT_TRUE(AddLink(s, 2, 4));
+  ASSERT_TRUE(AddLink(s, 2, 3));
+  const int selectedBefore = HowManySelected(s);
+  EXPECT_TRUE(DeleteVertex(s, 4));
+  EXPECT_EQ(s.Links[1].InUse, kFalse);
+  EXPECT_EQ(s.Links[2].InUse, kFalse);
+  EXPECT_EQ(s.Links[3].InUse, kTrue);
+  EXPECT_EQ(s.Vertices[4].InUse, kFalse);
+  EXPECT_EQ(s.Vertices[4].Selected, kTrue);
+  // A stale flag on a free slot is not counted.
+  EXPECT_EQ(HowManySelected(s), selectedBefore - 1);
+  EXPECT_EQ(s.CurrentVertex, 6);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(ConstructTest, ClearMultiSelectKeepsTheCurrentLink) {
+  addRow(3);
+  s.CurrentLink = 2;
+  ClearMultiSelect(s);
+  EXPECT_EQ(HowManySelected(s), 0);
+  EXPECT_EQ(s.CurrentVertex, 0);
+  EXPECT_EQ(s.CurrentLink, 2);
+}
+
+TEST_F(ConstructTest, ToggleSelctionFlipsOneFlag) {
+  addRow(2);
+  ToggleSelction(s, 1);
+  EXPECT_EQ(s.Vertices[1].Selected, kFalse);
+  EXPECT_EQ(s.CurrentVertex, 2);
+  ToggleSelction(s, 1);
+  EXPECT_EQ(s.Vertices[1].Selected, kTrue);
+}
+
+TEST_F(ConstructTest, FullTablesRefuseNewObjectsAndChangeNothing) {
+  for (int i = 1; i <= MaxVertices; ++i) AddVertex(s, static_cast<float>(i), 0, 0, 0, 0, 0);
+  std::string before = digest();
+  EXPECT_EQ(AddVertex(s, 5, 5, 0, 0, 0, 0), 0);
+  EXPECT_EQ(digest(), before);
+  for (int k = 1; k <= MaxLinks; ++k) ASSERT_TRUE(AddLink(s, k, k % MaxVertices + 1));
+  before = digest();
+  EXPECT_FALSE(AddLink(s, 1, 3));
+  EXPECT_FALSE(addLink2(1, 3));
+  EXPECT_EQ(digest(), before);
+  EXPECT_SCENE_VALID();
+}
+
+TEST_F(ConstructTest, AddLink2RefusesEndsThatAreNotLiveVertices) {
+  addRow(2);
+  DeleteVertex(s, 2);
+  for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 300}})
+    EXPECT_FALSE(addLink2(a, b)) << a << "-" << b;
+  EXPECT_EQ(liveLinks(), 0);
+}
+
+}  // namespace
+}  // namespace velk::test

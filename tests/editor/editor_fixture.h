@@ -1,0 +1,100 @@
+// Test fixture of the editor tests: a scene with the start-up view size, recording
+// controls whose field changes run the real change handler, and mouse gestures given
+// in model coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/model.h"
+#include "core/recording_controls.h"
+#include "core/upkeep.h"
+#include "core/validate.h"
+#include "editor/commands.h"
+#include "editor/construct.h"
+#include "editor/mouse.h"
+
+namespace velk::test {
+
+class EditorTest : public ::testing::Test {
+ protected:
+  static constexpr float kHeight = 341.0f;  // height of Main at start-up
+
+  Scene s;
+  RecordingControls c;
+
+  EditorTest() {
+    SetViewGeometry(s, 640, kHeight);
+    c.onFieldChanged = [this](Field f, const std::string& text) { FieldChanged(s, f, text); };
+  }
+
+  // The event row over Main of a model height.
+  static float row(float my) { return kHeight - my - 3.0f; }
+
+  void move(float mx, float my, int buttons = 0) {
+    Main_MouseMove(s, buttons, 0, mx, row(my), kHeight);
+  }
+  // Presses and releases where the last move left the mouse.
+  void press(int button = LeftButton, int shift = 0) {
+    Main_MouseDown(s, c, button, shift, s.MouseX, s.MouseY, kHeight);
+  }
+  void release(int button = LeftButton) { Main_MouseUp(s, button, 0, s.MouseX, s.MouseY); }
+  void click(float mx, float my, int button = LeftButton, int shift = 0) {
+    move(mx, my);
+    press(button, shift);
+    release(button);
+  }
+
+  // A vertex made as a file would make it: live, not selected, not current.
+  int vertexAt(float x, float y) {
+    const int i = AddVertex(s, x, y, 0, 0, 0, 0);
+    s.Vertices[i].Selected = kFalse;
+    s.CurrentVertex = 0;
+    return i;
+  }
+
+  bool linked(int a, int b) const {
+    for (int k = 1; k <= MaxLinks; ++k) {
+      const Link& l = s.Links[k];
+      if (l.InUse == kTrue && ((l.id1 == a && l.id2 == b) || (l.id1 == b && l.id2 == a)))
+        return true;
+    }
+    return false;
+  }
+  int liveVertices() const {
+    int n = 0;
+    for (int i = 1; i <= MaxVertices; ++i) n += s.Vertices[i].InUse == kTrue;
+    return n;
+  }
+  int liveLinks() const {
+    int n = 0;
+    for (int k = 1; k <= MaxLinks; ++k) n += s.Links[k].InUse == kTrue;
+    return n;
+  }
+  int selected(int i) const { return s.Vertices[i].Selected; }
+
+  // Everything the editor handlers may change, as text, so that "nothing changed" is one
+  // comparison. Slot 0 is included: no handler may move it.
+  std::string digest() const {
+    std::ostringstream o;
+    o << "state " << int(s.DragState) << ' ' << s.DragVertex << ' ' << s.HeldVertex << ' '
+      << s.CurrentVertex << ' ' << s.CurrentLink << ' ' << int(s.EditMode) << '\n';
+    for (int i = 0; i <= MaxVertices; ++i) {
+      const Vertex& v = s.Vertices[i];
+      o << 'v' << i << ' ' << v.InUse << ' ' << v.Selected << ' ' << v.Released << ' ' << v.X << ' '
+        << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
+    }
+    for (int k = 0; k <= MaxLinks; ++k) {
+      const Link& l = s.Links[k];
+      o << 'l' << k << ' ' << l.InUse << ' ' << l.id1 << ' ' << l.id2 << ' ' << l.Leng << ' '
+        << l.stren << ' ' << l.timing << ' ' << l.pspan << '\n';
+    }
+    return o.str();
+  }
+};
+
+#define EXPECT_SCENE_VALID() EXPECT_EQ(validateScene(s), "")
+
+}  // namespace velk::test

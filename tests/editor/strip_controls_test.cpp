@@ -1,0 +1,118 @@
+// Shaping the picked link's muscle on the strip, and the cycle's buttons.
+#include "editor/strip_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+
+namespace velk::test {
+namespace {
+
+class StripTest : public EditorTest {
+ protected:
+  // Link 1 picked, timing 50, pspan 40, stren 0.
+  void SetUp() override {
+    vertexAt(0, 0);
+    vertexAt(30, 40);
+    ASSERT_TRUE(AddLink2(s, 1, 2, 50, 0.9f, 40, 0, 0, 0, 50, 1));
+    s.DragState = LinkPicked;
+    s.CurrentLink = 1;
+  }
+  Link& link() { return s.Links[1]; }
+};
+
+struct LeftCase {
+  float x, y;
+  std::int16_t timing;
+  float stren;
+};
+constexpr LeftCase kLeftCases[] = {
+    {0, 19, 198, 0},  {1, 19, 199, 0},    {2, 30, 0, -11},     {52, 4, 50, 15},
+    {2.5f, 0, 0, 19}, {3.5f, 19, 2, 0},   {202, 19, 200, 0},   {203, 19, 1, 0},
+    {-198, 19, 0, 0}, {-400, 19, 198, 0}, {1e30f, 19, 200, 0}, {12.25f, 18.5f, 10, 0.5f},
+};
+
+TEST_F(StripTest, LeftButtonSetsTimingAndStrength) {
+  for (const LeftCase& t : kLeftCases) {
+    StripMouse(s, LeftButton, t.x, t.y);
+    EXPECT_EQ(link().timing, t.timing) << t.x;
+    EXPECT_EQ(link().stren, t.stren) << t.y;
+    EXPECT_EQ(link().pspan, 40);
+  }
+}
+
+struct RightCase {
+  float x;
+  std::int16_t pspan;
+};
+// The timing stays 50, so the apex column is 52.
+constexpr RightCase kRightCases[] = {
+    {52, 0},    {92, 40},   {12, 40},   {92.5f, 40}, {93.5f, 42},
+    {152, 100}, {202, 100}, {-98, 100}, {151, 99},
+};
+
+TEST_F(StripTest, RightButtonSetsTheHalfWidthUpTo100) {
+  for (const RightCase& t : kRightCases) {
+    StripMouse(s, RightButton, t.x, 5);
+    EXPECT_EQ(link().pspan, t.pspan) << t.x;
+    EXPECT_EQ(link().timing, 50);
+    EXPECT_EQ(link().stren, 0.0f);
+  }
+}
+
+TEST_F(StripTest, NothingChangesWithoutALivePickedLinkOrWithOtherButtons) {
+  const std::string before = digest();
+  for (int buttons : {0, int{MiddleButton}, LeftButton | RightButton, LeftButton | MiddleButton})
+    StripMouse(s, buttons, 100, 5);
+  EXPECT_EQ(digest(), before);
+
+  for (std::uint8_t state : {Idle, Linking, Dragging}) {
+    s.DragState = state;
+    StripMouse(s, LeftButton, 100, 5);
+    StripMouse(s, RightButton, 100, 5);
+  }
+  s.DragState = LinkPicked;
+  link().InUse = kFalse;  // deleted while picked
+  StripMouse(s, LeftButton, 100, 5);
+  link().InUse = kTrue;
+  for (std::int16_t k : {0, -3, 201}) {
+    s.CurrentLink = k;
+    StripMouse(s, LeftButton, 100, 5);
+  }
+  s.CurrentLink = 1;
+  EXPECT_EQ(digest(), before);
+}
+
+TEST_F(StripTest, PauseTogglesTheHighlightAndMovesTheFocus) {
+  PauseCommand(s, c);
+  EXPECT_EQ(s.Paused, kTrue);
+  EXPECT_TRUE(c.pauseHighlight);
+  PauseCommand(s, c);
+  EXPECT_EQ(s.Paused, kFalse);
+  EXPECT_FALSE(c.pauseHighlight);
+  EXPECT_EQ(c.focusDummyCount, 2);
+}
+
+TEST_F(StripTest, ReverseTwiceRestoresSpeedAndLabel) {
+  ReverseCommand(s, c);
+  EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);
+  EXPECT_EQ(c.speedLabel, "Spd: -3");
+  ReverseCommand(s, c);
+  EXPECT_EQ(s.settings.MuscleSpeed, 3.0f);
+  EXPECT_EQ(c.speedLabel, "Spd: 3");
+}
+
+TEST_F(StripTest, SpeedStepsByOneWithoutBounds) {
+  for (int i = 0; i < 3; ++i) SpeedDownCommand(s, c);
+  EXPECT_EQ(s.settings.MuscleSpeed, 0.0f);
+  EXPECT_EQ(c.speedLabel, "Spd: 0");
+  SpeedDownCommand(s, c);
+  EXPECT_EQ(c.speedLabel, "Spd: -1");
+  s.settings.MuscleSpeed = 2.5f;
+  SpeedUpCommand(s, c);
+  EXPECT_EQ(s.settings.MuscleSpeed, 3.5f);
+  EXPECT_EQ(c.speedLabel, "Spd: 3.5");
+}
+
+}  // namespace
+}  // namespace velk::test
