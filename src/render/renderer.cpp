@@ -1,0 +1,199 @@
+#include "render/renderer.h"
+
+#include <QPoint>
+#include <cmath>
+#include <cstdlib>
+
+#include "render/line_batch.h"
+#include "render/pixel.h"
+#include "render/sprites.h"
+#include "render/strip.h"
+
+namespace velk {
+namespace {
+
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kForeground = qRgb(0, 0, 0);  // the back buffer's foreground: rubber band
+constexpr QRgb kCurrentCross = qRgb(0, 0, 255);
+constexpr QRgb kOtherCross = qRgb(128, 128, 128);
+constexpr QRgb kSpokeColour = qRgb(0, 200, 100);
+constexpr double kPi = 3.14159265358979;
+
+QRgb ToQRgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
+
+// A vertex slot for an index read from a record or the state; an index outside the
+// table reads slot 0 (never live), so nothing reaches outside 0..200.
+const Vertex& VertexAt(const Scene& s, int id) {
+  return s.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
+}
+
+// View row of a model height: FloorRow - Y, taken exactly in 64 bits.
+double ViewRow(int floorRow, float y) { return static_cast<double>(floorRow) - y; }
+
+// Points are mapped to pixels by rounding each coordinate to the nearest whole pixel,
+// halves to even (toPixel); the painter then draws between whole pixels only.
+QPoint ViewPoint(int floorRow, const Vertex& v) {
+  return {toPixel(v.X), toPixel(ViewRow(floorRow, v.Y))};
+}
+
+bool IsTrue(Flag f) { return f == kTrue; }
+
+}  // namespace
+
+QRgb PhaseColor(std::uint8_t phase) {
+  switch (phase) {
+    case 0:
+      return qRgb(0, 0, 255);
+    case 1:
+      return qRgb(0, 0, 0);
+    case 2:
+      return qRgb(255, 0, 0);
+    case 3:
+      return qRgb(0, 255, 0);
+    case 4:
+      return qRgb(255, 0, 255);
+    default:
+      return qRgb(0, 0, 0);
+  }
+}
+
+Renderer::Renderer()
+    : CycleBuffer(200, 40, QImage::Format_RGB32),
+      VHoverVertex(MakeHoverSprite()),
+      VSelVertex(MakeSelectSprite()),
+      VDot(MakeDotSprite()) {
+  CycleBuffer.fill(kWhite);
+}
+
+void Renderer::resizeBuffer(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Buffer = QImage();
+    return;
+  }
+  Buffer = QImage(width, height, QImage::Format_RGB32);
+  Buffer.fill(kWhite);
+}
+
+void Renderer::clearStrip() { CycleBuffer.fill(kWhite); }
+
+void Renderer::stampStripMarker(int x, int y) { CopyBlock(ViewOf(CycleBuffer), VDot, x, y); }
+
+void Renderer::drawScene(Scene& s, Controls& c) {
+  // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
+  const bool haveBuffer = !Buffer.isNull();
+  if (haveBuffer) Buffer.fill(ToQRgb(s.GroundColour));
+  const int floorRow = Buffer.height() - 3;
+
+  // 3. Link pass. Every slot's handle is recomputed, in use or not.
+  {
+    const bool showLinks = c.viewLinks();
+    const bool showHandles = c.viewHandles();
+    const PixelView pixels = ViewOf(Buffer);
+    QPainter scene;
+    if (haveBuffer) scene.begin(&Buffer);
+    QPainter strip(&CycleBuffer);
+    LineBatch sceneLines(scene);
+    LineBatch stripLines(strip);
+    for (int i = 1; i <= MaxLinks; ++i) {
+      Link& l = s.Links[i];
+      const Vertex& a = VertexAt(s, l.id1);
+      const Vertex& b = VertexAt(s, l.id2);
+      // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.
+      l.HandleX = (a.X - b.X) / 2.0f + b.X;
+      l.HandleY = (a.Y - b.Y) / 2.0f + b.Y;
+      if (!IsTrue(l.InUse)) continue;
+
+      if (haveBuffer) {
+        if (showLinks) {
+          const QPoint p1 = ViewPoint(floorRow, a), p2 = ViewPoint(floorRow, b);
+          sceneLines.line(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
+        }
+        // The cross is centred on the handle point rounded to the nearest pixel.
+        const double hv = ViewRow(floorRow, l.HandleY);
+        if (showHandles && i != s.HoverLink) {
+          const int h = toPixel(l.HandleX), v = toPixel(hv);
+          const QRgb colour = i == s.CurrentLink ? kCurrentCross : kOtherCross;
+          sceneLines.line(colour, h, v - 5, h, v + 5);
+          sceneLines.line(colour, h + 5, v, h - 5, v);
+        }
+        if (i == s.HoverLink) {
+          // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
+          // whole pixel, halves to even.
+          sceneLines.flush();
+          CopyBlock(pixels, VHoverVertex, toPixel(l.HandleX - 4.5), toPixel(hv - 4.5));
+        }
+      }
+
+      // Strip figure: red for the hovered link (over blue), blue for the picked one.
+      const QRgb colour = i == s.HoverLink     ? kStripRed
+                          : i == s.CurrentLink ? kStripBlue
+                                               : kStripGrey;
+      DrawLinkFigure(stripLines, l, colour);
+    }
+  }
+
+  // 4. Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
+  c.yield();
+
+  // 5. Vertex pass.
+  if (c.viewVertices() && !Buffer.isNull()) {
+    const PixelView pixels = ViewOf(Buffer);
+    QPainter p(&Buffer);
+    p.setBrush(Qt::NoBrush);  // rims are outlines only
+    for (int i = 1; i <= MaxVertices; ++i) {
+      const Vertex& v = s.Vertices[i];
+      if (!IsTrue(v.InUse)) continue;
+      const QPoint centre = ViewPoint(floorRow, v);
+      // A filled dot of radius 2 in the phase colour, set straight into the pixels.
+      FillDot(pixels, centre.x(), centre.y(), PhaseColor(v.phase));
+      // Sprites at (x - 4, y - 4) rounded; 4 is even, so this is the rounded centre - 4.
+      const int left = centre.x() - 4, top = centre.y() - 4;
+      if (i == s.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
+      if (i == s.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
+      if (IsTrue(v.Selected)) CopyBlock(pixels, VSelVertex, left, top);
+      if (IsTrue(v.HasWheel)) {
+        // A stored negative radius (before the physics step turns it positive) draws
+        // the rim of its size.
+        const int r = std::abs(static_cast<int>(v.Radius));
+        p.setPen(QPen(QColor::fromRgb(ToQRgb(s.RimColour)), 0));
+        p.drawEllipse(centre, r, r);
+        Display_MakeCircleSpokes(p, s, i, v.heading, 3, floorRow);
+      }
+    }
+  }
+
+  // 6.
+  c.yield();
+
+  // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking.
+  if (s.DragState == Linking && s.EditMode == ConstructMode && !Buffer.isNull()) {
+    QPainter p(&Buffer);
+    p.setPen(QPen(QColor::fromRgb(kForeground), 0));
+    p.drawLine(ViewPoint(floorRow, VertexAt(s, s.CurrentVertex)),
+               QPoint(toPixel(s.MouseX), toPixel(s.MouseY)));
+  }
+}
+
+void Renderer::finishStrip(const Scene& s) {
+  QPainter p(&CycleBuffer);
+  DrawStripMarks(p, s.CyclePos);
+}
+
+void Display_MakeCircleSpokes(QPainter& p, const Scene& s, int dot, float heading, int spokenumber,
+                              int floorRow) {
+  if (spokenumber <= 0) return;
+  const Vertex& v = VertexAt(s, dot);
+  const double r = v.Radius;
+  const double cx = v.X;
+  const double cy = ViewRow(floorRow, v.Y);
+  const QPoint centre(toPixel(cx), toPixel(cy));
+  p.setPen(QPen(QColor::fromRgb(kSpokeColour), 0));
+  for (int k = 0; k < spokenumber; ++k) {
+    // In 64 bits; view rows grow downwards, so angle 0 points down and 90 to the right.
+    const double a = static_cast<double>(heading) + k * (360.0 / spokenumber);
+    const double rad = a * kPi / 180.0;
+    p.drawLine(centre, QPoint(toPixel(cx + r * std::sin(rad)), toPixel(cy + r * std::cos(rad))));
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,50 @@
+// The scene renderer: draws one frame of the scene (links, handles, vertices, wheels,
+// the link being drawn) into the back buffer, and the moving parts of the muscle-cycle
+// strip into the strip's back buffer. The window copies both onto the screen.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+#include <cstdint>
+
+#include "core/controls.h"
+#include "core/model.h"
+
+namespace velk {
+
+// Drawing colour of a vertex or link phase: 0 blue, 1 black, 2 red, 3 green, 4 magenta,
+// anything else black.
+QRgb PhaseColor(std::uint8_t phase);
+
+class Renderer {
+ public:
+  Renderer();  // builds the sprites; CycleBuffer 200 x 40 white
+
+  QImage Buffer;                          // scene back buffer, Format_RGB32, the size of Main
+  QImage CycleBuffer;                     // strip back buffer, 200 x 40, drawing-area coordinates
+  QImage VHoverVertex, VSelVertex, VDot;  // 9 x 9, 9 x 9, 5 x 5 sprites
+
+  // Buffer := width x height, white (a null image when either is not positive).
+  void resizeBuffer(int width, int height);
+  // Per-frame upkeep, step 1: the strip starts white.
+  void clearStrip();
+  // VDot with its top-left corner at (x, y) on the strip, clipped at the edges.
+  void stampStripMarker(int x, int y);
+
+  // Frame steps 2 to 7: clear Buffer to GroundColour and compute FloorRow; the link pass
+  // (handles recomputed for every slot 1..200, lines, crosses, hover ring, strip
+  // figures); c.yield(); the vertex pass; c.yield(); the rubber band.
+  void drawScene(Scene& s, Controls& c);
+
+  // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
+  void finishStrip(const Scene& s);
+};
+
+// Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):
+// spokenumber lines in RGB(0, 200, 100) from the centre, angle 0 pointing straight down
+// and 90 degrees to the right. Sets the painter's pen.
+void Display_MakeCircleSpokes(QPainter& p, const Scene& s, int dot, float heading, int spokenumber,
+                              int floorRow);
+
+}  // namespace velk

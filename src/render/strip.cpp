@@ -1,0 +1,38 @@
+#include "render/strip.h"
+
+#include "render/pixel.h"
+
+namespace velk {
+namespace {
+
+// Column arithmetic is 16-bit, as the fields are: sums wrap instead of growing.
+std::int16_t Col(int v) { return static_cast<std::int16_t>(v); }
+
+}  // namespace
+
+void DrawLinkFigure(LineBatch& lines, const Link& l, QRgb colour) {
+  const std::int16_t t = l.timing;
+  const std::int16_t p = l.pspan;
+  const std::int16_t apex = Col(t + 2);
+  const std::int16_t left = Col(t - p);
+  const std::int16_t right = Col(t + p);
+  // Apex row 19 - stren in 32 bits (as the picked link's marker row is computed, so the
+  // apex stays on the marker's centre), rounded to the nearest row, halves to even.
+  const int top = toPixel(static_cast<float>(kStripBaseline) - l.stren);
+  lines.line(colour, apex, top, left, kStripBaseline);
+  lines.line(colour, apex, top, right, kStripBaseline);
+  // Past the end of the cycle: the right-hand part once more, 200 columns to the left.
+  if (right > 200) lines.line(colour, Col(apex - 200), top, Col(right - 200), kStripBaseline);
+  // Before its start: the left-hand part once more, 200 columns to the right.
+  if (left < 0) lines.line(colour, Col(apex + 200), top, Col(left + 200), kStripBaseline);
+}
+
+void DrawStripMarks(QPainter& p, std::int16_t cyclePos) {
+  LineBatch lines(p);
+  const QRgb foreground = qRgb(0, 0, 0);
+  lines.line(foreground, 0, kStripBaseline, 200, kStripBaseline);
+  lines.line(foreground, cyclePos, 0, cyclePos, 40);
+  for (int column : {100, 50, 150}) lines.line(kStripGrey, column, 0, column, 40);
+}
+
+}  // namespace velk
