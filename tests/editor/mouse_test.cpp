@@ -102,6 +102,17 @@ TEST_F(MouseTest, PressOnVertexDragsItAndReleaseWithSeveralSelectedGoesIdle) {
   EXPECT_EQ(selected(d), kTrue);
 }
 
+TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
+  vertexAt(100, 100);
+  move(100, 100);
+  press();
+  Main_KeyDown(s, c, 46, 0);  // the dragged vertex is deleted while held
+  ASSERT_EQ(HowManySelected(s), 0);
+  release();
+  EXPECT_EQ(s.DragState, Dragging);
+  EXPECT_EQ(s.HeldVertex, 0);
+}
+
 TEST_F(MouseTest, PressUsesTheHoverOfTheLastMove) {
   const int a = vertexAt(100, 100);
   move(100, 100);
