@@ -1,0 +1,313 @@
+#include "files/scene_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/numtext.h"
+#include "editor/construct.h"
+#include "editor/modes.h"
+#include "files/sliders.h"
+
+namespace velk {
+namespace {
+
+constexpr long long kInt16Min = std::numeric_limits<std::int16_t>::min();
+constexpr long long kInt16Max = std::numeric_limits<std::int16_t>::max();
+constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// Reading a value text. A text that is not a number, or whose value lies beyond the
+// range of its field's type (32-bit float, 64-bit float, or for whole numbers the
+// 32-bit signed range), counts as an absent field.
+std::optional<float> readSingle(std::optional<std::string_view> t) {
+  return t ? ParseSingle(*t) : std::nullopt;
+}
+
+std::optional<double> readDouble(std::optional<std::string_view> t) {
+  return t ? ParseDouble(*t) : std::nullopt;
+}
+
+// The nearest whole number, halves to even, clamped to the field's range lo..hi.
+std::optional<long long> readWhole(std::optional<std::string_view> t, long long lo, long long hi) {
+  if (!t) return std::nullopt;
+  // One beyond each end of the 32-bit range, so that a value beyond it can be told apart.
+  const auto v = ParseWhole(*t, kInt32Min - 1, kInt32Max + 1);
+  if (!v || *v < kInt32Min || *v > kInt32Max) return std::nullopt;
+  return std::clamp(*v, lo, hi);  // clamp to the field's range before narrowing
+}
+
+std::int16_t whole16(std::optional<std::string_view> t, std::int16_t absent) {
+  return static_cast<std::int16_t>(readWhole(t, kInt16Min, kInt16Max).value_or(absent));
+}
+
+std::uint8_t wholeByte(std::optional<std::string_view> t, std::uint8_t absent) {
+  return static_cast<std::uint8_t>(readWhole(t, 0, 255).value_or(absent));
+}
+
+char upperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+std::string_view trimSpaces(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
+// Calls f(key, value) for every non-empty field of a record's content (the text after
+// its kind letter). Each "|" closes a field; text after the last "|" is dropped.
+template <typename F>
+void forEachField(std::string_view content, F&& f) {
+  std::size_t start = 0;
+  for (std::size_t bar = content.find('|'); bar != std::string_view::npos;
+       bar = content.find('|', start)) {
+    const std::string_view field = content.substr(start, bar - start);
+    if (!field.empty()) f(field[0], field.substr(1));
+    start = bar + 1;
+  }
+}
+
+// Steps after the records: the speed label, no selection, and the sliders (whose
+// handlers leave Wind a whole number and Atmosphere and Gravity whole hundredths).
+void finishLoad(Scene& s, Controls& c) {
+  c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+  ClearMultiSelect(s);
+  SetSlidersFromSettings(s, c);
+}
+
+std::string cannotRead(const std::string& path, int err) {
+  return "Cannot read " + path + ": " + std::strerror(err);
+}
+
+// "No file at that path": the name or one of its folders does not exist.
+bool isMissing(int err) { return err == ENOENT || err == ENOTDIR; }
+
+// Opens a file for reading; -1 with err set when it cannot be, a folder included.
+int openForReading(const std::string& path, int& err) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void SceneReader::File_Parse(std::string_view msg) {
+  const char kind = msg.empty() ? '\0' : upperAscii(msg[0]);  // an empty record has no kind
+  const std::string_view rest = msg.empty() ? msg : msg.substr(1);
+  Declares& d = s_.settings;
+  float* setting = nullptr;
+  switch (kind) {
+    case 'G':
+      setting = &d.Gravity;
+      break;
+    case 'A':
+      setting = &d.Atmosphere;
+      break;
+    case 'F':
+      setting = &d.WallFriction;
+      break;
+    case 'B':
+      setting = &d.WallBounce;
+      break;
+    case 'W':
+      setting = &d.Wind;
+      break;
+    case 'T':
+      setting = &d.DefaultTension;
+      break;
+    case 'C':
+      setting = &d.MuscleSpeed;
+      break;
+    case 'M':
+      // A text that is no whole number within 32 bits leaves the mode as it was.
+      if (const auto m = readWhole(rest, 0, 255)) s_.EditMode = static_cast<std::uint8_t>(*m);
+      break;
+    default:
+      break;
+  }
+  if (setting) {
+    if (const auto v = ParseSingle(rest)) *setting = *v;  // a non-number changes nothing
+  }
+  // Every record, whatever its kind, runs the switch of the mode in force.
+  RunModeSwitch(s_, c_);
+  if (kind == 'V') parseVertex(rest);
+  if (kind == 'L') parseLink(rest);
+}
+
+void SceneReader::parseVertex(std::string_view fields) {
+  // The last occurrence of a key counts.
+  std::optional<std::string_view> x, y, dIndex, h, u, c, r, p;
+  forEachField(fields, [&](char key, std::string_view value) {
+    switch (key) {
+      case 'X':
+        x = value;
+        break;
+      case 'Y':
+        y = value;
+        break;
+      case 'D':
+        dIndex = value;
+        break;
+      case 'H':
+        h = value;
+        break;
+      case 'U':
+        u = value;
+        break;
+      case 'C':
+        c = value;
+        break;
+      case 'R':
+        r = value;
+        break;
+      case 'P':
+        p = value;
+        break;
+      default:
+        break;  // keys are capitals of this record's table only
+    }
+  });
+  // Absent fields: 0, no wheel, phase 1.
+  const std::int16_t slot = AddVertex(
+      s_, readSingle(x).value_or(0.0f), readSingle(y).value_or(0.0f), readDouble(h).value_or(0.0),
+      readDouble(u).value_or(0.0), whole16(r, 0), readDouble(c).value_or(0.0), wholeByte(p, 1));
+  // A full table gives slot 0, so that links naming this vertex are refused.
+  if (const auto saved = readWhole(dIndex, kInt16Min, kInt16Max))
+    savedIndexMap_[static_cast<std::int16_t>(*saved)] = slot;
+}
+
+void SceneReader::parseLink(std::string_view fields) {
+  std::optional<std::string_view> a, b, len, tens, span, firstP, lastP, stren, last, timing;
+  forEachField(fields, [&](char key, std::string_view value) {
+    switch (key) {
+      case 'A':
+        a = value;
+        break;
+      case 'B':
+        b = value;
+        break;
+      case 'L':
+        len = value;
+        break;
+      case 'T':
+        tens = value;
+        break;
+      case 'S':
+        span = value;
+        break;
+      case 'P':
+        // The first P gives pushr, the last one phase; a single P gives both.
+        if (!firstP) firstP = value;
+        lastP = value;
+        break;
+      case 'N':
+        stren = value;
+        break;
+      case 'E':
+        last = value;
+        break;
+      case 'M':
+        timing = value;
+        break;
+      default:
+        break;
+    }
+  });
+  // Ends name saved indices; the map gives the slots of this load, and a number the map
+  // does not hold is kept as it is.
+  auto slotOf = [&](std::optional<std::string_view> t) -> int {
+    const std::int16_t saved = whole16(t, 0);
+    const auto it = savedIndexMap_.find(saved);
+    return it != savedIndexMap_.end() ? it->second : saved;
+  };
+  const int id1 = slotOf(a);
+  const int id2 = slotOf(b);
+  // A link without a phase gets phase 1, the phase of every new object.
+  AddLink2(s_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
+           whole16(span, 0), readSingle(firstP).value_or(0.0f), readSingle(stren).value_or(0.0f),
+           readSingle(last).value_or(0.0f), whole16(timing, 0), wholeByte(lastP, 1));
+}
+
+void SceneReader::Feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto* semi = static_cast<const char*>(std::memchr(bytes.data(), ';', bytes.size()));
+    if (!semi) {
+      pending_.append(bytes);
+      return;
+    }
+    const std::size_t n = static_cast<std::size_t>(semi - bytes.data());
+    if (pending_.empty()) {
+      File_Parse(trimSpaces(bytes.substr(0, n)));  // only spaces are trimmed, not tabs
+    } else {
+      pending_.append(bytes.substr(0, n));
+      File_Parse(trimSpaces(pending_));
+      pending_.clear();
+    }
+    bytes.remove_prefix(n + 1);
+  }
+}
+
+void LoadSceneText(Scene& s, Controls& c, std::string_view bytes) {
+  SceneReader reader(s, c);  // a fresh, empty SavedIndexMap
+  reader.Feed(bytes);
+  reader.Finish();
+  finishLoad(s, c);
+}
+
+ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error) {
+  SceneReader reader(s, c);  // a fresh, empty SavedIndexMap
+  ReadStatus status = ReadStatus::Loaded;
+  int err = 0;
+  const int fd = openForReading(infile, err);
+  if (fd < 0) {
+    status = isMissing(err) ? ReadStatus::Missing : ReadStatus::Unreadable;
+  } else {
+    // Large chunks: a 100 MB file is read in a hundred system calls.
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+      const ssize_t n = ::read(fd, buf.data(), buf.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        status = ReadStatus::Unreadable;
+        break;
+      }
+      if (n == 0) break;
+      reader.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    reader.Finish();
+  }
+  if (status == ReadStatus::Unreadable && error) *error = cannotRead(infile, err);
+  finishLoad(s, c);
+  return status;
+}
+
+bool CanReadFile(const std::string& path, std::string* error) {
+  int err = 0;
+  const int fd = openForReading(path, err);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (isMissing(err)) return true;
+  if (error) *error = cannotRead(path, err);
+  return false;
+}
+
+}  // namespace velk
