@@ -1,0 +1,88 @@
+// Runs the real window and frame loop for a while and reports the CPU it used and the
+// frame period. Driven by bench/frame_loop under Xvfb; not a test.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/modes.h"
+#include "files/scene_reader.h"
+#include "ui/form1.h"
+
+namespace {
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double nowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The window with a stopwatch on the start of each frame's work.
+class ProbedForm : public velk::Form1 {
+ public:
+  using Form1::Form1;
+  std::vector<double> starts;
+  void cycleMisc() override {
+    starts.push_back(nowSeconds());
+    Form1::cycleMisc();
+  }
+};
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  std::string scene, mode = "construct";
+  double seconds = 10;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
+    if (!std::strcmp(argv[i], "--mode")) mode = argv[i + 1];
+    if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+  }
+  velk::Form1Paths paths;
+  paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  paths.startFile = scene;  // no resume file: nothing is written at the end
+  ProbedForm form(paths);
+  form.startup();
+  if (mode == "simulate") velk::EnterSimulateMode(form.scene(), form);
+  // Let the window settle before measuring.
+  const double warmup = 1.0;
+  double cpu0 = 0, t0 = 0;
+  QTimer::singleShot(static_cast<int>(warmup * 1000), [&] {
+    cpu0 = cpuSeconds();
+    t0 = nowSeconds();
+    form.starts.clear();
+  });
+  QTimer::singleShot(static_cast<int>((warmup + seconds) * 1000), [&] { form.close(); });
+  velk::FrameLoop loop(form.scene(), form, velk::kSimulateDelay);
+  loop.run();
+  const double cpu = cpuSeconds() - cpu0, wall = nowSeconds() - t0;
+  std::vector<double> periods;
+  for (size_t i = 1; i < form.starts.size(); ++i)
+    periods.push_back((form.starts[i] - form.starts[i - 1]) * 1000);
+  if (periods.empty()) {
+    std::fprintf(stderr, "no frames measured\n");
+    return 1;
+  }
+  std::printf("%s: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median %.2f ms, p95 %.2f ms\n",
+              mode.c_str(), periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
+              percentile(periods, 0.95));
+  return 0;
+}

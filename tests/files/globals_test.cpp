@@ -1,0 +1,133 @@
+#include "files/globals.h"
+
+#include <gtest/gtest.h>
+
+#include "core/recording_controls.h"
+#include "files/sliders.h"
+
+namespace velk {
+namespace {
+
+TEST(Globals, FillShowsDefaultsWithGravityDoubled) {
+  const GlobalTexts t = GlobalsFill(Declares{});
+  const GlobalTexts expected = {"0.8", "0.01", "0", "0.9", "0.7", "0.4"};
+  EXPECT_EQ(t, expected);
+}
+
+TEST(Globals, LimitingKeepsFieldsWithinTheirRange) {
+  struct Case {
+    GlobalField field;
+    const char* typed;
+    const char* left;  // nullptr: the text stays as typed
+  };
+  const Case cases[] = {
+      {GlobalField::Wind, "25", "20"},     {GlobalField::Wind, "-21", "-20"},
+      {GlobalField::Wind, "20", nullptr},  {GlobalField::Grav, "-3", "-2"},
+      {GlobalField::Grav, "2.5x", "2"},    {GlobalField::Grav, "-", nullptr},
+      {GlobalField::Atmos, "1", nullptr},  {GlobalField::Atmos, "1.5", "1"},
+      {GlobalField::Atmos, "-0.1", "0"},   {GlobalField::Atmos, "abc", nullptr},
+      {GlobalField::Tens, "99", nullptr},  {GlobalField::Bounce, "-7", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto r = LimitGlobalField(c.field, c.typed);
+    if (c.left) {
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(*r, c.left);
+      // The replacement passes its own limiting unchanged.
+      EXPECT_FALSE(LimitGlobalField(c.field, *r).has_value());
+    } else {
+      EXPECT_FALSE(r.has_value());
+    }
+  }
+}
+
+struct ApplyFixture : ::testing::Test {
+  Scene s;
+  RecordingControls c;
+  GlobalTexts texts = GlobalsFill(Declares{});
+  void apply() { GlobalsApply(s, c, texts); }
+  std::string& field(GlobalField f) { return texts[static_cast<int>(f)]; }
+};
+
+TEST_F(ApplyFixture, WindIsRoundedBySliderHalvesToEven) {
+  field(GlobalField::Wind) = "2.5";
+  apply();
+  EXPECT_EQ(s.settings.Wind, 2.0f);
+  EXPECT_EQ(c.slider(Slider::Wind).label, "Wind 2");
+  field(GlobalField::Wind) = "3.5";
+  apply();
+  EXPECT_EQ(s.settings.Wind, 4.0f);
+}
+
+TEST_F(ApplyFixture, GravityIsHalvedAndShownDoubled) {
+  field(GlobalField::Grav) = "0.7";
+  apply();
+  EXPECT_EQ(s.settings.Gravity, 0.35f);
+  EXPECT_EQ(c.sliderValue(Slider::Gravity), 35);
+  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity 0.7");
+  EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
+}
+
+TEST_F(ApplyFixture, AtmosphereThousandthsRoundAsThirtyTwoBitValues) {
+  // 0.005f and 0.015f times 100 lie just below 0.5 and 1.5.
+  field(GlobalField::Atmos) = "0.005";
+  apply();
+  EXPECT_EQ(s.settings.Atmosphere, 0.0f);
+  field(GlobalField::Atmos) = "0.015";
+  apply();
+  EXPECT_EQ(s.settings.Atmosphere, 0.01f);
+  EXPECT_EQ(c.slider(Slider::Air).label, "Air Friction 1%");
+}
+
+TEST_F(ApplyFixture, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
+  field(GlobalField::Tens) = "-3.25";
+  field(GlobalField::Fric) = "12abc";
+  field(GlobalField::Bounce) = "";
+  apply();
+  EXPECT_EQ(s.settings.DefaultTension, -3.25f);
+  EXPECT_EQ(s.settings.WallFriction, 0.7f);
+  EXPECT_EQ(s.settings.WallBounce, 0.4f);
+}
+
+TEST(Sliders, GravityTopEndGivesMinusOne) {
+  Scene s;
+  RecordingControls c;
+  c.setSliderValue(Slider::Gravity, -100);
+  GravitySliderHandler(s, c);
+  EXPECT_EQ(s.settings.Gravity, -1.0f);
+  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity -2");
+}
+
+TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
+  Scene s;
+  RecordingControls c;
+  c.setSliderValue(Slider::Wind, -5);
+  WindSliderHandler(s, c);
+  c.setSliderValue(Slider::Gravity, -7);
+  GravitySliderHandler(s, c);
+  c.setSliderValue(Slider::Air, 100);
+  AirSliderHandler(s, c);
+  EXPECT_EQ(c.slider(Slider::Wind).label, "Wind -5");
+  EXPECT_EQ(c.slider(Slider::Wind).tip, "Wind -5");
+  EXPECT_EQ(s.settings.Wind, -5.0f);
+  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity -0.14");
+  EXPECT_EQ(s.settings.Gravity, -0.07f);
+  EXPECT_EQ(c.slider(Slider::Air).label, "Air Friction 100%");
+  EXPECT_EQ(s.settings.Atmosphere, 1.0f);
+}
+
+TEST(Sliders, SettingsBeyondTheSliderRangeEndAtItsEnds) {
+  Scene s;
+  RecordingControls c;
+  s.settings.Wind = 55;
+  s.settings.Gravity = -3;
+  s.settings.Atmosphere = 1e30f;
+  SetSlidersFromSettings(s, c);
+  EXPECT_EQ(s.settings.Wind, 20.0f);
+  EXPECT_EQ(s.settings.Gravity, -1.0f);
+  EXPECT_EQ(s.settings.Atmosphere, 1.0f);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,249 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <sstream>
+
+#include "core/validate.h"
+#include "editor/construct.h"
+#include "files/scene_writer.h"
+#include "form_fixture.h"
+#include "ui/globals_dialog.h"
+
+namespace velk::testing {
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int liveVertices(const Scene& s) {
+  int n = 0;
+  for (int i = 1; i <= 200; ++i) n += s.Vertices[i].InUse == kTrue;
+  return n;
+}
+
+class FileCommandsTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    start();
+  }
+  // Two linked vertices built as the editor builds them.
+  void buildPair() {
+    Scene& s = form->scene();
+    const int a = AddVertex(s, 100, 50, 0, 0, 0, 0, 1);
+    const int b = AddVertex(s, 160, 50, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(AddLink(s, b, a));
+  }
+};
+
+TEST_F(FileCommandsTest, NewAnsweredYesClearsButKeepsSettings) {
+  buildPair();
+  Scene& s = form->scene();
+  s.settings.Gravity = 0.25f;
+  s.CyclePos = 77;
+  form->BTNpicSim->click();
+  dialogs.confirmAnswers = {true};
+  form->btnNew->click();
+  EXPECT_EQ(dialogs.confirmsAsked, 1);
+  EXPECT_EQ(liveVertices(s), 0);
+  for (int i = 1; i <= 200; ++i) EXPECT_NE(s.Links[i].InUse, kTrue);
+  EXPECT_EQ(s.VertexCount, 0);
+  EXPECT_EQ(s.CyclePos, 0);
+  EXPECT_EQ(s.EditMode, ConstructMode);
+  EXPECT_EQ(s.DragState, Idle);
+  EXPECT_EQ(s.settings.Gravity, 0.25f);
+}
+
+TEST_F(FileCommandsTest, NewAnsweredNoChangesNothing) {
+  buildPair();
+  dialogs.confirmAnswers = {false};
+  form->mnuNew->trigger();
+  EXPECT_EQ(dialogs.confirmsAsked, 1);
+  EXPECT_EQ(liveVertices(form->scene()), 2);
+}
+
+TEST_F(FileCommandsTest, NewAsksEvenOnAnEmptyScene) {
+  dialogs.confirmAnswers = {false};
+  form->btnNew->click();
+  EXPECT_EQ(dialogs.confirmsAsked, 1);
+}
+
+TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
+  const std::string file = path("pair.velk");
+  buildPair();
+  ASSERT_TRUE(File_Save(form->scene(), file));
+
+  // Right after New nothing is asked.
+  dialogs.confirmAnswers = {true};
+  form->btnNew->click();
+  dialogs.fileAnswers = {file};
+  form->btnOpen->click();
+  EXPECT_EQ(dialogs.confirmsAsked, 1);
+  EXPECT_EQ(dialogs.titles.back(), "Open Bot File");
+  EXPECT_EQ(dialogs.folders.back(), folder);
+  EXPECT_EQ(liveVertices(form->scene()), 2);
+  EXPECT_EQ(validateScene(form->scene()), "");
+
+  // After deleting every vertex the scene has still had content: Open asks.
+  DeleteVertex(form->scene(), 1);
+  DeleteVertex(form->scene(), 2);
+  dialogs.fileAnswers = {file};
+  dialogs.confirmAnswers = {false};
+  form->mnuOpen->trigger();
+  EXPECT_EQ(dialogs.confirmsAsked, 2);
+  EXPECT_EQ(liveVertices(form->scene()), 0);
+}
+
+TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
+  buildPair();
+  const std::string before = SceneText(form->scene());
+  form->btnOpen->click();   // the dialog answers with an empty name
+  form->mnuSaveAs->trigger();
+  EXPECT_EQ(dialogs.confirmsAsked, 0);
+  EXPECT_EQ(SceneText(form->scene()), before);
+}
+
+TEST_F(FileCommandsTest, SaveWritesWhatSaveAsWritesUnderTheNameAsGiven) {
+  buildPair();
+  dialogs.fileAnswers = {path("plain"), path("other.velk")};
+  form->mnuSave->trigger();
+  form->btnSave->click();
+  EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Save to Bot File", "Save to Bot File"}));
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(path("plain"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("plain.velk"))));
+  EXPECT_EQ(readAll(path("plain")), SceneText(form->scene()));
+  EXPECT_EQ(readAll(path("plain")), readAll(path("other.velk")));
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsNothingHalfWritten) {
+  buildPair();
+  dialogs.fileAnswers = {path("no-such-folder/x.velk")};
+  form->mnuSaveAs->trigger();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("no-such-folder"))));
+}
+
+TEST_F(FileCommandsTest, UnreadableFileIsReportedAndTheSceneKept) {
+  buildPair();
+  dialogs.fileAnswers = {folder};  // a folder, not a file
+  form->btnOpen->click();
+  EXPECT_EQ(dialogs.confirmsAsked, 0);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(liveVertices(form->scene()), 2);
+}
+
+TEST_F(FileCommandsTest, PresetReplacesTheSceneWithoutAQuestionAndAgainWhenChosenAgain) {
+  buildPair();
+  const int walker = form->Combo1->findText("Walker.velk");
+  ASSERT_GE(walker, 0);
+  form->Combo1->setCurrentIndex(walker);
+  emit form->Combo1->activated(walker);
+  EXPECT_EQ(dialogs.confirmsAsked, 0);
+  Scene& s = form->scene();
+  const int loaded = liveVertices(s);
+  EXPECT_GT(loaded, 2);
+  EXPECT_EQ(validateScene(s), "");
+  EXPECT_EQ(form->Combo1->currentText(), "Walker.velk");
+  // Moving a vertex and choosing the same entry again loads it afresh.
+  const float x = s.Vertices[1].X;
+  s.Vertices[1].X += 40;
+  emit form->Combo1->activated(walker);
+  EXPECT_EQ(s.Vertices[1].X, x);
+  EXPECT_EQ(liveVertices(s), loaded);
+}
+
+class SettingsDialogTest : public FileCommandsTest {
+ protected:
+  QLineEdit* box(GlobalField f) { return form->Globals->field(static_cast<int>(f)); }
+  void type(GlobalField f, const char* text) {
+    QLineEdit* e = box(f);
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, text);
+  }
+};
+
+TEST_F(SettingsDialogTest, OpensFilledWithTheSettings) {
+  form->BTNGlobals->click();
+  ASSERT_TRUE(form->Globals->isVisible());
+  EXPECT_EQ(form->Globals->windowTitle(), "Global Variables");
+  EXPECT_EQ(form->Globals->size(), QSize(274, 200));
+  const char* shown[] = {"0.8", "0.01", "0", "0.9", "0.7", "0.4"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Globals->field(i)->text().toStdString(), shown[i]);
+}
+
+TEST_F(SettingsDialogTest, TypedNumbersAreLimitedAndApplied) {
+  form->mnuglobal->trigger();
+  type(GlobalField::Wind, "25");
+  EXPECT_EQ(box(GlobalField::Wind)->text(), "20");
+  type(GlobalField::Grav, "-3");
+  EXPECT_EQ(box(GlobalField::Grav)->text(), "-2");
+  type(GlobalField::Atmos, "1.5");
+  EXPECT_EQ(box(GlobalField::Atmos)->text(), "1");
+
+  type(GlobalField::Wind, "3.5");
+  type(GlobalField::Grav, "0.7");
+  type(GlobalField::Atmos, "0.015");
+  form->Globals->applyButton()->click();
+  const Declares& d = form->scene().settings;
+  EXPECT_EQ(d.Wind, 4.0f);
+  EXPECT_EQ(d.Gravity, 0.35f);
+  EXPECT_EQ(d.Atmosphere, 0.01f);
+  EXPECT_EQ(form->Slider1->value(), 4);
+  EXPECT_EQ(form->Slider3->value(), 35);
+  EXPECT_EQ(form->Label8->text(), "Gravity 0.7");
+  // The boxes keep what was typed.
+  EXPECT_EQ(box(GlobalField::Wind)->text(), "3.5");
+  EXPECT_TRUE(form->Globals->isVisible());
+}
+
+TEST_F(SettingsDialogTest, CancelAndClosingDiscardWhatWasTyped) {
+  form->mnuglobal->trigger();
+  type(GlobalField::Tens, "5");
+  form->Globals->cancelButton()->click();
+  EXPECT_FALSE(form->Globals->isVisible());
+  EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
+  // Reopened after closing: filled afresh.
+  form->mnuglobal->trigger();
+  EXPECT_EQ(box(GlobalField::Tens)->text(), "0.9");
+  type(GlobalField::Tens, "5");
+  // Shown again while open: brought to the front, not refilled.
+  form->mnuglobal->trigger();
+  EXPECT_EQ(box(GlobalField::Tens)->text(), "5");
+  form->Globals->close();
+  EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
+}
+
+TEST_F(SettingsDialogTest, OkAppliesAndCloses) {
+  form->mnuglobal->trigger();
+  type(GlobalField::Bounce, "0.9");
+  form->Globals->okButton()->click();
+  EXPECT_FALSE(form->Globals->isVisible());
+  EXPECT_EQ(form->scene().settings.WallBounce, 0.9f);
+}
+
+TEST_F(SettingsDialogTest, SlidersRunTheirHandlersOnUserChanges) {
+  // A click on the groove moves by a page; a key press by a step: both are user changes.
+  form->Slider3->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(form->scene().settings.Gravity, -1.0f);
+  EXPECT_EQ(form->Label8->text(), "Gravity -2");
+  form->Slider1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(form->scene().settings.Wind, -1.0f);
+  EXPECT_EQ(form->Label6->text(), "Wind -1");
+  EXPECT_EQ(form->Slider1->toolTip(), "Wind -1");
+  form->Slider2->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(form->scene().settings.Atmosphere, 1.0f);
+  EXPECT_EQ(form->Label7->text(), "Air Friction 100%");
+}
+
+}  // namespace
+}  // namespace velk::testing

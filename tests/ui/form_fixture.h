@@ -1,0 +1,88 @@
+// A main window on the offscreen platform with scratch folders and answerable boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtWidgets>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "files/file_commands.h"
+#include "files/globals.h"
+#include "ui/form1.h"
+
+namespace velk::testing {
+
+// Answers the message and file boxes from queues; records what was asked.
+struct ScriptedDialogs : FileDialogs {
+  std::deque<bool> confirmAnswers;
+  std::deque<std::string> fileAnswers;
+  int confirmsAsked = 0;
+  std::vector<std::string> titles, folders, errors;
+
+  bool confirmDestroy() override {
+    ++confirmsAsked;
+    if (confirmAnswers.empty()) ADD_FAILURE() << "unexpected confirmation box";
+    bool a = confirmAnswers.empty() ? false : confirmAnswers.front();
+    if (!confirmAnswers.empty()) confirmAnswers.pop_front();
+    return a;
+  }
+  std::string next(const std::string& folder, std::string_view title) {
+    titles.emplace_back(title);
+    folders.push_back(folder);
+    if (fileAnswers.empty()) return {};
+    std::string a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+  }
+  std::string openFileName(const std::string& f, std::string_view t) override { return next(f, t); }
+  std::string saveFileName(const std::string& f, std::string_view t) override { return next(f, t); }
+  void reportError(std::string_view, std::string_view message) override {
+    errors.emplace_back(message);
+  }
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path().toStdString();
+    Form1Paths paths;
+    paths.programFolder = folder;
+    paths.presetsFolder = std::string(VELK_BIN_DIR) + "/presets";
+    paths.resumeFile = folder + "/resume.velk";
+    form = std::make_unique<Form1>(paths);
+    form->setDialogs(&dialogs);
+  }
+  void TearDown() override {
+    form->hide();
+    form.reset();
+  }
+  // Start-up without the frame loop.
+  void start() {
+    form->startup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Menu shortcuts need the window to be the active one.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  // The work of one frame without its waiting.
+  void frame() {
+    form->cycleMisc();
+    if (form->scene().EditMode == SimulateMode) form->cyclePhysics();
+    form->cycleDisplay();
+  }
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+
+  QTemporaryDir dir;
+  std::string folder;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<Form1> form;
+};
+
+}  // namespace velk::testing

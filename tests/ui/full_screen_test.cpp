@@ -1,0 +1,101 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include "editor/construct.h"
+#include "form_fixture.h"
+#include "ui/surfaces.h"
+
+namespace velk::testing {
+namespace {
+
+TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
+  start();
+  frame();
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  // The window system may grow the window after the switch; the next frame follows it.
+  frame();
+  frame();
+  const Scene& s = form->scene();
+  EXPECT_TRUE(form->fs->isChecked());
+  EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(form->Frame_ControlPanel->isVisible());
+  EXPECT_FALSE(form->ModeIND->isVisible());
+  EXPECT_FALSE(form->CHKTop->isVisible());
+  // The view fills the inner area; the walls and the ceiling follow it.
+  EXPECT_EQ(form->Main->size(), form->centralWidget()->size());
+  EXPECT_GT(s.ViewHeight, 341);
+  EXPECT_EQ(s.ViewWidth, form->Main->width());
+  EXPECT_EQ(s.RightWall, s.ViewWidth - 3.0f);
+  EXPECT_EQ(s.Ceiling, s.ViewHeight - 6.0f);
+  EXPECT_EQ(form->renderer().Buffer.size(), form->Main->size());
+  // The menu bar stays, and with it F11.
+  EXPECT_TRUE(form->menuBar()->isVisible());
+
+  QTest::keyClick(form.get(), Qt::Key_F11);
+  frame();
+  EXPECT_FALSE(form->fs->isChecked());
+  EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(form->Frame_ControlPanel->isVisible());
+  EXPECT_TRUE(form->ModeIND->isVisible());
+  EXPECT_TRUE(form->CHKTop->isVisible());
+  EXPECT_EQ(form->Main->size(), QSize(640, 341));
+  EXPECT_EQ(s.ViewWidth, 640);
+  EXPECT_EQ(s.ViewHeight, 341);
+  EXPECT_EQ(s.RightWall, 637.0f);
+  EXPECT_EQ(s.Ceiling, 335.0f);
+  EXPECT_EQ(form->centralWidget()->size(), QSize(640, 473));
+}
+
+TEST_F(FormTest, WindowStateFollowsTheWindowSystem) {
+  start();
+  // Maximised by other means: the next frame enters the full-screen layout.
+  form->showMaximized();
+  frame();
+  EXPECT_TRUE(form->fs->isChecked());
+  // Minimising changes nothing.
+  form->showMinimized();
+  frame();
+  EXPECT_TRUE(form->fs->isChecked());
+  // Restored by the window system: the next frame leaves it.
+  form->showNormal();
+  frame();
+  EXPECT_FALSE(form->fs->isChecked());
+  EXPECT_EQ(form->scene().ViewHeight, 341);
+}
+
+TEST_F(FormTest, ResumeFileIsReadAtStartAndWrittenOnClose) {
+  const std::string resume = folder + "/resume.velk";
+  {
+    std::FILE* f = std::fopen(resume.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M1;VX100|Y50|D1|H0.5|U0|C0|R0|P1|;", f);
+    std::fclose(f);
+  }
+  start();
+  Scene& s = form->scene();
+  // A scene saved in Simulate mode starts in Simulate mode.
+  EXPECT_EQ(s.EditMode, SimulateMode);
+  ASSERT_EQ(s.Vertices[1].InUse, kTrue);
+  EXPECT_EQ(s.Vertices[1].MomentX, 0.5);
+  EXPECT_EQ(s.CurrentVertex, 0);
+  s.Vertices[1].X = 123;
+  form->close();
+  EXPECT_TRUE(form->closed());
+  std::FILE* f = std::fopen(resume.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[256] = {};
+  std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_STREQ(buf, "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M1;VX123|Y50|D1|H0.5|U0|C0|R0|P1|;");
+}
+
+TEST_F(FormTest, ExitClosesLikeTheCloseButton) {
+  start();
+  form->mnuExit->trigger();
+  EXPECT_TRUE(form->closed());
+  EXPECT_TRUE(std::filesystem::exists(folder + "/resume.velk"));
+}
+
+}  // namespace
+}  // namespace velk::testing

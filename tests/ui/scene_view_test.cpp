@@ -1,0 +1,244 @@
+// Gestures made with real mouse and key events on the scene view.
+#include <QGroupBox>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/validate.h"
+#include "editor/construct.h"
+#include "form_fixture.h"
+#include "ui/surfaces.h"
+
+namespace velk::testing {
+namespace {
+
+class SceneViewTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    start();
+    frame();
+  }
+  // Screen point of a model point: the floor lies 3 pixels above the view's bottom edge.
+  QPoint at(float x, float y) const {
+    return QPoint(static_cast<int>(x), form->Main->height() - 3 - static_cast<int>(y));
+  }
+  // A move to the same point as the last one delivers no event: step off it first.
+  void move(QPoint p) {
+    QTest::mouseMove(form->Main, p + QPoint(0, 1));
+    QTest::mouseMove(form->Main, p);
+  }
+  void press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+    move(p);
+    QTest::mousePress(form->Main, b, m, p);
+  }
+  void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseRelease(form->Main, b, {}, p);
+  }
+  void click(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+    press(p, b, m);
+    release(p, b);
+    frame();
+    EXPECT_EQ(validateScene(s()), "");
+  }
+  Scene& s() { return form->scene(); }
+  int live() const {
+    int n = 0;
+    for (int i = 1; i <= 200; ++i) n += form->scene().Vertices[i].InUse == kTrue;
+    return n;
+  }
+  int liveLinks() const {
+    int n = 0;
+    for (int i = 1; i <= 200; ++i) n += form->scene().Links[i].InUse == kTrue;
+    return n;
+  }
+  // A vertex made outside the gestures, unselected and not current.
+  int vertexAt(float x, float y) {
+    const int v = AddVertex(s(), x, y, 0, 0, 0, 0, 1);
+    ClearMultiSelect(s());
+    frame();
+    return v;
+  }
+};
+
+TEST_F(SceneViewTest, ThreeClicksInEmptySpaceMakeAChainAndARightClickEndsIt) {
+  click(at(100, 100));
+  click(at(200, 100));
+  click(at(300, 150));
+  ASSERT_EQ(live(), 3);
+  ASSERT_EQ(liveLinks(), 2);
+  // Each new vertex is linked to the previous one.
+  EXPECT_EQ(s().Links[1].id1, 2);
+  EXPECT_EQ(s().Links[1].id2, 1);
+  EXPECT_EQ(s().Links[2].id1, 3);
+  EXPECT_EQ(s().Links[2].id2, 2);
+  EXPECT_EQ(s().Vertices[1].Selected, kFalse);
+  EXPECT_EQ(s().Vertices[2].Selected, kFalse);
+  EXPECT_EQ(s().Vertices[3].Selected, kTrue);
+  EXPECT_EQ(s().CurrentVertex, 3);
+  EXPECT_EQ(s().Vertices[1].Y, 100.0f);
+  EXPECT_EQ(s().DragState, Linking);
+  EXPECT_EQ(form->VBOX->title(), "Vertex 3");
+  EXPECT_TRUE(form->mnusel->menuAction()->isVisible());
+
+  click(at(400, 150), Qt::RightButton);
+  EXPECT_EQ(s().DragState, Idle);
+  EXPECT_EQ(s().CurrentVertex, 3);
+  EXPECT_EQ(live(), 3);
+}
+
+TEST_F(SceneViewTest, ClickingAVertexAndReleasingStartsAChainFromIt) {
+  const int a = vertexAt(100, 100);
+  const int b = vertexAt(200, 100);
+  click(at(100, 100));
+  EXPECT_EQ(s().DragState, Linking);
+  EXPECT_EQ(s().DragVertex, a);
+  click(at(200, 100));
+  ASSERT_EQ(liveLinks(), 1);
+  EXPECT_EQ(s().Vertices[a].Selected, kTrue);
+  EXPECT_EQ(s().Vertices[b].Selected, kTrue);
+  EXPECT_EQ(s().CurrentVertex, b);
+}
+
+TEST_F(SceneViewTest, ShiftClickTogglesAVertexOnlyAndCtrlClickIsAPlainClick) {
+  const int a = vertexAt(100, 100);
+  const int b = vertexAt(200, 100);
+  ASSERT_TRUE(AddLink(s(), a, b));
+  frame();
+  click(at(100, 100), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(s().Vertices[a].Selected, kTrue);
+  EXPECT_EQ(s().DragState, Idle);
+  click(at(100, 100), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(s().Vertices[a].Selected, kFalse);
+  // Empty space and a handle: nothing.
+  click(at(400, 250), Qt::LeftButton, Qt::ShiftModifier);
+  click(at(150, 100), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(live(), 2);
+  EXPECT_EQ(s().DragState, Idle);
+  EXPECT_EQ(s().CurrentLink, 0);
+  // Ctrl with the click is a plain click: a new vertex in empty space.
+  click(at(400, 250), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(live(), 3);
+  EXPECT_EQ(s().DragState, Linking);
+}
+
+TEST_F(SceneViewTest, HandlesArePickedAndLoseToVertices) {
+  const int a = vertexAt(100, 100);
+  const int b = vertexAt(200, 100);
+  const int c = vertexAt(150, 102);  // close to the handle of a-b at (150, 100)
+  ASSERT_TRUE(AddLink(s(), a, b));
+  frame();
+  click(at(150, 100));
+  EXPECT_EQ(s().CurrentVertex, c);
+  EXPECT_EQ(s().DragState, Linking);
+  EXPECT_EQ(s().CurrentLink, 0);
+
+  // While a chain is drawn, a handle press picks the link and ends the chain.
+  DeleteVertex(s(), c);
+  frame();
+  const int before = liveLinks();
+  click(at(150, 100));
+  EXPECT_EQ(s().DragState, LinkPicked);
+  EXPECT_EQ(s().CurrentLink, 1);
+  EXPECT_EQ(s().CurrentVertex, 0);
+  EXPECT_EQ(liveLinks(), before);
+  EXPECT_TRUE(form->LBOX->isVisible());
+  EXPECT_EQ(form->LBOX->title(), "Link 1");
+  EXPECT_TRUE(form->mnulinkthing->menuAction()->isVisible());
+}
+
+TEST_F(SceneViewTest, SixPixelsAwayIsNotAHit) {
+  vertexAt(100, 100);
+  click(at(106, 100));
+  EXPECT_EQ(live(), 2);  // a new vertex beside it
+  EXPECT_EQ(liveLinks(), 0);
+  click(at(200, 200), Qt::RightButton);
+  ClearMultiSelect(s());
+  click(at(105, 100));  // within the box of vertex 1 (X 100 < 105 < 106)
+  EXPECT_EQ(live(), 2);
+  EXPECT_EQ(s().CurrentVertex, 1);
+}
+
+TEST_F(SceneViewTest, SimulateModeDragHoldsTheVertexAndReleaseStartsItFromRest) {
+  const int a = vertexAt(100, 100);
+  const int b = vertexAt(150, 100);
+  ASSERT_TRUE(AddLink(s(), a, b));
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  ASSERT_EQ(s().EditMode, SimulateMode);
+  press(at(100, 100));
+  EXPECT_EQ(s().DragState, Dragging);
+  EXPECT_EQ(s().HeldVertex, a);
+  move(at(120, 200));
+  frame();
+  frame();
+  EXPECT_EQ(s().Vertices[a].X, 120.0f);
+  EXPECT_EQ(s().Vertices[a].Y, 200.0f);
+  EXPECT_EQ(s().Vertices[a].MomentX, 0.0);
+  EXPECT_EQ(s().Vertices[a].MomentY, 0.0);
+  release(at(120, 200));
+  EXPECT_EQ(s().DragState, Idle);
+  EXPECT_EQ(s().HeldVertex, 0);
+  EXPECT_EQ(s().Vertices[a].Released, kTrue);
+  frame();
+  EXPECT_EQ(s().Vertices[a].Released, kFalse);
+}
+
+TEST_F(SceneViewTest, SimulateModePressOnEmptySpaceHidesThePanelAndMovesNothing) {
+  const int a = vertexAt(100, 0);
+  click(at(100, 0));
+  ASSERT_EQ(s().CurrentVertex, a);
+  form->BTNpicSim->click();
+  const Vertex before = s().Vertices[a];
+  press(at(400, 200));
+  EXPECT_EQ(s().DragState, Dragging);
+  EXPECT_EQ(s().DragVertex, 0);
+  EXPECT_EQ(s().CurrentVertex, 0);
+  move(at(300, 100));
+  release(at(300, 100));
+  EXPECT_EQ(s().DragState, Idle);
+  frame();
+  EXPECT_FALSE(form->VBOX->isVisible());
+  EXPECT_EQ(s().Vertices[a].X, before.X);
+  EXPECT_EQ(live(), 1);
+  EXPECT_EQ(validateScene(s()), "");
+}
+
+TEST_F(SceneViewTest, ModeSwitchWhileChainingResumesTheChainOnReturn) {
+  click(at(100, 100));
+  ASSERT_EQ(s().DragState, Linking);
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  EXPECT_EQ(s().DragState, Linking);
+  QTest::keyClick(form.get(), Qt::Key_F2);
+  click(at(200, 100));
+  EXPECT_EQ(liveLinks(), 1);
+  EXPECT_EQ(s().Links[1].id2, 1);
+}
+
+TEST_F(SceneViewTest, DeleteKeyActsOnlyWhileTheViewHasTheFocus) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  click(at(100, 100));
+  ASSERT_EQ(live(), 1);
+  form->focusdummy->setFocus();
+  QTest::keyClick(form->focusdummy, Qt::Key_Delete);
+  EXPECT_EQ(live(), 1);
+  form->Main->setFocus();
+  ASSERT_TRUE(form->Main->hasFocus());
+  QTest::keyClick(form->Main, Qt::Key_Delete);
+  EXPECT_EQ(live(), 0);
+}
+
+TEST_F(SceneViewTest, FullTableCreatesNothingAndKeepsTheGesture) {
+  for (int i = 0; i < 200; ++i) AddVertex(s(), 10.0f + (i % 20) * 30, 10.0f + (i / 20) * 30, 0, 0, 0, 0, 1);
+  ClearMultiSelect(s());
+  frame();
+  click(at(625, 320));  // empty space
+  EXPECT_EQ(live(), 200);
+  EXPECT_EQ(s().DragState, Idle);
+  EXPECT_EQ(s().CurrentVertex, 0);
+  EXPECT_EQ(liveLinks(), 0);
+  EXPECT_EQ(validateScene(s()), "");
+}
+
+}  // namespace
+}  // namespace velk::testing
