@@ -11,7 +11,7 @@ VELK_PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox
-  desktop-file-utils wmctrl
+  desktop-file-utils wmctrl fonts-liberation2
 )
 
 velk_install_missing() {

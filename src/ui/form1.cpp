@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,7 +98,9 @@ class ShortcutPassThrough : public QObject {
 Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
-  QFont f = font();
+  // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
+  QFont f("Liberation Sans");
+  f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(11);
   setFont(f);
 
@@ -179,6 +182,7 @@ void Form1::buildControlPanel() {
   CHKTop->setGeometry(78, 90, 103, 13);
   CHKTop->setChecked(true);
   CHKTop->setAutoFillBackground(true);
+  CHKTop->setStyleSheet("QCheckBox { spacing: 3px; }");
   QPalette cp = CHKTop->palette();
   cp.setColor(QPalette::Window, kLightGrey);
   CHKTop->setPalette(cp);
@@ -216,6 +220,13 @@ void Form1::buildControlPanel() {
   LBOX = new QGroupBox("Link 0", p);
   LBOX->setObjectName("LBOX");
   LBOX->setGeometry(316, 2, 89, 99);
+  // The panels are opaque: "No Selection" beneath them shows only while both are hidden.
+  for (QGroupBox* box : {VBOX, LBOX}) {
+    box->setAutoFillBackground(true);
+    QPalette bp = box->palette();
+    bp.setColor(QPalette::Window, kLightGrey);
+    box->setPalette(bp);
+  }
   Label5 = label(LBOX, "Label5", "Length", {28, 30, 33, 13});
   INDlen = label(LBOX, "INDlen", "0", {9, 44, 71, 13}, Qt::AlignHCenter | Qt::AlignTop);
 
@@ -678,6 +689,15 @@ void Form1::setSliderTip(Slider s, std::string_view text) {
 void Form1::setSliderLabel(Slider s, std::string_view text) {
   QLabel* l = s == Slider::Wind ? Label6 : s == Slider::Air ? Label7 : Label8;
   setLabelText(l, text);
+  if (l == Label8) {
+    // The gravity caption is narrow: a smaller size keeps "Gravity -0.14" readable.
+    QFont small = font();
+    for (int px = 11; px >= 8; --px) {
+      small.setPixelSize(px);
+      if (QFontMetrics(small).horizontalAdvance(l->text()) <= l->width()) break;
+    }
+    l->setFont(small);
+  }
 }
 
 bool Form1::ceilingEnabled() const { return CHKTop->isChecked(); }
