@@ -1,0 +1,432 @@
+// The record reader and the loader: how each kind of record, field and value text is
+// applied, the saved-index map, the steps after a load, and odd or damaged files.
+#include "files/scene_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/recording_controls.h"
+#include "core/status_texts.h"
+#include "core/validate.h"
+#include "editor/construct.h"
+#include "files/scene_writer.h"
+
+namespace velk {
+namespace {
+
+int liveVertices(const Scene& s) {
+  int n = 0;
+  for (int i = 1; i <= MaxVertices; ++i) n += s.Vertices[i].InUse == kTrue;
+  return n;
+}
+
+int liveLinks(const Scene& s) {
+  int n = 0;
+  for (int i = 1; i <= MaxLinks; ++i) n += s.Links[i].InUse == kTrue;
+  return n;
+}
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void load(std::string_view text) {
+    LoadSceneText(s, c, text);
+    EXPECT_EQ(validateScene(s), "") << text;
+  }
+  Scene s;
+  RecordingControls c;
+};
+
+TEST_F(ReaderTest, TheTwoVertexFileLoadsAsItWasWritten) {
+  const std::string text =
+      "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;VX100|Y50|D1|H0|U0|C0|R0|P1|;"
+      "VX160|Y50|D2|H0|U0|C0|R0|P1|;LA1|B2|L60|T0.9|S40|P0|N0|E0|M180|P1|;";
+  load(text);
+  ASSERT_EQ(liveVertices(s), 2);
+  ASSERT_EQ(liveLinks(s), 1);
+  EXPECT_EQ(s.Vertices[2].X, 160);
+  EXPECT_EQ(s.Links[1].Leng, 60);
+  EXPECT_EQ(s.Links[1].HandleX, 130);  // placed at the midpoint
+  EXPECT_EQ(SceneText(s), text);
+}
+
+TEST_F(ReaderTest, WheelVertexRecord) {
+  load("VX21.5|Y25|D3|H1.25|U-0.5|C-4.5|R25|P2|;");
+  const Vertex& v = s.Vertices[1];
+  EXPECT_EQ(v.X, 21.5f);
+  EXPECT_EQ(v.Y, 25);
+  EXPECT_EQ(v.MomentX, 1.25);
+  EXPECT_EQ(v.MomentY, -0.5);
+  EXPECT_EQ(v.MomentC, -4.5);
+  EXPECT_EQ(v.Radius, 25);
+  EXPECT_EQ(v.HasWheel, kTrue);
+  EXPECT_EQ(v.heading, 0);
+  EXPECT_EQ(v.phase, 2);
+}
+
+TEST_F(ReaderTest, SavedIndicesWithGapsJoinTheSameVertices) {
+  // Saved from a scene whose vertex 2 had been deleted.
+  Scene saved;
+  for (int i = 0; i < 3; ++i) AddVertex(saved, 10.0f * i, 0, 0, 0, 0, 0);
+  AddLink(saved, 1, 2);
+  AddLink(saved, 3, 1);
+  DeleteVertex(saved, 2);
+  load(SceneText(saved));
+  ASSERT_EQ(liveVertices(s), 2);
+  EXPECT_EQ(s.Vertices[2].X, 20);
+  ASSERT_EQ(liveLinks(s), 1);
+  EXPECT_EQ(s.Links[1].id1, 2);
+  EXPECT_EQ(s.Links[1].id2, 1);
+}
+
+TEST_F(ReaderTest, SavedIndexMapFollowsTheFile) {
+  // D1 twice: the later entry counts. A number the map does not hold is kept as it is.
+  load("VD5|;VD1|;VD1|;VD9|;LA1|B5|;LA2|B9|;");
+  ASSERT_EQ(liveLinks(s), 2);
+  EXPECT_EQ(s.Links[1].id1, 3);
+  EXPECT_EQ(s.Links[1].id2, 1);
+  EXPECT_EQ(s.Links[2].id1, 2);  // 2 was never saved: slot 2
+  EXPECT_EQ(s.Links[2].id2, 4);
+}
+
+TEST_F(ReaderTest, ANewLoadStartsWithAnEmptyMap) {
+  load("VX1|D7|;VX2|D8|;");
+  load("VX3|;LA7|B8|;");  // 7 and 8 are no slots of this load's map, nor live slots
+  EXPECT_EQ(liveLinks(s), 0);
+}
+
+// A record table: the text of a file, then what must hold after loading it into a
+// fresh scene.
+struct RecordCase {
+  const char* name;
+  const char* text;
+  void (*check)(const Scene&);
+};
+
+const RecordCase kRecordCases[] = {
+    {"lower-case kind letter", "g0.5;",
+     [](const Scene& s) { EXPECT_EQ(s.settings.Gravity, 0.5f); }},
+    {"lower-case field key is no key", "VX100|x200|y7|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 100);
+       EXPECT_EQ(s.Vertices[1].Y, 0);
+     }},
+    {"vertex without fields", "V;",
+     [](const Scene& s) {
+       const Vertex& v = s.Vertices[1];
+       EXPECT_EQ(v.InUse, kTrue);
+       EXPECT_EQ(v.X, 0);
+       EXPECT_EQ(v.Y, 0);
+       EXPECT_EQ(v.MomentX, 0);
+       EXPECT_EQ(v.HasWheel, kFalse);
+       EXPECT_EQ(v.phase, 1);
+     }},
+    {"lower-case vertex and link kinds", "vX1|;vX2|;lA1|B2|L5|;",
+     [](const Scene& s) { EXPECT_EQ(s.Links[1].Leng, 5); }},
+    {"single P gives pushr and phase", "V;V;LA1|B2|P3|;",
+     [](const Scene& s) {
+       const Link& l = s.Links[1];
+       ASSERT_EQ(l.InUse, kTrue);
+       EXPECT_EQ(l.pushr, 3);
+       EXPECT_EQ(l.phase, 3);
+       EXPECT_EQ(l.Leng, 0);
+       EXPECT_EQ(l.Tens, 0);
+       EXPECT_EQ(l.pspan, 0);
+       EXPECT_EQ(l.stren, 0);
+       EXPECT_EQ(l.lastlen, 0);
+       EXPECT_EQ(l.timing, 0);
+     }},
+    {"first P pushr, last P phase", "V;V;LA1|B2|P2.5|P7|P4|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Links[1].pushr, 2.5f);
+       EXPECT_EQ(s.Links[1].phase, 4);
+     }},
+    {"single fractional P", "V;V;LA1|B2|P2.5|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Links[1].pushr, 2.5f);
+       EXPECT_EQ(s.Links[1].phase, 2);  // half to even
+     }},
+    {"link without P gets phase 1", "V;V;LA1|B2|L9|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Links[1].pushr, 0);
+       EXPECT_EQ(s.Links[1].phase, 1);
+     }},
+    {"self-link", "V;V;V;V;LA4|B4|L50|P1|;", [](const Scene& s) { EXPECT_EQ(liveLinks(s), 0); }},
+    {"self-link through the map", "VD1|;VD2|;VD2|;LA2|B3|;",
+     [](const Scene& s) { EXPECT_EQ(liveLinks(s), 0); }},  // both name slot 3
+    {"link to a free slot", "V;V;LA1|B3|;", [](const Scene& s) { EXPECT_EQ(liveLinks(s), 0); }},
+    {"link end beyond 16 bits clamps and is refused", "V;V;LA1|B65538|;LA0|B1|;",
+     [](const Scene& s) { EXPECT_EQ(liveLinks(s), 0); }},
+    {"same pair twice gives two links", "V;V;LA1|B2|;LA2|B1|;",
+     [](const Scene& s) { EXPECT_EQ(liveLinks(s), 2); }},
+    {"last occurrence of a key counts", "VX1|X2|Y3|Y4|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 2);
+       EXPECT_EQ(s.Vertices[1].Y, 4);
+     }},
+    {"empty fields and text after the last bar", "V||X5||Y6;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 5);
+       EXPECT_EQ(s.Vertices[1].Y, 0);
+     }},
+    {"unknown keys and kinds", "VZ1|X3|;Q12;;;  ;Z;",
+     [](const Scene& s) {
+       EXPECT_EQ(liveVertices(s), 1);
+       EXPECT_EQ(s.Vertices[1].X, 3);
+     }},
+    {"spaces around records", "  V X4|Y  -2.5|  ;   G0.3   ;",
+     [](const Scene& s) {
+       // Only the record's ends are trimmed: " X4" is a field with the key ' '.
+       EXPECT_EQ(s.Vertices[1].X, 0);
+       EXPECT_EQ(s.Vertices[1].Y, -2.5f);
+       EXPECT_EQ(s.settings.Gravity, 0.3f);
+     }},
+    {"spaces inside a value", "VX 4 |Y  -2.5|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 4);
+       EXPECT_EQ(s.Vertices[1].Y, -2.5f);
+     }},
+    {"a tab is no space", "\tG0.5;VX\t1|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.settings.Gravity, 0.4f);
+       EXPECT_EQ(s.Vertices[1].X, 0);
+     }},
+    {"plus signs and exponents", "VX+1.5E+01|Y2e-1|H-1E+300|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 15);
+       EXPECT_EQ(s.Vertices[1].Y, 0.2f);
+       EXPECT_EQ(s.Vertices[1].MomentX, -1e300);
+     }},
+    {"non-number values are absent", "VXabc|Y1,5|H0x10|Unan|Cinf|Rfive|P|;",
+     [](const Scene& s) {
+       const Vertex& v = s.Vertices[1];
+       EXPECT_EQ(v.InUse, kTrue);
+       EXPECT_EQ(v.X, 0);
+       EXPECT_EQ(v.Y, 0);
+       EXPECT_EQ(v.MomentX, 0);
+       EXPECT_EQ(v.MomentY, 0);
+       EXPECT_EQ(v.MomentC, 0);
+       EXPECT_EQ(v.HasWheel, kFalse);
+       EXPECT_EQ(v.phase, 1);
+     }},
+    {"an unreadable last occurrence makes the field absent", "VX7|Xjunk|;",
+     [](const Scene& s) { EXPECT_EQ(s.Vertices[1].X, 0); }},
+    {"values beyond their type's range are absent", "VX1E+39|Y-4E+38|H1E+309|R3E+9|P1E+10|;",
+     [](const Scene& s) {
+       const Vertex& v = s.Vertices[1];
+       EXPECT_EQ(v.X, 0);
+       EXPECT_EQ(v.Y, 0);
+       EXPECT_EQ(v.MomentX, 0);
+       EXPECT_EQ(v.Radius, 0);
+       EXPECT_EQ(v.phase, 1);
+     }},
+    {"underflow reads as zero", "VX1E-50|H-1E-400|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].X, 0);
+       EXPECT_EQ(s.Vertices[1].MomentX, 0);
+     }},
+    {"whole numbers round half to even", "VR12.5|P2.5|;VR13.5|P3.5|;VR0.5|P0|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].Radius, 12);
+       EXPECT_EQ(s.Vertices[1].phase, 2);
+       EXPECT_EQ(s.Vertices[2].Radius, 14);
+       EXPECT_EQ(s.Vertices[2].phase, 4);
+       EXPECT_EQ(s.Vertices[3].HasWheel, kFalse);  // 0.5 rounds to 0: no wheel
+       EXPECT_EQ(s.Vertices[3].phase, 0);          // phase 0 is a real phase
+     }},
+    {"whole numbers clamp to their range",
+     "VR40000|P300|;VR-4|P-1|;V;V;LA1|B2|S-99999|M99999|P999|;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.Vertices[1].Radius, 32767);
+       EXPECT_EQ(s.Vertices[1].phase, 255);
+       EXPECT_EQ(s.Vertices[2].Radius, 0);
+       EXPECT_EQ(s.Vertices[2].HasWheel, kFalse);
+       EXPECT_EQ(s.Vertices[2].phase, 0);
+       EXPECT_EQ(s.Links[1].pspan, -32768);
+       EXPECT_EQ(s.Links[1].timing, 32767);
+       EXPECT_EQ(s.Links[1].pushr, 999);
+       EXPECT_EQ(s.Links[1].phase, 255);
+     }},
+    {"whole-number ends read from decimals", "V;V;V;V;LA1.5|B2.5E0|;LA2.5|B3.5|;",
+     [](const Scene& s) {
+       // 1.5 and 2.5 both give 2: a self-link, refused. 2.5 and 3.5 give 2 and 4.
+       ASSERT_EQ(liveLinks(s), 1);
+       EXPECT_EQ(s.Links[1].id1, 2);
+       EXPECT_EQ(s.Links[1].id2, 4);
+     }},
+    {"settings that do not read leave the setting", "Gabc;A;W1E+39;T0.5x;C-3.5;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.settings.Gravity, 0.4f);
+       EXPECT_EQ(s.settings.Atmosphere, 0.01f);
+       EXPECT_EQ(s.settings.Wind, 0);
+       EXPECT_EQ(s.settings.DefaultTension, 0.9f);
+       EXPECT_EQ(s.settings.MuscleSpeed, -3.5f);
+     }},
+    {"every setting record", "F0.25;B0.75;T1.5;C7;",
+     [](const Scene& s) {
+       EXPECT_EQ(s.settings.WallFriction, 0.25f);
+       EXPECT_EQ(s.settings.WallBounce, 0.75f);
+       EXPECT_EQ(s.settings.DefaultTension, 1.5f);
+       EXPECT_EQ(s.settings.MuscleSpeed, 7);
+     }},
+    {"records on separate lines: only the first loads", "G0.5;\nA0.05;\nVX1|;\n",
+     [](const Scene& s) {
+       EXPECT_EQ(s.settings.Gravity, 0.5f);
+       EXPECT_EQ(s.settings.Atmosphere, 0.01f);
+       EXPECT_EQ(liveVertices(s), 0);
+     }},
+    {"unclosed last record is dropped", "VX1|;VX2|",
+     [](const Scene& s) { EXPECT_EQ(liveVertices(s), 1); }},
+    {"text after the last semicolon is never read", "G0.5;G0.7",
+     [](const Scene& s) { EXPECT_EQ(s.settings.Gravity, 0.5f); }},
+    {"load ends with no selection and no current vertex", "V;V;V;",
+     [](const Scene& s) {
+       EXPECT_EQ(HowManySelected(s), 0);
+       EXPECT_EQ(s.CurrentVertex, 0);
+       EXPECT_EQ(s.VertexCount, 3);
+     }},
+};
+
+TEST_F(ReaderTest, RecordTable) {
+  for (const auto& rc : kRecordCases) {
+    SCOPED_TRACE(rc.name);
+    s = Scene{};
+    c = RecordingControls{};
+    load(rc.text);
+    rc.check(s);
+  }
+}
+
+TEST_F(ReaderTest, ModeRecordSwitchesAtOnceAndEveryLaterRecordRunsTheSwitch) {
+  s.CurrentPhase = 3;  // the Construct switch would reset it
+  load("V;M1;V;Q;;V;");
+  EXPECT_EQ(s.EditMode, SimulateMode);
+  EXPECT_EQ(c.status, kSimulateStatus);
+  EXPECT_EQ(c.modePictures, ModePictures::Simulate);
+  EXPECT_FALSE(c.objectButtonsEnabled);
+  // One switch per record: V (Construct), then M1, V, Q, the empty record and V.
+  EXPECT_EQ(c.focusDummyCount, 6);
+  EXPECT_EQ(s.CurrentPhase, 1);  // the first record ran the Construct switch
+}
+
+TEST_F(ReaderTest, WithoutModeRecordTheModeStaysAndItsSwitchRunsPerRecord) {
+  s.EditMode = SimulateMode;
+  s.CurrentPhase = 3;
+  load("G0.5;V;V;");
+  EXPECT_EQ(s.EditMode, SimulateMode);
+  EXPECT_EQ(c.focusDummyCount, 3);
+  EXPECT_EQ(s.CurrentPhase, 3);
+  EXPECT_EQ(c.status, kSimulateStatus);
+}
+
+TEST_F(ReaderTest, ModeRecordValues) {
+  const struct {
+    const char* text;
+    int mode;
+    int switches;
+  } cases[] = {
+      {"M0;", 0, 1},   {"M1;", 1, 1},   {"m1;", 1, 1},   {"M 1 ;", 1, 1},
+      {"M1.5;", 2, 0}, {"M0.5;", 0, 1}, {"M5;V;", 5, 0}, {"M300;", 255, 0},
+      {"M-3;", 0, 1},  {"Mx;", 0, 1},   {"M;", 0, 1},    {"M1E+10;", 0, 1},
+  };
+  for (const auto& mc : cases) {
+    s = Scene{};
+    c = RecordingControls{};
+    load(mc.text);
+    EXPECT_EQ(s.EditMode, mc.mode) << mc.text;
+    EXPECT_EQ(c.focusDummyCount, mc.switches) << mc.text;
+  }
+}
+
+TEST_F(ReaderTest, EmptyFileRunsNoSwitchButStillSetsLabelAndSliders) {
+  s.settings.MuscleSpeed = 5;
+  s.settings.Wind = 2.5f;
+  AddVertex(s, 1, 1, 0, 0, 0, 0);
+  load("");
+  EXPECT_EQ(c.focusDummyCount, 0);
+  EXPECT_EQ(c.speedLabel, "Spd: 5");
+  EXPECT_EQ(s.settings.Wind, 2);
+  EXPECT_EQ(c.slider(Slider::Wind).label, "Wind 2");
+  EXPECT_EQ(HowManySelected(s), 0);
+  EXPECT_EQ(s.CurrentVertex, 0);
+}
+
+TEST_F(ReaderTest, SlidersRoundTheLoadedSettings) {
+  const struct {
+    const char* text;
+    float wind, atmosphere, gravity;
+    const char *windLabel, *airLabel, *gravityLabel;
+  } cases[] = {
+      {"W2.5;", 2, 0.01f, 0.4f, "Wind 2", "Air Friction 1%", "Gravity 0.8"},
+      {"W3.5;", 4, 0.01f, 0.4f, "Wind 4", "Air Friction 1%", "Gravity 0.8"},
+      {"W-25;", -20, 0.01f, 0.4f, "Wind -20", "Air Friction 1%", "Gravity 0.8"},
+      {"A0.0149;", 0, 0.01f, 0.4f, "Wind 0", "Air Friction 1%", "Gravity 0.8"},
+      {"A0.015;", 0, 0.01f, 0.4f, "Wind 0", "Air Friction 1%", "Gravity 0.8"},
+      {"A0.0151;", 0, 0.02f, 0.4f, "Wind 0", "Air Friction 2%", "Gravity 0.8"},
+      {"A2;", 0, 1, 0.4f, "Wind 0", "Air Friction 100%", "Gravity 0.8"},
+      {"G0.4;", 0, 0.01f, 0.4f, "Wind 0", "Air Friction 1%", "Gravity 0.8"},
+      {"G-0.07;", 0, 0.01f, -0.07f, "Wind 0", "Air Friction 1%", "Gravity -0.14"},
+      {"G0.123;", 0, 0.01f, 0.12f, "Wind 0", "Air Friction 1%", "Gravity 0.24"},
+  };
+  for (const auto& sc : cases) {
+    s = Scene{};
+    c = RecordingControls{};
+    load(sc.text);
+    EXPECT_EQ(s.settings.Wind, sc.wind) << sc.text;
+    EXPECT_EQ(s.settings.Atmosphere, sc.atmosphere) << sc.text;
+    EXPECT_EQ(s.settings.Gravity, sc.gravity) << sc.text;
+    EXPECT_EQ(c.slider(Slider::Wind).label, sc.windLabel) << sc.text;
+    EXPECT_EQ(c.slider(Slider::Air).label, sc.airLabel) << sc.text;
+    EXPECT_EQ(c.slider(Slider::Gravity).label, sc.gravityLabel) << sc.text;
+  }
+}
+
+TEST_F(ReaderTest, SpeedLabelShowsTheLoadedSpeed) {
+  load("C-2.5;");
+  EXPECT_EQ(c.speedLabel, "Spd: -2.5");
+}
+
+TEST_F(ReaderTest, AFullTableDropsTheExtraVertexAndItsLinks) {
+  std::string text;
+  for (int i = 1; i <= 201; ++i) text += "VX" + std::to_string(i) + "|D" + std::to_string(i) + "|;";
+  text += "LA200|B201|;LA201|B1|;LA1|B2|;";
+  load(text);
+  EXPECT_EQ(liveVertices(s), 200);
+  EXPECT_EQ(s.Vertices[200].X, 200);
+  ASSERT_EQ(liveLinks(s), 1);
+  EXPECT_EQ(s.Links[1].id1, 1);
+  EXPECT_EQ(s.Links[1].id2, 2);
+}
+
+TEST_F(ReaderTest, AFullLinkTableRefusesTheRest) {
+  std::string text = "V;V;";
+  for (int i = 0; i < 205; ++i) text += "LA1|B2|L" + std::to_string(i) + "|;";
+  load(text);
+  EXPECT_EQ(liveLinks(s), 200);
+  EXPECT_EQ(s.Links[200].Leng, 199);
+}
+
+TEST_F(ReaderTest, RecordsCutAcrossChunksLoadAsOne) {
+  const std::string text =
+      "G0.5;A0.02;VX100|Y50|D1|H0.25|U0|C0|R10|P1|;  VX160|Y50|D2|H0|U0|C0|R0|P3|  ;"
+      "LA1|B2|L60|T0.9|S40|P1.5|N2|E0|M180|P4|;M1;G0.7";
+  Scene whole;
+  RecordingControls wc;
+  LoadSceneText(whole, wc, text);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    Scene parts;
+    RecordingControls pc;
+    SceneReader r(parts, pc);
+    r.Feed(std::string_view(text).substr(0, cut));
+    r.Feed(std::string_view(text).substr(cut));
+    r.Finish();
+    ASSERT_EQ(SceneText(parts), SceneText(whole)) << cut;
+  }
+  EXPECT_EQ(liveVertices(whole), 2);
+  EXPECT_EQ(liveLinks(whole), 1);
+  EXPECT_EQ(whole.settings.Gravity, 0.5f);
+}
+
+}  // namespace
+}  // namespace velk
