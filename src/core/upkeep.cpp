@@ -19,12 +19,13 @@ std::string integerPartText(float v) {
   return FormatWhole(static_cast<long long>(whole));
 }
 
-// Row of the marker's top-left corner: 17 - stren in 32 bits, rounded to the nearest
+// Row of the marker's top-left corner: 17 - stren in double (a float difference could
+// round 16.50000003 to 16.5 and then to the wrong even neighbour), rounded to the nearest
 // whole number (halves to even) and clamped to the 16-bit range before the conversion.
 int markerRow(float stren) {
-  const float row = std::nearbyint(17.0f - stren);
+  const double row = std::nearbyint(17.0 - static_cast<double>(stren));
   if (std::isnan(row)) return 17;
-  return static_cast<int>(std::clamp(row, -32768.0f, 32767.0f));
+  return static_cast<int>(std::clamp(row, -32768.0, 32767.0));
 }
 
 void showPickedLink(Scene& s, Controls& c, const Link& l) {

@@ -118,6 +118,8 @@ constexpr MarkerCase kMarkerCases[] = {
     {0, 0, 0, 17},        {180, 5, 180, 12},     {50, -11, 50, 28},
     {200, 0.5f, 200, 16}, {7, 1.5f, 7, 16},      {7, 2.5f, 7, 14},
     {7, -0.5f, 7, 18},    {7, 1e30f, 7, -32768}, {7, -1e30f, 7, 32767},
+    // 17 - 0.49999997 is just above 16.5: rounding the difference to float first gives 16.
+    {7, 0.49999997f, 7, 17},
 };
 
 TEST_F(UpkeepTest, MarkerStandsAtTimingAndTheRoundedRow) {
