@@ -1,0 +1,83 @@
+// velk-sim: loads a scene as the window's loader does, runs physics steps without a
+// window, and writes the resulting scene (or, with --bench, the speed of the steps).
+// Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/model.h"
+#include "core/physics.h"
+#include "core/recording_controls.h"
+#include "editor/modes.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+#include "sim/sim_options.h"
+
+namespace {
+
+int badUse(const std::string& message) {
+  std::fprintf(stderr, "velk-sim: %s (try --help)\n", message.c_str());
+  return 2;
+}
+
+int run(const velk::SimOptions& o) {
+  using namespace velk;
+  Scene s;
+  SetViewGeometry(s, o.width, o.height);  // RightWall = W - 3, Ceiling = H - 6
+  RecordingControls c;
+  c.ceiling = o.ceiling;
+  c.autoRev = o.autoReverse;
+
+  // The same load as the window's: records, mode switches, speed label, slider rounding.
+  // Here a missing file is bad use too: there would be nothing to simulate.
+  std::string error;
+  switch (File_Read(s, c, o.in, &error)) {
+    case ReadStatus::Loaded:
+      break;
+    case ReadStatus::Missing:
+      return badUse("cannot read " + o.in + ": no such file");
+    case ReadStatus::Unreadable:
+      return badUse(error);
+  }
+  if (o.paused) s.Paused = kTrue;
+
+  // The steps run whatever mode the file was saved in.
+  const PhysicsInputs inputs{o.ceiling, o.autoReverse};
+  const auto start = std::chrono::steady_clock::now();
+  for (unsigned long long i = 0; i < o.steps; ++i)
+    if (Cycle_Physics(s, inputs)) c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+  if (!o.out.empty() && !File_Save(s, o.out, &error)) {
+    std::fprintf(stderr, "velk-sim: %s\n", error.c_str());
+    return 1;
+  }
+  if (o.bench) {
+    const double seconds = elapsed.count();
+    const double rate = seconds > 0 ? static_cast<double>(o.steps) / seconds : 0;
+    std::printf("%.0f steps/s\n", rate);
+  } else if (o.out.empty()) {
+    const std::string text = SceneText(s);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "velk-sim: cannot write to standard output\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const auto parsed = velk::ParseSimOptions(args);
+  if (const auto* e = std::get_if<velk::SimUsageError>(&parsed)) return badUse(e->message);
+  if (std::holds_alternative<velk::SimHelp>(parsed)) {
+    std::printf("%s\n", velk::kSimUsage);
+    return 0;
+  }
+  return run(std::get<velk::SimOptions>(parsed));
+}

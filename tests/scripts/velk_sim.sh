@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# velk-sim from the outside: round trips of the shared scenes, --out, the options that
+# reach the physics step, --bench, and bad use (exit 2, nothing written).
+# Usage: bash velk_sim.sh BIN_DIR SRC_DIR
+set -u
+BIN=$1/velk-sim
+SCENES=$2/tests/shared
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+passed=0
+failed=0
+
+check() {  # check NAME COMMAND...: the command must succeed
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $name"
+    failed=$((failed + 1))
+  fi
+}
+
+# Steps 0: the scene comes back byte for byte (the shared scenes are written as the
+# writer writes them).
+for scene in rich full; do
+  "$BIN" "$SCENES/$scene.velk" --steps 0 >"$WORK/$scene.out"
+  check "$scene round trip" cmp -s "$SCENES/$scene.velk" "$WORK/$scene.out"
+done
+
+# --out writes the same text that goes to stdout otherwise, and nothing else beside it.
+mkdir "$WORK/outdir"
+"$BIN" "$SCENES/rich.velk" --steps 50 >"$WORK/stdout.velk"
+check "--out exits 0" "$BIN" "$SCENES/rich.velk" --steps 50 --out "$WORK/outdir/result.velk"
+check "--out writes the scene" cmp -s "$WORK/stdout.velk" "$WORK/outdir/result.velk"
+check "--out leaves no temporary file" test "$(ls -A "$WORK/outdir")" = result.velk
+check "steps change the scene" test "$(cat "$WORK/stdout.velk")" != "$(cat "$SCENES/rich.velk")"
+check "--out prints nothing" test -z "$("$BIN" "$SCENES/rich.velk" --out "$WORK/outdir/again.velk")"
+
+# The window's check marks and the view size reach the step. A vertex above the ceiling and
+# one beyond the right wall of the default 640x341 view, after one step:
+printf '%s' 'VX100|Y400|D1|H0|U5|C0|R0|P1|;VX700|Y10|D2|H0|U0|C0|R0|P1|;' >"$WORK/box.velk"
+box=$("$BIN" "$WORK/box.velk")
+check "ceiling holds the vertex at 335" grep -q 'VX100|Y335|' <<<"$box"
+check "right wall at 637" grep -q 'VX637|' <<<"$box"
+check "auto reverse turns the speed" grep -q ';C-3;' <<<"$box"
+check "--no-ceiling" grep -q 'VX100|Y404.356|' <<<"$("$BIN" "$WORK/box.velk" --no-ceiling)"
+check "--no-auto-reverse" grep -q ';C3;' <<<"$("$BIN" "$WORK/box.velk" --no-auto-reverse)"
+check "--size" grep -q 'VX700|' <<<"$("$BIN" "$WORK/box.velk" --size 1000x500)"
+paused=$("$BIN" "$SCENES/rich.velk" --steps 50 --paused)
+check "--paused freezes the muscles" test "$paused" != "$(cat "$WORK/stdout.velk")"
+
+# --bench prints one line of steps per second instead of the scene.
+bench=$("$BIN" "$SCENES/full.velk" --bench --steps 2000)
+check "--bench line" grep -Eqx '[0-9]+ steps/s' <<<"$bench"
+check "--help" grep -q "^usage: velk-sim" <<<"$("$BIN" --help)"
+
+# Bad use: exit 2, one line on stderr, nothing on stdout, no file written.
+mkdir "$WORK/bad"
+bad_use() {
+  local out="$WORK/bad/out.velk" rc
+  "$BIN" "$@" >"$WORK/bad/stdout" 2>"$WORK/bad/stderr"
+  rc=$?
+  [ "$rc" -eq 2 ] && [ ! -s "$WORK/bad/stdout" ] && [ ! -e "$out" ] &&
+    [ "$(wc -l <"$WORK/bad/stderr")" -eq 1 ] && [ -z "$(ls -A "$WORK/bad" | grep -v '^std')" ]
+}
+O="$WORK/bad/out.velk"
+R="$SCENES/rich.velk"
+check "no arguments" bad_use
+check "unknown option" bad_use "$R" --fast --out "$O"
+check "missing input" bad_use "$WORK/none.velk" --out "$O"
+check "input is a folder" bad_use "$WORK" --out "$O"
+check "two inputs" bad_use "$R" "$R" --out "$O"
+for steps in -1 1.5 abc '' 1e3 99999999999999999999; do
+  check "--steps '$steps'" bad_use "$R" --steps "$steps" --out "$O"
+done
+check "--steps without value" bad_use "$R" --out "$O" --steps
+for size in 0x341 640x0 640 640x x341 axb 640x341x2 40000x300 -640x341; do
+  check "--size '$size'" bad_use "$R" --size "$size" --out "$O"
+done
+check "--out without value" bad_use "$R" --out
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
