@@ -1,9 +1,11 @@
 // Time of one rendered frame of a full scene (all 200 vertex and link slots live, 20
 // wheels, every link a muscle, link handles on): the strip cleared and marked, the scene
-// drawn, the strip finished. At the normal view size and at a full-screen size.
+// drawn, the strip finished. At the normal view size and at a full-screen size, and at
+// the full-screen size with the bot stretched over the whole view (long links).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <cmath>
 
 #include "../tests/render/full_scene.h"
 #include "core/recording_controls.h"
@@ -14,7 +16,7 @@ namespace {
 void BM_RenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  velk::Scene s = velk::FullScene(width, height);
+  velk::Scene s = velk::FullScene(width, height, state.range(2) != 0);
   velk::RecordingControls c;
   c.handles = true;
   velk::Renderer r;
@@ -22,7 +24,8 @@ void BM_RenderFrame(benchmark::State& state) {
   const velk::Link& picked = s.Links[s.CurrentLink];
   for (auto _ : state) {
     r.clearStrip();
-    r.stampStripMarker(picked.timing, 17 - static_cast<int>(picked.stren));
+    // Marker row 17 - stren rounded to nearest (the strengths here are whole numbers).
+    r.stampStripMarker(picked.timing, static_cast<int>(std::nearbyint(17.0f - picked.stren)));
     r.drawScene(s, c);
     r.finishStrip(s);
     benchmark::DoNotOptimize(r.Buffer.constBits());
@@ -30,10 +33,11 @@ void BM_RenderFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrame)
-    ->Args({640, 341})
-    ->Args({1920, 1080})
+    ->Args({640, 341, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMicrosecond)
-    ->ArgNames({"w", "h"});
+    ->ArgNames({"w", "h", "spread"});
 
 }  // namespace
 

@@ -7,18 +7,21 @@
 
 namespace velk {
 
-// A 20 x 10 grid of vertices, 28 pixels apart across and 25 up, the bottom row on
-// wheels of radius 12; links join horizontal neighbours (190) and the left column (10).
-inline Scene FullScene(int viewWidth, int viewHeight) {
+// A 20 x 10 grid of vertices, 28 pixels apart across and 25 up (or, spread, stretched
+// over the whole view), the bottom row on wheels of radius 12; links join horizontal
+// neighbours (190) and the left column (10).
+inline Scene FullScene(int viewWidth, int viewHeight, bool spread = false) {
   Scene s;
   SetViewGeometry(s, viewWidth, viewHeight);
+  const float dx = spread ? (viewWidth - 80) / 19.0f : 28.0f;
+  const float dy = spread ? (viewHeight - 40) / 9.0f : 25.0f;
   int n = 0;
   for (int row = 0; row < 10; ++row) {
     for (int col = 0; col < 20; ++col) {
       Vertex& v = s.Vertices[++n];
       v.InUse = kTrue;
-      v.X = 40.0f + 28.0f * col + 0.25f * row;
-      v.Y = 14.0f + 25.0f * row + 0.5f * (col % 3);
+      v.X = 40.0f + dx * col + 0.25f * row;
+      v.Y = 14.0f + dy * row + 0.5f * (col % 3);
       v.phase = static_cast<std::uint8_t>((row + col) % 5);
       v.Selected = toFlag(n % 37 == 0);
       if (row == 0) {

@@ -1,0 +1,101 @@
+// A small scene in a 640 x 341 view with the renderer and plain controls, and helpers
+// to place objects and read back pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <string>
+
+#include "core/model.h"
+#include "core/recording_controls.h"
+#include "render/renderer.h"
+
+namespace velk {
+
+inline constexpr QRgb kWhite = qRgb(255, 255, 255);
+inline constexpr QRgb kBlack = qRgb(0, 0, 0);
+inline constexpr QRgb kBlue = qRgb(0, 0, 255);
+inline constexpr QRgb kRed = qRgb(255, 0, 0);
+inline constexpr QRgb kGrey = qRgb(128, 128, 128);
+inline constexpr QRgb kSpoke = qRgb(0, 200, 100);
+
+// Colours print as #rrggbb in failure messages.
+inline std::string Hex(QRgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", c & 0xffffffu);
+  return text;
+}
+
+// True when the block of img with top-left (x, y) equals the visible part of sprite
+// placed there (the part inside img).
+inline bool BlockShows(const QImage& img, int x, int y, const QImage& sprite) {
+  for (int sy = 0; sy < sprite.height(); ++sy)
+    for (int sx = 0; sx < sprite.width(); ++sx) {
+      const int px = x + sx, py = y + sy;
+      if (px < 0 || py < 0 || px >= img.width() || py >= img.height()) continue;
+      if (img.pixel(px, py) != sprite.pixel(sx, sy)) return false;
+    }
+  return true;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() {
+    SetViewGeometry(s, 640, 341);
+    r.resizeBuffer(640, 341);
+  }
+
+  int addVertex(float x, float y, std::uint8_t phase = 1) {
+    for (int i = 1; i <= MaxVertices; ++i) {
+      Vertex& v = s.Vertices[i];
+      if (v.InUse == kTrue) continue;
+      v = Vertex{};
+      v.InUse = kTrue;
+      v.X = x;
+      v.Y = y;
+      v.phase = phase;
+      return i;
+    }
+    return 0;
+  }
+  int addLink(int a, int b, std::uint8_t phase = 1) {
+    for (int i = 1; i <= MaxLinks; ++i) {
+      Link& l = s.Links[i];
+      if (l.InUse == kTrue) continue;
+      l = Link{};
+      l.InUse = kTrue;
+      l.id1 = static_cast<std::int16_t>(a);
+      l.id2 = static_cast<std::int16_t>(b);
+      l.phase = phase;
+      l.timing = 180;
+      l.pspan = 40;
+      return i;
+    }
+    return 0;
+  }
+  void giveWheel(int v, int radius, float heading) {
+    s.Vertices[v].HasWheel = kTrue;
+    s.Vertices[v].Radius = static_cast<std::int16_t>(radius);
+    s.Vertices[v].heading = heading;
+  }
+
+  // One frame as the window runs it: strip cleared, scene drawn, strip finished.
+  void frame() {
+    r.clearStrip();
+    r.drawScene(s, c);
+    r.finishStrip(s);
+  }
+
+  // View row of a model height in the 341-row view.
+  static int Row(float y) { return 338 - static_cast<int>(y); }
+  std::string at(int x, int y) const { return Hex(r.Buffer.pixel(x, y)); }
+  std::string stripAt(int x, int y) const { return Hex(r.CycleBuffer.pixel(x, y)); }
+
+  Scene s;
+  RecordingControls c;
+  Renderer r;
+};
+
+}  // namespace velk

@@ -1,0 +1,386 @@
+// Pixel tests of the scene pass of the renderer: the floor row, colours, handle marks,
+// vertex sprites and their clipping, the rubber band, the view toggles and the spokes.
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+#include "render/sprites.h"
+#include "render_fixture.h"
+
+namespace velk {
+namespace {
+
+TEST_F(RenderTest, VertexAtHeightZeroSitsThreeRowsAboveTheBottom) {
+  for (int height : {341, 1080, 500}) {
+    SCOPED_TRACE(height);
+    SetViewGeometry(s, 640, height);
+    r.resizeBuffer(640, height);
+    addVertex(100, 0, 2);
+    frame();
+    ASSERT_EQ(r.Buffer.height(), height);
+    // The dot of radius 2 is centred on row height - 3: rows height - 5 .. height - 1.
+    EXPECT_EQ(at(100, height - 3), Hex(kRed));
+    EXPECT_EQ(at(100, height - 5), Hex(kRed));
+    EXPECT_EQ(at(100, height - 1), Hex(kRed));
+    EXPECT_EQ(at(100, height - 6), Hex(kWhite));
+    s.Vertices = {};
+  }
+}
+
+TEST_F(RenderTest, PhaseColoursOfVerticesAndLinks) {
+  const struct {
+    int phase;
+    QRgb colour;
+  } cases[] = {{0, kBlue},  {1, kBlack},  {2, kRed}, {3, qRgb(0, 255, 0)}, {4, qRgb(255, 0, 255)},
+               {5, kBlack}, {255, kBlack}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.phase);
+    const auto phase = static_cast<std::uint8_t>(k.phase);
+    EXPECT_EQ(Hex(PhaseColor(phase)), Hex(k.colour));
+    s.Vertices = {};
+    s.Links = {};
+    const int a = addVertex(100, 100, phase);
+    const int b = addVertex(300, 100, phase);
+    addLink(a, b, phase);
+    frame();
+    EXPECT_EQ(at(100, Row(100)), Hex(k.colour));  // dot
+    EXPECT_EQ(at(200, Row(100)), Hex(k.colour));  // link line
+  }
+}
+
+// A horizontal link from (100, 101) to (202, 101): handle at view (151, 237).
+class HandleMarkTest : public RenderTest {
+ protected:
+  HandleMarkTest() { link = addLink(addVertex(100, 101), addVertex(202, 101)); }
+  // The ring's top-left: (151 - 4.5, 237 - 4.5) rounded halves to even = (146, 232),
+  // one pixel left of and above the rounded centre minus 4.
+  bool ringShown() const { return BlockShows(r.Buffer, 146, 232, r.VHoverVertex); }
+  int link = 0;
+};
+
+TEST_F(HandleMarkTest, CrossRingAndTheirColours) {
+  const struct {
+    const char* name;
+    bool handles, hovered, current;
+    QRgb tip;  // the bottom end of the cross's vertical arm, 5 rows below the handle
+    bool ring;
+  } cases[] = {
+      {"plain cross", true, false, false, kGrey, false},
+      {"current link's cross", true, false, true, kBlue, false},
+      {"ring replaces the cross", true, true, false, kWhite, true},
+      {"ring replaces the current link's cross", true, true, true, kWhite, true},
+      {"ring with handles off", false, true, false, kWhite, true},
+      {"nothing with handles off", false, false, true, kWhite, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.handles = k.handles;
+    s.HoverLink = static_cast<std::int16_t>(k.hovered ? link : 0);
+    s.CurrentLink = static_cast<std::int16_t>(k.current ? link : 0);
+    s.DragState = k.current ? LinkPicked : Idle;
+    frame();
+    EXPECT_EQ(at(151, 242), Hex(k.tip));
+    if (!k.ring) {
+      EXPECT_EQ(at(151, 232), Hex(k.tip));  // the top end
+    }
+    EXPECT_EQ(ringShown(), k.ring);
+  }
+}
+
+TEST_F(HandleMarkTest, RingHidesEarlierLinksAndLaterLinksPassOverIt) {
+  // A red vertical link through the handle point, in a slot before or after the hovered one.
+  const int top = addVertex(151, 150), bottom = addVertex(151, 50);
+  for (bool later : {false, true}) {
+    SCOPED_TRACE(later);
+    s.Links = {};
+    int hovered;
+    if (later) {
+      hovered = addLink(1, 2);
+      addLink(top, bottom, 2);
+    } else {
+      addLink(top, bottom, 2);
+      hovered = addLink(1, 2);
+    }
+    s.HoverLink = static_cast<std::int16_t>(hovered);
+    frame();
+    EXPECT_EQ(at(151, 235), Hex(later ? kRed : kWhite));
+    EXPECT_EQ(at(151, 220), Hex(kRed));  // outside the ring the line always shows
+  }
+}
+
+TEST_F(RenderTest, VertexSpritesAndWhichWins) {
+  enum Shows { Dot, Hover, Target };
+  const struct {
+    const char* name;
+    bool hovered, current, selected;
+    Shows shows;
+  } cases[] = {
+      {"plain", false, false, false, Dot},
+      {"hovered", true, false, false, Hover},
+      {"current", false, true, false, Target},
+      {"selected", false, false, true, Target},
+      {"hovered and current: the target only", true, true, false, Target},
+      {"hovered and selected", true, false, true, Target},
+      {"current and selected", false, true, true, Target},
+  };
+  const int v = addVertex(300, 100, 2);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    s.HoverVertex = static_cast<std::int16_t>(k.hovered ? v : 0);
+    s.CurrentVertex = static_cast<std::int16_t>(k.current ? v : 0);
+    s.Vertices[v].Selected = toFlag(k.selected);
+    frame();
+    EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VHoverVertex), k.shows == Hover);
+    EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VSelVertex), k.shows == Target);
+    // The sprites' white centre hides the dot; a plain vertex shows its phase colour.
+    EXPECT_EQ(at(300, Row(100)), Hex(k.shows == Dot ? kRed : kWhite));
+  }
+}
+
+int NonWhite(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != kWhite;
+  return n;
+}
+
+int NonWhiteInside(const QImage& sprite, int x, int y, const QImage& img) {
+  int n = 0;
+  for (int sy = 0; sy < sprite.height(); ++sy)
+    for (int sx = 0; sx < sprite.width(); ++sx) {
+      const int px = x + sx, py = y + sy;
+      if (px >= 0 && py >= 0 && px < img.width() && py < img.height())
+        n += sprite.pixel(sx, sy) != kWhite;
+    }
+  return n;
+}
+
+TEST_F(RenderTest, SpritesAreRoundedToEvenAndClippedNotMoved) {
+  const struct {
+    const char* name;
+    float x, y;
+    int left, top;  // expected top-left of the 9 x 9 sprite
+  } cases[] = {
+      {"left edge", 1, 100, -3, 234},
+      {"right edge", 638, 100, 634, 234},
+      {"top edge", 300, 337, 296, -3},
+      {"bottom edge", 300, -2, 296, 336},
+      {"bottom-left corner", 0, -2.4f, -4, 336},
+      {"x .5 to even below", 100.5f, 100, 96, 234},
+      {"x .5 to even above", 101.5f, 100, 98, 234},
+      {"row .5 to even", 300, 100.5f, 296, 234},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    s.Vertices = {};
+    const int v = addVertex(k.x, k.y);
+    s.Vertices[v].Selected = kTrue;
+    frame();
+    EXPECT_TRUE(BlockShows(r.Buffer, k.left, k.top, r.VSelVertex));
+    EXPECT_EQ(NonWhite(r.Buffer), NonWhiteInside(r.VSelVertex, k.left, k.top, r.Buffer));
+  }
+}
+
+TEST_F(RenderTest, RubberBandOnlyWhileLinkingInConstructMode) {
+  const struct {
+    std::uint8_t mode, drag;
+    bool drawn;
+  } cases[] = {
+      {ConstructMode, Linking, true},     {SimulateMode, Linking, false},
+      {ConstructMode, Idle, false},       {ConstructMode, Dragging, false},
+      {ConstructMode, LinkPicked, false},
+  };
+  s.CurrentVertex = static_cast<std::int16_t>(addVertex(100, 100));
+  s.MouseX = 300;
+  s.MouseY = static_cast<float>(Row(100));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << int(k.mode) << " " << int(k.drag));
+    s.EditMode = k.mode;
+    s.DragState = k.drag;
+    frame();
+    EXPECT_EQ(at(250, Row(100)), Hex(k.drawn ? kBlack : kWhite));
+    EXPECT_EQ(at(300, Row(100)), Hex(k.drawn ? kBlack : kWhite));  // up to the mouse
+  }
+}
+
+TEST_F(RenderTest, ViewTogglesDecideWhatIsDrawn) {
+  // A red link from (100, 100) to (300, 100), a wheel of radius 20 on its right end.
+  const int a = addVertex(100, 100), b = addVertex(300, 100);
+  giveWheel(b, 20, 0);
+  Link& l = s.Links[addLink(a, b, 2)];
+  l.timing = 50;
+  l.pspan = 20;
+  l.stren = 10;
+  const int row = Row(100);
+  for (int mask = 0; mask < 8; ++mask) {
+    c.vertices = mask & 1;
+    c.links = mask & 2;
+    c.handles = mask & 4;
+    SCOPED_TRACE(testing::Message()
+                 << "vertices " << c.vertices << " links " << c.links << " handles " << c.handles);
+    frame();
+    EXPECT_EQ(at(100, row - 2), Hex(c.vertices ? kBlack : kWhite));  // dot above the line
+    EXPECT_EQ(at(150, row), Hex(c.links ? kRed : kWhite));
+    EXPECT_EQ(at(200, row - 5), Hex(c.handles ? kGrey : kWhite));     // cross at the midpoint
+    EXPECT_EQ(at(300, row - 20), Hex(c.vertices ? kBlack : kWhite));  // rim
+    EXPECT_EQ(at(300, row + 15), Hex(c.vertices ? kSpoke : kWhite));  // spoke at heading 0
+    EXPECT_EQ(stripAt(52, 9), Hex(kGrey));                            // strip figure stays
+  }
+}
+
+TEST_F(RenderTest, SpokesTurnFromStraightDownTowardsTheRight) {
+  // Three spokes 120 degrees apart; one points along the heading.
+  const struct {
+    float heading;
+    int onX, onY;  // a spoke passes 15 pixels from the centre in this direction
+  } cases[] = {{0, 0, 15}, {90, 15, 0}, {180, 0, -15}, {270, -15, 0}};
+  const int v = addVertex(300, 100);
+  const int cy = Row(100);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.heading);
+    giveWheel(v, 20, k.heading);
+    frame();
+    EXPECT_EQ(at(300 + k.onX, cy + k.onY), Hex(kSpoke));
+    EXPECT_EQ(at(300 - k.onX, cy - k.onY), Hex(kWhite));  // none straight opposite
+  }
+}
+
+TEST_F(RenderTest, SpokeRoutineSpreadsAnyNumberEvenly) {
+  const int v = addVertex(50, 50);
+  s.Vertices[v].Radius = 20;
+  QImage img(100, 100, QImage::Format_RGB32);
+  img.fill(kWhite);
+  {
+    QPainter p(&img);
+    // floorRow 100: the centre is at view row 50.
+    Display_MakeCircleSpokes(p, s, v, 0, 4, 100);
+  }
+  for (auto [dx, dy] : {std::pair{0, 15}, {15, 0}, {0, -15}, {-15, 0}})
+    EXPECT_EQ(Hex(img.pixel(50 + dx, 50 + dy)), Hex(kSpoke)) << dx << " " << dy;
+  EXPECT_EQ(Hex(img.pixel(60, 60)), Hex(kWhite));
+}
+
+TEST_F(RenderTest, EmptySceneIsWhiteAndTheStripShowsOnlyItsMarks) {
+  // At CyclePos 100 the grey quarter line, drawn after the cursor, covers it.
+  for (int pos : {120, 0, 100}) {
+    SCOPED_TRACE(pos);
+    s.CyclePos = static_cast<std::int16_t>(pos);
+    frame();
+    EXPECT_EQ(NonWhite(r.Buffer), 0);
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) {
+        QRgb want = kWhite;
+        if (y == 19 || x == pos) want = kBlack;
+        if (x == 100 || x == 50 || x == 150) want = kGrey;
+        wrong += r.CycleBuffer.pixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
+  s.Vertices[0].X = 0;  // the never-live slot that out-of-range ids read
+  s.Vertices[0].Y = 0;
+  const int a = addVertex(100, 50), b = addVertex(200, 150);
+  const struct {
+    int slot;
+    bool live;
+    int id1, id2;
+    float hx, hy;
+  } cases[] = {
+      {1, true, a, b, 150, 100},       {2, false, a, 999, 50, 25},  {3, false, -7, a, 50, 25},
+      {4, false, 32767, -32768, 0, 0}, {5, false, b, 201, 100, 75}, {6, true, a, 250, 50, 25},
+      {7, false, b, a, 150, 100},
+  };
+  // Link records lie beside the vertex table: a read past its end would find these.
+  for (auto& l : s.Links) {
+    l.HandleX = l.HandleY = std::numeric_limits<float>::quiet_NaN();
+    l.Leng = 777;
+    l.Tens = 555;
+  }
+  for (const auto& k : cases) {
+    Link& l = s.Links[k.slot];
+    l.InUse = toFlag(k.live);
+    l.id1 = static_cast<std::int16_t>(k.id1);
+    l.id2 = static_cast<std::int16_t>(k.id2);
+  }
+  c.handles = true;
+  frame();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.slot);
+    EXPECT_EQ(s.Links[k.slot].HandleX, k.hx);
+    EXPECT_EQ(s.Links[k.slot].HandleY, k.hy);
+  }
+  for (int i = 8; i <= MaxLinks; ++i) {  // ids 0 and 0: slot 0 at both ends
+    EXPECT_EQ(s.Links[i].HandleX, 0) << i;
+    EXPECT_EQ(s.Links[i].HandleY, 0) << i;
+  }
+  EXPECT_TRUE(std::isnan(s.Links[0].HandleX));  // slot 0 is never touched
+}
+
+TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
+  const int a = addVertex(100, 100), b = addVertex(200, 100);
+  addLink(a, b);
+  c.onYield = [&] {
+    if (c.yields == 1) s.Vertices[a].X = 400;  // between the link pass and the vertices
+    if (c.yields == 2) {                       // between the vertices and the rubber band
+      s.CurrentVertex = static_cast<std::int16_t>(b);
+      s.DragState = Linking;
+      s.MouseX = 200;
+      s.MouseY = 20;
+    }
+  };
+  frame();
+  EXPECT_EQ(c.yields, 2);
+  EXPECT_EQ(at(150, Row(100)), Hex(kBlack));  // the link where the vertex was
+  EXPECT_EQ(at(400, Row(100)), Hex(kBlack));  // the dot where it went
+  EXPECT_EQ(at(100, Row(100) - 2), Hex(kWhite));
+  EXPECT_EQ(at(200, 100), Hex(kBlack));  // the rubber band, straight up to the mouse
+}
+
+TEST_F(RenderTest, BufferResizedDuringAYieldIsDrawnOn) {
+  addVertex(700, 100);
+  c.onYield = [&] {
+    if (c.yields == 1) r.resizeBuffer(800, 600);
+  };
+  frame();
+  ASSERT_EQ(r.Buffer.size(), QSize(800, 600));
+  // FloorRow stays that of the frame's start (338).
+  EXPECT_EQ(at(700, Row(100)), Hex(kBlack));
+}
+
+TEST_F(RenderTest, WildCoordinatesDrawWithoutHarm) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int wild[] = {addVertex(nan, 1e30f), addVertex(-inf, inf), addVertex(3e38f, -3e38f)};
+  const int calm = addVertex(300, 100, 2);
+  for (int w : wild) {
+    giveWheel(w, 32767, nan);
+    s.Vertices[w].Selected = kTrue;
+    Link& l = s.Links[addLink(calm, w)];
+    l.stren = nan;
+    l.timing = 32767;
+    l.pspan = -32768;
+  }
+  c.handles = true;
+  s.HoverLink = 1;
+  frame();
+  EXPECT_EQ(at(300, Row(100)), Hex(kRed));
+}
+
+TEST_F(RenderTest, NoBufferStillRecomputesHandlesAndStrip) {
+  r.resizeBuffer(0, 0);
+  const int a = addVertex(100, 100), b = addVertex(200, 100);
+  Link& l = s.Links[addLink(a, b)];
+  l.stren = 10;
+  l.timing = 50;
+  frame();
+  EXPECT_TRUE(r.Buffer.isNull());
+  EXPECT_EQ(l.HandleX, 150);
+  EXPECT_EQ(stripAt(52, 9), Hex(kGrey));
+  EXPECT_EQ(c.yields, 2);
+}
+
+}  // namespace
+}  // namespace velk
