@@ -128,8 +128,6 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   focusdummy->setFocusPolicy(Qt::StrongFocus);
 
   Globals = new GlobalsDialog(this, scene_, *this);
-  wake_.setSingleShot(true);
-  wake_.setTimerType(Qt::PreciseTimer);
   bindEvents();
 }
 
@@ -498,10 +496,16 @@ std::uint32_t Form1::tick() {
 void Form1::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Form1::waitForEvents(std::uint32_t ms) {
-  // Blocks in the event queue; the timer wakes it at the frame's deadline.
-  wake_.start(static_cast<int>(ms));
+  // Blocks in the event queue until an event or the deadline: the moment the tick
+  // counter reaches its present value plus ms, on the millisecond boundary itself.
+  // A timer of whole milliseconds started now would wake up to a millisecond late,
+  // and the lateness would add up from frame to frame.
+  using namespace std::chrono;
+  const auto now = steady_clock::now().time_since_epoch();
+  const auto deadline = floor<milliseconds>(now) + milliseconds(ms);
+  if (!wake_.armAt(deadline)) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  wake_.stop();
+  wake_.disarm();
 }
 
 void Form1::cycleMisc() { Cycle_Misc(scene_, *this); }
@@ -514,11 +518,13 @@ void Form1::cyclePhysics() {
 void Form1::cycleDisplay() {
   windowStateCheck();
   renderer_.drawScene(scene_, *this);
-  Main->copyFrom(renderer_.Buffer);
+  const bool sceneChanged = Main->copyFrom(renderer_.Buffer);
   renderer_.finishStrip(scene_);
-  cycleview->copyFrom(renderer_.CycleBuffer);
-  Main->update();
-  cycleview->update();
+  const bool stripChanged = cycleview->copyFrom(renderer_.CycleBuffer);
+  // The screen already shows an unchanged picture; the window system's own exposes
+  // repaint the surfaces whenever it needs them.
+  if (sceneChanged) Main->update();
+  if (stripChanged) cycleview->update();
 }
 
 // ---- full-screen layout -----------------------------------------------------------

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/startup.h"
 #include "files/file_commands.h"
 #include "render/renderer.h"
+#include "ui/deadline_wake.h"
 
 class QAction;
 class QCheckBox;
@@ -178,7 +178,7 @@ class Form1 : public QMainWindow,
   FileDialogs* dialogs_ = this;
   std::array<std::string, 3> sliderTips_;
   QWidget* central_ = nullptr;
-  QTimer wake_;
+  DeadlineWake wake_;
   bool closed_ = false;
   bool unloaded_ = false;
 };

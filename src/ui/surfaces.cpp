@@ -38,18 +38,29 @@ void Surface::resizeImage(int width, int height) {
   image_.fill(Qt::black);
 }
 
-void Surface::copyFrom(const QImage& source) {
-  // A plain block copy of the overlapping rows, as a SRCCOPY blit does.
+bool Surface::copyFrom(const QImage& source) {
+  // A plain block copy of the overlapping rows, as a SRCCOPY blit does. Rows that are
+  // already the same are left alone, so an unchanged picture costs no repaint.
   const int w = std::min(source.width(), image_.width());
   const int h = std::min(source.height(), image_.height());
-  if (w <= 0 || h <= 0 || source.format() != image_.format()) {
+  if (w <= 0 || h <= 0) return false;
+  if (source.format() != image_.format()) {
     QPainter p(&image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, source);
-    return;
+    return true;
   }
-  for (int y = 0; y < h; ++y)
-    std::memcpy(image_.scanLine(y), source.constScanLine(y), static_cast<size_t>(w) * 4);
+  const size_t bytes = static_cast<size_t>(w) * 4;
+  bool changed = false;
+  for (int y = 0; y < h; ++y) {
+    uchar* to = image_.scanLine(y);
+    const uchar* from = source.constScanLine(y);
+    if (std::memcmp(to, from, bytes) != 0) {
+      std::memcpy(to, from, bytes);
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 void Surface::paintEvent(QPaintEvent*) {

@@ -31,8 +31,9 @@ class Surface : public QWidget {
 
   // The surface's own image, as large as its drawing area; black until the first copy.
   QImage& image() { return image_; }
-  // Copies a block of the source's pixels into the image at (0, 0), clipped.
-  void copyFrom(const QImage& source);
+  // Copies a block of the source's pixels into the image at (0, 0), clipped. Returns
+  // whether any pixel changed.
+  bool copyFrom(const QImage& source);
   void resizeImage(int width, int height);
 
  protected:

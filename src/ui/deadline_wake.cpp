@@ -1,0 +1,64 @@
+#include "ui/deadline_wake.h"
+
+#include <QSocketNotifier>
+
+#ifdef __linux__
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
+
+namespace velk {
+
+DeadlineWake::DeadlineWake() {
+#ifdef __linux__
+  // steady_clock is CLOCK_MONOTONIC on Linux, so its times arm the timer directly.
+  fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd_ >= 0) {
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+      std::uint64_t expirations = 0;
+      [[maybe_unused]] ssize_t n = ::read(fd_, &expirations, sizeof expirations);
+    });
+  }
+#endif
+  fallback_.setSingleShot(true);
+  fallback_.setTimerType(Qt::PreciseTimer);
+}
+
+DeadlineWake::~DeadlineWake() {
+#ifdef __linux__
+  delete notifier_;
+  if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+bool DeadlineWake::armAt(std::chrono::nanoseconds deadline) {
+  using namespace std::chrono;
+  const auto left = deadline - steady_clock::now().time_since_epoch();
+  if (left <= nanoseconds::zero()) return false;
+#ifdef __linux__
+  if (fd_ >= 0) {
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(deadline).count());
+    spec.it_value.tv_nsec = static_cast<long>((deadline % seconds(1)).count());
+    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0;
+  }
+#endif
+  fallback_.start(static_cast<int>(ceil<milliseconds>(left).count()));
+  return true;
+}
+
+void DeadlineWake::disarm() {
+#ifdef __linux__
+  if (fd_ >= 0) {
+    itimerspec off{};
+    ::timerfd_settime(fd_, 0, &off, nullptr);
+    return;
+  }
+#endif
+  fallback_.stop();
+}
+
+}  // namespace velk
