@@ -1,5 +1,7 @@
 #include "render/strip.h"
 
+#include <cmath>
+
 #include "render/pixel.h"
 
 namespace velk {
@@ -16,9 +18,11 @@ void DrawLinkFigure(LineBatch& lines, const Link& l, QRgb colour) {
   const std::int16_t apex = Col(t + 2);
   const std::int16_t left = Col(t - p);
   const std::int16_t right = Col(t + p);
-  // Apex row 19 - stren in 32 bits (as the picked link's marker row is computed, so the
-  // apex stays on the marker's centre), rounded to the nearest row, halves to even.
-  const int top = toPixel(static_cast<float>(kStripBaseline) - l.stren);
+  // Apex row 19 - stren, taken in double as the picked link's marker row 17 - stren is,
+  // so that the apex stays on the marker's centre; rounded to the nearest row, halves to
+  // even. A NaN strength sits on the baseline, as its marker does.
+  const double stren = l.stren;
+  const int top = std::isnan(stren) ? kStripBaseline : toPixel(kStripBaseline - stren);
   lines.line(colour, apex, top, left, kStripBaseline);
   lines.line(colour, apex, top, right, kStripBaseline);
   // Past the end of the cycle: the right-hand part once more, 200 columns to the left.

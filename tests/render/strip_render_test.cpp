@@ -76,6 +76,7 @@ TEST_F(StripTest, FiguresWithTheirWrapAroundCopies) {
        {{102, 9}, {100, 19}},
        {{0, 99}, {103, 199}},
        {}},
+      {"apex row 19 - 2.5 rounds half to even, to 16", 100, 20, 2.5f, {{102, 16}}, {}, {}},
       {"right foot exactly 200: no copy", 180, 20, 10, {{182, 9}, {160, 19}}, {{0, 159}}, {}},
   };
   for (const auto& k : cases) {
