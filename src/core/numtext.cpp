@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -21,51 +22,62 @@ namespace {
 // (9999999.5f gives "1.000000e+07"), so the exponent is the rounded value's exponent.
 // Positional notation for exponents -4..maxPositional, scientific otherwise.
 std::string layOut(std::string_view sci, int maxPositional) {
-  std::string out;
+  // Built in fixed buffers: the longest text is 22 characters ("-1.23456789012345E-308").
+  char digits[24];
+  std::size_t nd = 0;
+  char out[48];
+  std::size_t n = 0;
   std::size_t i = 0;
   if (sci[i] == '-') {
-    out += '-';
+    out[n++] = '-';
     ++i;
   }
-  std::string digits;
   for (; i < sci.size() && sci[i] != 'e'; ++i)
-    if (sci[i] != '.') digits += sci[i];
+    if (sci[i] != '.') digits[nd++] = sci[i];
   int exp10 = 0;
   std::from_chars(sci.data() + i + 1 + (sci[i + 1] == '+'), sci.data() + sci.size(), exp10);
   // Trailing zeros of the fraction go; at least the leading digit stays.
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (nd > 1 && digits[nd - 1] == '0') --nd;
+  auto put = [&](const char* p, std::size_t k) {
+    std::memcpy(out + n, p, k);
+    n += k;
+  };
+  auto zeros = [&](std::size_t k) {
+    std::memset(out + n, '0', k);
+    n += k;
+  };
 
   if (exp10 >= -4 && exp10 <= maxPositional) {
     if (exp10 < 0) {
       // A magnitude below 1: "0.", the leading zeros, then the digits.
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exp10 - 1), '0');
-      out += digits;
+      put("0.", 2);
+      zeros(static_cast<std::size_t>(-exp10 - 1));
+      put(digits, nd);
     } else {
       const std::size_t intDigits = static_cast<std::size_t>(exp10) + 1;
-      if (digits.size() <= intDigits) {
-        out += digits;
-        out.append(intDigits - digits.size(), '0');
+      if (nd <= intDigits) {
+        put(digits, nd);
+        zeros(intDigits - nd);
       } else {
-        out.append(digits, 0, intDigits);
-        out += '.';
-        out.append(digits, intDigits);
+        put(digits, intDigits);
+        out[n++] = '.';
+        put(digits + intDigits, nd - intDigits);
       }
     }
-    return out;
+    return std::string(out, n);
   }
   // Scientific: mantissa, "E", the exponent's sign and at least two exponent digits.
-  out += digits[0];
-  if (digits.size() > 1) {
-    out += '.';
-    out.append(digits, 1);
+  out[n++] = digits[0];
+  if (nd > 1) {
+    out[n++] = '.';
+    put(digits + 1, nd - 1);
   }
-  out += 'E';
-  out += exp10 < 0 ? '-' : '+';
+  out[n++] = 'E';
+  out[n++] = exp10 < 0 ? '-' : '+';
   const int mag = exp10 < 0 ? -exp10 : exp10;
-  if (mag < 10) out += '0';
-  out += std::to_string(mag);
-  return out;
+  if (mag < 10) out[n++] = '0';
+  n = static_cast<std::size_t>(std::to_chars(out + n, out + sizeof out, mag).ptr - out);
+  return std::string(out, n);
 }
 
 template <typename T>
