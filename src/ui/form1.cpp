@@ -551,19 +551,18 @@ void Form1::toggleFullScreen() {
 }
 
 void Form1::enterFullScreen() {
+  // The window system's full-screen state is the window maximised without its border
+  // and title bar: one request does both, with no need to rebuild the window's frame.
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  central_->setMinimumSize(0, 0);
-  central_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  showMaximized();
+  showFullScreen();
   fitMainToWindow();
   ModeIND->hide();
   recomputeView();
   fs->setChecked(true);
   CHKTop->hide();
-  setWindowFlag(Qt::FramelessWindowHint, true);
-  showMaximized();  // changing the frame hides the window
   Frame_ControlPanel->hide();
+  awaiting_ = isMaximizedOrFull() ? Awaiting::Nothing : Awaiting::Maximized;
 }
 
 void Form1::leaveFullScreen() {
@@ -574,22 +573,31 @@ void Form1::leaveFullScreen() {
   recomputeView();
   fs->setChecked(false);
   CHKTop->show();
-  setWindowFlag(Qt::FramelessWindowHint, false);
-  showNormal();
   Frame_ControlPanel->show();
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // Back to the fixed size that holds the client area and the menu bar.
   adjustSize();
   setFixedSize(size());
+  awaiting_ = isMaximizedOrFull() ? Awaiting::Normal : Awaiting::Nothing;
+}
+
+bool Form1::isMaximizedOrFull() const {
+  return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 void Form1::windowStateCheck() {
   const Qt::WindowStates st = windowState();
   if (st & Qt::WindowMinimized) return;
-  if (!fs->isChecked() && (st & Qt::WindowMaximized)) enterFullScreen();
-  if (fs->isChecked() && !(st & (Qt::WindowMaximized | Qt::WindowFullScreen))) leaveFullScreen();
+  const bool maximized = isMaximizedOrFull();
+  // After a switch of our own the window system takes a while to report the new state;
+  // until it does, the state it still reports is not a request from the user.
+  if (awaiting_ != Awaiting::Nothing) {
+    if (maximized != (awaiting_ == Awaiting::Maximized)) return;
+    awaiting_ = Awaiting::Nothing;
+  }
+  if (!fs->isChecked() && maximized) enterFullScreen();
+  if (fs->isChecked() && !maximized && awaiting_ == Awaiting::Nothing) leaveFullScreen();
   // The window system may grow the inner area after the switch: the view follows it.
-  if (fs->isChecked() && (Main->width() != central_->width() || Main->height() != central_->height())) {
+  if (fs->isChecked() && Main->size() != central_->size()) {
     fitMainToWindow();
     recomputeView();
   }

@@ -170,6 +170,7 @@ class Form1 : public QMainWindow,
   QLineEdit* field(Field f) const;
   void recomputeView();
   void fitMainToWindow();
+  bool isMaximizedOrFull() const;
   void showSliderTip(Slider s);
 
   Form1Paths paths_;
@@ -179,6 +180,8 @@ class Form1 : public QMainWindow,
   std::array<std::string, 3> sliderTips_;
   QWidget* central_ = nullptr;
   DeadlineWake wake_;
+  enum class Awaiting { Nothing, Maximized, Normal };
+  Awaiting awaiting_ = Awaiting::Nothing;  // the window state our last switch asked for
   bool closed_ = false;
   bool unloaded_ = false;
 };

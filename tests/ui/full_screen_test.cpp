@@ -18,7 +18,8 @@ TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
   frame();
   const Scene& s = form->scene();
   EXPECT_TRUE(form->fs->isChecked());
-  EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+  // Full screen: maximised without border and title bar.
+  EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
   EXPECT_FALSE(form->Frame_ControlPanel->isVisible());
   EXPECT_FALSE(form->ModeIND->isVisible());
   EXPECT_FALSE(form->CHKTop->isVisible());
@@ -35,6 +36,7 @@ TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
   QTest::keyClick(form.get(), Qt::Key_F11);
   frame();
   EXPECT_FALSE(form->fs->isChecked());
+  EXPECT_FALSE(form->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
   EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(form->Frame_ControlPanel->isVisible());
   EXPECT_TRUE(form->ModeIND->isVisible());
