@@ -634,6 +634,9 @@ void Form1::setStatus(std::string_view text) { setLabelText(ModeIND, text); }
 void Form1::setSpeedLabel(std::string_view text) { setLabelText(INDspd, text); }
 
 void Form1::setModePictures(ModePictures p) {
+  // The loader runs a mode switch after every record: pictures change only when needed.
+  if (modePictures_ == p) return;
+  modePictures_ = p;
   const bool construct = p == ModePictures::Construct;
   BTNpicCon->setIcon(pictureIcon(Tool::Construct,
                                  construct ? PictureState::Pressed : PictureState::Disabled, false));

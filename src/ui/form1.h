@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/controls.h"
@@ -180,6 +181,7 @@ class Form1 : public QMainWindow,
   std::array<std::string, 3> sliderTips_;
   QWidget* central_ = nullptr;
   DeadlineWake wake_;
+  std::optional<ModePictures> modePictures_;  // none: both buttons show their normal picture
   enum class Awaiting { Nothing, Maximized, Normal };
   Awaiting awaiting_ = Awaiting::Nothing;  // the window state our last switch asked for
   bool closed_ = false;
