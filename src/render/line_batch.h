@@ -9,11 +9,14 @@
 #include <QRgb>
 #include <array>
 
+#include "render/dirty_rect.h"
+
 namespace velk {
 
 class LineBatch {
  public:
-  explicit LineBatch(QPainter& p) : p_(p) {}
+  // dirty, when given, grows to cover every line drawn.
+  explicit LineBatch(QPainter& p, DirtyRect* dirty = nullptr) : p_(p), dirty_(dirty) {}
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
   ~LineBatch() { flush(); }
@@ -22,6 +25,10 @@ class LineBatch {
     if (n_ > 0 && (colour != pending_ || n_ == kCapacity)) flush();
     pending_ = colour;
     lines_[n_++] = QLine(x1, y1, x2, y2);
+    if (dirty_) {
+      dirty_->add(x1, y1);
+      dirty_->add(x2, y2);
+    }
   }
 
   // Draws what is queued; call before anything else touches the image.
@@ -45,6 +52,7 @@ class LineBatch {
  private:
   static constexpr int kCapacity = 256;
   QPainter& p_;
+  DirtyRect* dirty_;
   std::array<QLine, kCapacity> lines_{};
   int n_ = 0;
   QRgb pending_ = 0;

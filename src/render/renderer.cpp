@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,7 +82,19 @@ void Renderer::stampStripMarker(int x, int y) { CopyBlock(ViewOf(CycleBuffer), V
 void Renderer::drawScene(Scene& s, Controls& c) {
   // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
   const bool haveBuffer = !Buffer.isNull();
-  if (haveBuffer) Buffer.fill(ToQRgb(s.GroundColour));
+  const QRgb ground = ToQRgb(s.GroundColour);
+  if (haveBuffer) {
+    if (Buffer.cacheKey() == drawnKey_ && ground == drawnGround_) {
+      // Untouched since the last frame: only what it drew differs from the ground.
+      const QRect r = drawn_.within(Buffer.width(), Buffer.height());
+      const PixelView pixels = ViewOf(Buffer);
+      for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y)
+        std::fill_n(pixels.row(y) + r.left(), r.width(), ground);
+    } else {
+      Buffer.fill(ground);
+    }
+  }
+  drawn_.clear();
   const int floorRow = Buffer.height() - 3;
 
   // 3. Link pass. Every slot's handle is recomputed, in use or not.
@@ -92,7 +105,7 @@ void Renderer::drawScene(Scene& s, Controls& c) {
     QPainter scene;
     if (haveBuffer) scene.begin(&Buffer);
     QPainter strip(&CycleBuffer);
-    LineBatch sceneLines(scene);
+    LineBatch sceneLines(scene, &drawn_);
     LineBatch stripLines(strip);
     for (int i = 1; i <= MaxLinks; ++i) {
       Link& l = s.Links[i];
@@ -120,7 +133,9 @@ void Renderer::drawScene(Scene& s, Controls& c) {
           // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
           // whole pixel, halves to even.
           sceneLines.flush();
-          CopyBlock(pixels, VHoverVertex, toPixel(l.HandleX - 4.5), toPixel(hv - 4.5));
+          const int left = toPixel(l.HandleX - 4.5), top = toPixel(hv - 4.5);
+          CopyBlock(pixels, VHoverVertex, left, top);
+          drawn_.add(left + 4, top + 4, 4);
         }
       }
 
@@ -146,6 +161,7 @@ void Renderer::drawScene(Scene& s, Controls& c) {
       const QPoint centre = ViewPoint(floorRow, v);
       // A filled dot of radius 2 in the phase colour, set straight into the pixels.
       FillDot(pixels, centre.x(), centre.y(), PhaseColor(v.phase));
+      drawn_.add(centre.x(), centre.y(), 4);  // the dot and any sprite on it
       // Sprites at (x - 4, y - 4) rounded; 4 is even, so this is the rounded centre - 4.
       const int left = centre.x() - 4, top = centre.y() - 4;
       if (i == s.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
@@ -155,6 +171,7 @@ void Renderer::drawScene(Scene& s, Controls& c) {
         // A stored negative radius (before the physics step turns it positive) draws
         // the rim of its size.
         const int r = std::abs(static_cast<int>(v.Radius));
+        drawn_.add(centre.x(), centre.y(), r + 1);  // rim and spokes
         p.setPen(QPen(QColor::fromRgb(ToQRgb(s.RimColour)), 0));
         p.drawEllipse(centre, r, r);
         Display_MakeCircleSpokes(p, s, i, v.heading, 3, floorRow);
@@ -162,16 +179,21 @@ void Renderer::drawScene(Scene& s, Controls& c) {
     }
   }
 
-  // 6.
+  // 6. Handlers run once more; the rubber band reads the state afresh.
   c.yield();
 
   // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking.
   if (s.DragState == Linking && s.EditMode == ConstructMode && !Buffer.isNull()) {
     QPainter p(&Buffer);
     p.setPen(QPen(QColor::fromRgb(kForeground), 0));
-    p.drawLine(ViewPoint(floorRow, VertexAt(s, s.CurrentVertex)),
-               QPoint(toPixel(s.MouseX), toPixel(s.MouseY)));
+    const QPoint from = ViewPoint(floorRow, VertexAt(s, s.CurrentVertex));
+    const QPoint to(toPixel(s.MouseX), toPixel(s.MouseY));
+    p.drawLine(from, to);
+    drawn_.add(from.x(), from.y());
+    drawn_.add(to.x(), to.y());
   }
+  drawnKey_ = Buffer.cacheKey();
+  drawnGround_ = ground;
 }
 
 void Renderer::finishStrip(const Scene& s) {

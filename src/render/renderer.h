@@ -10,6 +10,7 @@
 
 #include "core/controls.h"
 #include "core/model.h"
+#include "render/dirty_rect.h"
 
 namespace velk {
 
@@ -39,6 +40,14 @@ class Renderer {
 
   // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
   void finishStrip(const Scene& s);
+
+ private:
+  // What the last frame drew into Buffer, and Buffer's cache key and ground colour after
+  // it: when neither has changed since (nobody else wrote into the image), clearing the
+  // drawn part leaves the whole buffer in the ground colour.
+  DirtyRect drawn_;
+  qint64 drawnKey_ = 0;
+  QRgb drawnGround_ = 0;
 };
 
 // Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):

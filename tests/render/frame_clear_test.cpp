@@ -1,0 +1,89 @@
+// Each frame starts from a buffer in the ground colour, whatever earlier frames drew and
+// whoever else wrote into the image: a renderer that has drawn other frames before gives
+// the same pixels as a fresh one.
+#include <QPainter>
+
+#include "full_scene.h"
+#include "render_fixture.h"
+
+namespace velk {
+namespace {
+
+class FrameClearTest : public RenderTest {
+ protected:
+  // The frame as a renderer that has drawn nothing before would draw it.
+  QImage freshFrame(const Scene& scene) {
+    Renderer fresh;
+    fresh.resizeBuffer(r.Buffer.width(), r.Buffer.height());
+    Scene copy = scene;
+    RecordingControls same = c;
+    fresh.drawScene(copy, same);
+    return fresh.Buffer;
+  }
+  void expectLikeFresh() {
+    const QImage want = freshFrame(s);
+    frame();
+    EXPECT_TRUE(r.Buffer == want);
+  }
+};
+
+TEST_F(FrameClearTest, EverythingOfEarlierFramesIsCleared) {
+  // A full scene with every mark: rubber band, ring, target, wheels, crosses.
+  c.handles = true;
+  s = FullScene(640, 341);
+  s.DragState = Linking;
+  s.CurrentVertex = 10;
+  s.MouseX = 630;
+  s.MouseY = 2;
+  frame();
+  // Then the same scene moved, then shrunk to a corner, then empty.
+  for (auto& v : s.Vertices) v.X += 7.5f, v.Y -= 3.25f;
+  expectLikeFresh();
+  for (auto& v : s.Vertices) v.X *= 0.1f, v.Y *= 0.1f;
+  expectLikeFresh();
+  s = Scene{};
+  SetViewGeometry(s, 640, 341);
+  expectLikeFresh();
+  EXPECT_EQ(r.Buffer.pixel(630, 2), kWhite);
+}
+
+TEST_F(FrameClearTest, WritesByOthersAndAnotherGroundAreCleared) {
+  const int a = addVertex(100, 100), b = addVertex(120, 100);
+  addLink(a, b);
+  frame();
+  {
+    QPainter p(&r.Buffer);  // somebody draws far from the scene
+    p.fillRect(500, 10, 20, 20, QColor(255, 0, 0));
+  }
+  expectLikeFresh();
+  s.GroundColour = Rgb{200, 210, 220};
+  expectLikeFresh();
+  s.GroundColour = Rgb{255, 255, 255};
+  expectLikeFresh();
+}
+
+TEST_F(FrameClearTest, HoverRingBeyondItsLinkIsCleared) {
+  // Handles and vertices off: the ring reaches further from the line than the line does.
+  c.vertices = false;
+  addLink(addVertex(100, 100), addVertex(300, 100));
+  s.HoverLink = 1;
+  frame();
+  s.Links[1].InUse = kFalse;
+  expectLikeFresh();
+}
+
+TEST_F(FrameClearTest, FarOffCoordinatesAndResizes) {
+  const int a = addVertex(100, 100), b = addVertex(3e9f, -3e9f);
+  addLink(a, b);
+  giveWheel(b, 30000, 0);
+  frame();
+  s.Vertices[b].InUse = kFalse;
+  s.Links[1].InUse = kFalse;
+  expectLikeFresh();
+  r.resizeBuffer(300, 200);
+  SetViewGeometry(s, 300, 200);
+  expectLikeFresh();
+}
+
+}  // namespace
+}  // namespace velk
