@@ -26,7 +26,8 @@ TEST(ToolPictures, EveryPictureIs24SquareAndDrawn) {
       EXPECT_EQ(img.size(), QSize(24, 24));
       EXPECT_EQ(img.format(), QImage::Format_ARGB32);
       EXPECT_GT(Opaque(img), 40);
-      EXPECT_LT(Opaque(img), 24 * 24 + (st == PictureState::Pressed ? 1 : 0));
+      // Only the pressed picture brings its own plate; the others let the button show.
+      EXPECT_EQ(qAlpha(img.pixel(0, 0)), st == PictureState::Pressed ? 255 : 0);
     }
 }
 
