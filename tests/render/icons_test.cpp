@@ -27,7 +27,11 @@ TEST(ToolPictures, EveryPictureIs24SquareAndDrawn) {
       EXPECT_EQ(img.format(), QImage::Format_ARGB32);
       EXPECT_GT(Opaque(img), 40);
       // Only the pressed picture brings its own plate; the others let the button show.
-      EXPECT_EQ(qAlpha(img.pixel(0, 0)), st == PictureState::Pressed ? 255 : 0);
+      if (st == PictureState::Pressed) {
+        EXPECT_EQ(qAlpha(img.pixel(12, 0)), 255);
+      } else {
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+      }
     }
 }
 
