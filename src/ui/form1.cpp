@@ -198,22 +198,20 @@ void Form1::buildControlPanel() {
   VBOX = new QGroupBox("Vertex 0", p);
   VBOX->setObjectName("VBOX");
   VBOX->setGeometry(316, 2, 89, 99);
-  Label1 = label(VBOX, "Label1", "X", {6, 24, 11, 15});
-  txtX = new QLineEdit("0", VBOX);
-  txtX->setObjectName("txtX");
-  txtX->setGeometry(18, 24, 27, 17);
-  Label2 = label(VBOX, "Label2", "Y", {6, 42, 11, 15});
-  txtY = new QLineEdit("0", VBOX);
-  txtY->setObjectName("txtY");
-  txtY->setGeometry(18, 40, 27, 15);
-  Label3 = label(VBOX, "Label3", "Radius", {26, 60, 33, 13});
-  INDrad = new QLineEdit("0", VBOX);
-  INDrad->setObjectName("INDrad");
-  INDrad->setGeometry(26, 74, 35, 17);
-  for (QLineEdit* e : {txtX, txtY, INDrad}) {
+  auto textBox = [this](const char* name, QRect r) {
+    auto* e = new QLineEdit("0", VBOX);
+    e->setObjectName(name);
+    e->setGeometry(r);
     e->setTextMargins(0, 0, 0, 0);
     e->setStyleSheet("QLineEdit { padding: 0px; }");
-  }
+    return e;
+  };
+  Label1 = label(VBOX, "Label1", "X", {6, 24, 11, 15});
+  txtX = textBox("txtX", {18, 24, 27, 17});
+  Label2 = label(VBOX, "Label2", "Y", {6, 42, 11, 15});
+  txtY = textBox("txtY", {18, 40, 27, 15});
+  Label3 = label(VBOX, "Label3", "Radius", {26, 60, 33, 13});
+  INDrad = textBox("INDrad", {26, 74, 35, 17});
 
   LBOX = new QGroupBox("Link 0", p);
   LBOX->setObjectName("LBOX");
@@ -370,12 +368,9 @@ void Form1::bindEvents() {
   on(mnuDeleteMuscle, &QAction::triggered, [this] { DeleteMuscleCommand(scene_); });
   on(mnuLinkLengthReset, &QAction::triggered, [this] { ResetLinkLengthCommand(scene_); });
   on(btnResetLinks, &QPushButton::clicked, [this] { ResetLinksCommand(scene_, *this); });
-  on(txtX, &QLineEdit::textChanged,
-     [this](const QString& t) { FieldChanged(scene_, Field::X, t.toStdString()); });
-  on(txtY, &QLineEdit::textChanged,
-     [this](const QString& t) { FieldChanged(scene_, Field::Y, t.toStdString()); });
-  on(INDrad, &QLineEdit::textChanged,
-     [this](const QString& t) { FieldChanged(scene_, Field::Radius, t.toStdString()); });
+  for (Field f : {Field::X, Field::Y, Field::Radius})
+    on(field(f), &QLineEdit::textChanged,
+       [this, f](const QString& t) { FieldChanged(scene_, f, t.toStdString()); });
 
   // Settings.
   on(BTNGlobals, &QToolButton::clicked, [this] {
