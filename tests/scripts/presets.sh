@@ -46,6 +46,7 @@ function fail(msg) { problems = problems " " msg ";" }
   for (r = 1; r <= nrec; r++) {
     k = substr(rec[r], 1, 1)
     if (k == "G") gravity = num(substr(rec[r], 2))
+    if (k == "M") mode = substr(rec[r], 2)
     if (k != "V" && k != "L") continue
     nf = split(substr(rec[r], 2), f, "|")
     delete F
@@ -69,6 +70,11 @@ function fail(msg) { problems = problems " " msg ";" }
   for (i = 1; i <= nv; i++) rg += (X[id[i]] - mx) ^ 2 + (Y[id[i]] - my) ^ 2
   rg = sqrt(rg / nv)
   if (NR == 1) {
+    # The file opens in Construct mode with every vertex inside the default view.
+    if (mode != "0") fail("saved in mode " mode ", not Construct mode")
+    for (i = 1; i <= nv; i++)
+      if (X[id[i]] < 3 || X[id[i]] > 637 || Y[id[i]] < 0 || Y[id[i]] > 335)
+        fail("vertex " id[i] " starts outside the view at " X[id[i]] "," Y[id[i]])
     x0 = mx; h0 = hi - lo; rg0 = rg; rgmin = 1e9; rgmax = 0; hmin = 1e9
     for (i = 1; i <= nv; i++) { foot[id[i]] = (Y[id[i]] < 0.5); Y0[id[i]] = Y[id[i]] }
     air = 0; flights = 0; touched = -1; maxd = 0
