@@ -12,6 +12,13 @@
 #include <system_error>
 
 namespace velk {
+
+std::string_view TrimSpaces(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
 namespace {
 
 // ---- Writing --------------------------------------------------------------------------
@@ -106,12 +113,6 @@ struct DecimalText {
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-std::string_view trimSpaces(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
 // Reads the longest prefix of t that forms a number; returns its length, 0 for none.
 std::size_t scanNumber(std::string_view t, DecimalText& d) {
   std::size_t i = 0;
@@ -146,7 +147,7 @@ std::size_t scanNumber(std::string_view t, DecimalText& d) {
 
 // The whole text (spaces around allowed) as a decimal number, or nothing.
 std::optional<DecimalText> wholeNumberText(std::string_view text) {
-  const std::string_view t = trimSpaces(text);
+  const std::string_view t = TrimSpaces(text);
   DecimalText d;
   const std::size_t n = scanNumber(t, d);
   if (n == 0 || n != t.size()) return std::nullopt;

@@ -28,6 +28,9 @@ std::optional<double> ParseDouble(std::string_view text);
 // neighbour; clamped to lo..hi.
 std::optional<long long> ParseWhole(std::string_view text, long long lo, long long hi);
 
+// The text without the spaces (character 32 only) at its beginning and end.
+std::string_view TrimSpaces(std::string_view text);
+
 // The number with which a text begins, read as far as the text forms a number
 // ("." as decimal point); 0 when it does not begin with one.
 double LeadingNumber(std::string_view text);

@@ -10,11 +10,11 @@ namespace velk {
 namespace {
 
 // Slot 0 may be read (it is part of the table and never live); nothing beyond.
-bool inTable(int i) { return i >= 0 && i <= MaxVertices; }
+bool inTableOrSlotZero(int i) { return i >= 0 && i <= MaxVertices; }
 
 void relax(Scene& s, Link& l) {
   // A free slot may hold anything as ends; an end outside the table has no position.
-  if (inTable(l.id1) && inTable(l.id2)) l.Leng = PresentLength(s, l.id1, l.id2);
+  if (inTableOrSlotZero(l.id1) && inTableOrSlotZero(l.id2)) l.Leng = PresentLength(s, l.id1, l.id2);
 }
 
 }  // namespace

@@ -54,12 +54,6 @@ std::uint8_t wholeByte(std::optional<std::string_view> t, std::uint8_t absent) {
 
 char upperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-std::string_view trimSpaces(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
-}
-
 // Calls f(key, value) for every non-empty field of a record's content (the text after
 // its kind letter). Each "|" closes a field; text after the last "|" is dropped.
 template <typename F>
@@ -252,10 +246,10 @@ void SceneReader::Feed(std::string_view bytes) {
     }
     const std::size_t n = static_cast<std::size_t>(semi - bytes.data());
     if (pending_.empty()) {
-      File_Parse(trimSpaces(bytes.substr(0, n)));  // only spaces are trimmed, not tabs
+      File_Parse(TrimSpaces(bytes.substr(0, n)));  // only spaces are trimmed, not tabs
     } else {
       pending_.append(bytes.substr(0, n));
-      File_Parse(trimSpaces(pending_));
+      File_Parse(TrimSpaces(pending_));
       pending_.clear();
     }
     bytes.remove_prefix(n + 1);

@@ -43,12 +43,6 @@ class LineBatch {
     n_ = 0;
   }
 
-  // The pen was changed behind the batch's back (by a helper drawing on the same painter).
-  void forgetPen() {
-    flush();
-    penSet_ = false;
-  }
-
  private:
   static constexpr int kCapacity = 256;
   QPainter& p_;

@@ -314,8 +314,6 @@ void Form1::buildMenus() {
 
   mnusel->menuAction()->setVisible(false);
   mnulinkthing->menuAction()->setVisible(false);
-  // Ctrl+W works in both modes, also while the Vertex menu is off the bar.
-  addAction(mnuVertexAddwheel);
 }
 
 void Form1::bindEvents() {
@@ -375,9 +373,9 @@ void Form1::bindEvents() {
   // Settings.
   on(BTNGlobals, &QToolButton::clicked, [this] {
     focusDummy();
-    Globals->open();
+    Globals->showDialog();
   });
-  on(mnuglobal, &QAction::triggered, [this] { Globals->open(); });
+  on(mnuglobal, &QAction::triggered, [this] { Globals->showDialog(); });
   const std::array<std::pair<QSlider*, Slider>, 3> sliders = {
       {{Slider1, Slider::Wind}, {Slider2, Slider::Air}, {Slider3, Slider::Gravity}}};
   for (auto [widget, which] : sliders) {
@@ -453,6 +451,7 @@ void Form1::setBufferBackground(Rgb) {
 }
 
 void Form1::loadResumeFile() {
+  resumeRead_ = true;
   if (!paths_.startFile.empty()) {
     std::string error;
     if (!CanReadFile(paths_.startFile, &error)) {
@@ -470,7 +469,9 @@ void Form1::loadResumeFile() {
 void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_, *this); }
 
 void Form1::closeEvent(QCloseEvent* e) {
-  if (!unloaded_) {
+  // A window closed during start-up, before the resume file was read, holds nothing
+  // to save: writing then would replace the last scene with an empty one.
+  if (!unloaded_ && resumeRead_) {
     unloaded_ = true;
     std::string error;
     if (!paths_.resumeFile.empty() && !File_Save(scene_, paths_.resumeFile, &error))

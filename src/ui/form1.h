@@ -186,6 +186,7 @@ class Form1 : public QMainWindow,
   Awaiting awaiting_ = Awaiting::Nothing;  // the window state our last switch asked for
   bool closed_ = false;
   bool unloaded_ = false;
+  bool resumeRead_ = false;  // start-up has read the resume file (or the file given)
 };
 
 }  // namespace velk

@@ -65,7 +65,7 @@ GlobalsDialog::GlobalsDialog(QWidget* parent, Scene& scene, Controls& controls)
   connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void GlobalsDialog::open() {
+void GlobalsDialog::showDialog() {
   if (isVisible()) {
     raise();
     activateWindow();

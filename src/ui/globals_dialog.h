@@ -19,7 +19,7 @@ class GlobalsDialog : public QDialog {
 
   // Fills the fields and shows the dialog when it is closed; brings it to the front
   // when it is open already.
-  void open();
+  void showDialog();
   void apply();
 
   QLineEdit* field(int i) { return fields_[i]; }

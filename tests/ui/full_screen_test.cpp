@@ -92,6 +92,24 @@ TEST_F(FormTest, ResumeFileIsReadAtStartAndWrittenOnClose) {
   EXPECT_STREQ(buf, "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M1;VX123|Y50|D1|H0.5|U0|C0|R0|P1|;");
 }
 
+TEST_F(FormTest, ClosingBeforeTheResumeFileIsReadKeepsIt) {
+  const std::string resume = folder + "/resume.velk";
+  const std::string scene = "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;VX1|Y2|D1|H0|U0|C0|R0|P1|;";
+  {
+    std::FILE* f = std::fopen(resume.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(scene.c_str(), f);
+    std::fclose(f);
+  }
+  form->close();  // as in the yield of start-up that shows the window
+  std::FILE* f = std::fopen(resume.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[256] = {};
+  std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf), scene);
+}
+
 TEST_F(FormTest, ExitClosesLikeTheCloseButton) {
   start();
   form->mnuExit->trigger();

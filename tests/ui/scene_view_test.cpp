@@ -224,8 +224,20 @@ TEST_F(SceneViewTest, DeleteKeyActsOnlyWhileTheViewHasTheFocus) {
   EXPECT_EQ(live(), 1);
   form->Main->setFocus();
   ASSERT_TRUE(form->Main->hasFocus());
+  // Only the Delete key deletes: the full stop's Qt code is 46 too.
+  QTest::keyClick(form->Main, Qt::Key_Period);
+  EXPECT_EQ(live(), 1);
   QTest::keyClick(form->Main, Qt::Key_Delete);
   EXPECT_EQ(live(), 0);
+}
+
+TEST_F(SceneViewTest, CtrlWPutsAWheelOnTheSelectedVertices) {
+  click(at(100, 100));
+  ASSERT_EQ(s().CurrentVertex, 1);
+  ASSERT_TRUE(form->mnusel->menuAction()->isVisible());
+  QTest::keyClick(form.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(s().Vertices[1].HasWheel, kTrue);
+  EXPECT_EQ(s().Vertices[1].Radius, 25);
 }
 
 TEST_F(SceneViewTest, FullTableCreatesNothingAndKeepsTheGesture) {
