@@ -4,11 +4,13 @@
 # the settings of the file. velk-sim runs each preset from its start for 0, 5, 10, ...,
 # 1000 steps (each run from the start, since a saved scene does not keep the cycle
 # position), awk reads the vertex and link records of every result and checks the promise.
-# One line per preset gives the measured figures.
+# One line per preset gives the measured figures. The presets beside the binaries must be
+# the copies of those in the source tree.
 # Usage: bash presets.sh BIN_DIR SRC_DIR
 set -u
 BIN=$1/velk-sim
 PRESETS=$1/presets
+SOURCE=$2/presets
 STEPS=1000
 EVERY=5
 WORK=$(mktemp -d)
@@ -198,6 +200,11 @@ AWK
 for name in MuscleDemo Walker AntiGrav Unicycle Dancer Spike-ball Jumper; do
   if [ ! -f "$PRESETS/$name.velk" ]; then
     echo "FAIL: $name: no $PRESETS/$name.velk"
+    failed=$((failed + 1))
+    continue
+  fi
+  if ! cmp -s "$SOURCE/$name.velk" "$PRESETS/$name.velk"; then
+    echo "FAIL: $name: $PRESETS/$name.velk is not a copy of $SOURCE/$name.velk"
     failed=$((failed + 1))
     continue
   fi
