@@ -1,0 +1,94 @@
+// The muscle strip and the cycle controls through the real widgets.
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "editor/construct.h"
+#include "form_fixture.h"
+#include "ui/surfaces.h"
+
+namespace velk::testing {
+namespace {
+
+class StripTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    start();
+  }
+  // A point of the strip's drawing area: the strip has a one-pixel frame.
+  static QPoint strip(int column, int row) { return QPoint(column + 1, row + 1); }
+  void pickLink() {
+    Scene& s = form->scene();
+    const int a = AddVertex(s, 100, 50, 0, 0, 0, 0, 1);
+    const int b = AddVertex(s, 200, 50, 0, 0, 0, 0, 1);
+    ASSERT_TRUE(AddLink(s, a, b));
+    s.CurrentLink = 1;
+    s.DragState = LinkPicked;
+  }
+};
+
+TEST_F(StripTest, ClicksShapeThePickedMuscle) {
+  pickLink();
+  const Link& l = form->scene().Links[1];
+  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(52, 9));
+  EXPECT_EQ(l.timing, 50);
+  EXPECT_EQ(l.stren, 10.0f);
+  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(0, 30));
+  EXPECT_EQ(l.timing, 198);
+  EXPECT_EQ(l.stren, -11.0f);
+  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(60, 19));
+  QTest::mouseClick(form->cycleview, Qt::RightButton, {}, strip(88, 19));
+  EXPECT_EQ(l.pspan, 28);  // |timing 58 - (88 - 2)|
+  // The next frame puts the marker on the strip under the figure.
+  frame();
+  EXPECT_EQ(form->LBOX->title(), "Link 1");
+}
+
+TEST_F(StripTest, ClicksWithoutAPickedLinkChangeNothing) {
+  Scene& s = form->scene();
+  AddLink(s, AddVertex(s, 10, 10, 0, 0, 0, 0, 1), AddVertex(s, 50, 10, 0, 0, 0, 0, 1));
+  const Link before = s.Links[1];
+  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(100, 5));
+  EXPECT_EQ(s.Links[1].timing, before.timing);
+  EXPECT_EQ(s.Links[1].stren, before.stren);
+}
+
+TEST_F(StripTest, PauseReverseAndSpeedButtons) {
+  Scene& s = form->scene();
+  form->btnPause->click();
+  EXPECT_EQ(s.Paused, kTrue);
+  EXPECT_TRUE(form->btnPause->styleSheet().contains("224"));
+  EXPECT_EQ(form->btnPause->text(), "Pause");
+  form->btnPause->click();
+  EXPECT_EQ(s.Paused, kFalse);
+  EXPECT_TRUE(form->btnPause->styleSheet().isEmpty());
+
+  form->btnRevers->click();
+  EXPECT_EQ(form->INDspd->text(), "Spd: -3");
+  form->btnRevers->click();
+  EXPECT_EQ(form->INDspd->text(), "Spd: 3");
+  for (int i = 0; i < 3; ++i) form->UpDown1Down->click();
+  EXPECT_EQ(s.settings.MuscleSpeed, 0.0f);
+  EXPECT_EQ(form->INDspd->text(), "Spd: 0");
+  form->UpDown1Up->click();
+  EXPECT_EQ(form->INDspd->text(), "Spd: 1");
+}
+
+TEST_F(StripTest, AutoReverseRewritesTheSpeedLabelAtAWall) {
+  Scene& s = form->scene();
+  AddVertex(s, 1, 100, -5, 0, 0, 0, 1);  // about to cross the left wall
+  form->BTNpicSim->click();
+  frame();
+  EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);
+  EXPECT_EQ(form->INDspd->text(), "Spd: -3");
+  // With the check mark off, a wall changes nothing.
+  form->mnuAutoRev->trigger();
+  EXPECT_FALSE(form->mnuAutoRev->isChecked());
+  AddVertex(s, 636, 100, 5, 0, 0, 0, 1);
+  frame();
+  EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);
+}
+
+}  // namespace
+}  // namespace velk::testing
