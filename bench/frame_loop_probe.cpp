@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no frames measured\n");
     return 1;
   }
-  std::printf("%s: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median %.2f ms, p95 %.2f ms\n",
-              mode.c_str(), periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
-              percentile(periods, 0.95));
+  std::printf(
+      "%s: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median %.2f ms, p95 %.2f "
+      "ms\n",
+      mode.c_str(), periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
+      percentile(periods, 0.95));
   return 0;
 }

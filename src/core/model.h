@@ -23,15 +23,15 @@ struct Rgb {
 };
 
 struct Vertex {
-  Flag Released = 0;       // let go after a Simulate-mode drag; next step zeroes momentum
-  Flag Selected = 0;       // member of the multi-selection
-  Flag InUse = 0;          // slot holds a live vertex
-  float X = 0;             // pixels from the left edge of the view
-  float Y = 0;             // pixels above the floor, up positive
-  double MomentX = 0;      // pixels per step
-  double MomentY = 0;      // pixels per step, up positive
-  double MomentC = 0;      // wheel spin, degrees per step
-  std::int16_t Radius = 0; // wheel radius, pixels; 0 = no wheel
+  Flag Released = 0;        // let go after a Simulate-mode drag; next step zeroes momentum
+  Flag Selected = 0;        // member of the multi-selection
+  Flag InUse = 0;           // slot holds a live vertex
+  float X = 0;              // pixels from the left edge of the view
+  float Y = 0;              // pixels above the floor, up positive
+  double MomentX = 0;       // pixels per step
+  double MomentY = 0;       // pixels per step, up positive
+  double MomentC = 0;       // wheel spin, degrees per step
+  std::int16_t Radius = 0;  // wheel radius, pixels; 0 = no wheel
   Flag HasWheel = 0;
   float heading = 0;       // wheel angle, degrees, 0..360 after each step
   std::uint8_t phase = 0;  // colour index 0..4
@@ -39,29 +39,29 @@ struct Vertex {
 
 struct Link {
   Flag InUse = 0;
-  std::int16_t id1 = 0;    // first end vertex
-  std::int16_t id2 = 0;    // second end vertex
-  float Leng = 0;          // rest length, pixels
-  float Tens = 0;          // stiffness
-  std::int16_t timing = 0; // muscle peak, cycle units 0..200
-  std::int16_t pspan = 0;  // half-width of the muscle pulse, cycle units
-  float stren = 0;         // muscle strength; rest length grows by stren/30 of Leng at the peak
-  float pushr = 0;         // current muscle extension, pixels
-  float lastlen = 0;       // carried through scene files, otherwise unused
-  float HandleX = 0;       // midpoint of the two ends, refreshed by every frame
+  std::int16_t id1 = 0;     // first end vertex
+  std::int16_t id2 = 0;     // second end vertex
+  float Leng = 0;           // rest length, pixels
+  float Tens = 0;           // stiffness
+  std::int16_t timing = 0;  // muscle peak, cycle units 0..200
+  std::int16_t pspan = 0;   // half-width of the muscle pulse, cycle units
+  float stren = 0;          // muscle strength; rest length grows by stren/30 of Leng at the peak
+  float pushr = 0;          // current muscle extension, pixels
+  float lastlen = 0;        // carried through scene files, otherwise unused
+  float HandleX = 0;        // midpoint of the two ends, refreshed by every frame
   float HandleY = 0;
   std::uint8_t phase = 0;  // colour index 0..4
 };
 
 // The shared physical settings, all 32-bit floats.
 struct Declares {
-  float Gravity = 0.4f;        // MomentY lost per step is Gravity * 1.5; file key G
-  float Atmosphere = 0.01f;    // air friction, fraction of velocity lost per step; key A
-  float WallBounce = 0.4f;     // fraction of the velocity across a surface kept at a contact; key B
-  float WallFriction = 0.7f;   // fraction of the velocity along a surface lost at a contact; key F
-  float Wind = 0.0f;           // Wind / 10 added to MomentX per step; key W
-  float DefaultTension = 0.9f; // Tens of links made in the editor; key T
-  float MuscleSpeed = 3.0f;    // cycle units per step, negative runs backwards; key C
+  float Gravity = 0.4f;       // MomentY lost per step is Gravity * 1.5; file key G
+  float Atmosphere = 0.01f;   // air friction, fraction of velocity lost per step; key A
+  float WallBounce = 0.4f;    // fraction of the velocity across a surface kept at a contact; key B
+  float WallFriction = 0.7f;  // fraction of the velocity along a surface lost at a contact; key F
+  float Wind = 0.0f;          // Wind / 10 added to MomentX per step; key W
+  float DefaultTension = 0.9f;  // Tens of links made in the editor; key T
+  float MuscleSpeed = 3.0f;     // cycle units per step, negative runs backwards; key C
 };
 
 // What the left mouse button is doing in the scene. 3 is not used.
@@ -81,22 +81,22 @@ struct Scene {
   std::uint8_t EditMode = ConstructMode;
   std::uint8_t DragState = Idle;
   std::int16_t DragVertex = 0;
-  std::int16_t HeldVertex = 0;   // vertex kept still by the physics step while Dragging
+  std::int16_t HeldVertex = 0;  // vertex kept still by the physics step while Dragging
   std::int16_t CurrentVertex = 0;
   std::int16_t CurrentLink = 0;
   std::int16_t HoverVertex = 0;
   std::int16_t HoverLink = 0;
-  float MouseX = 0;              // last mouse position over the view, rows downward
+  float MouseX = 0;  // last mouse position over the view, rows downward
   float MouseY = 0;
-  std::int16_t ViewWidth = 0;    // size of the view in pixels
+  std::int16_t ViewWidth = 0;  // size of the view in pixels
   std::int16_t ViewHeight = 0;
-  float RightWall = 0;           // ViewWidth - 3
-  float Ceiling = 0;             // ViewHeight - 6
+  float RightWall = 0;  // ViewWidth - 3
+  float Ceiling = 0;    // ViewHeight - 6
   Rgb RimColour{0, 0, 0};
   Rgb GroundColour{255, 255, 255};
-  std::uint8_t CurrentPhase = 1; // phase of vertices and links made in the editor
-  std::uint32_t LastTick = 0;    // millisecond tick at which the current frame began
-  std::int16_t LastWallHit = 0;  // side wall that last reversed the cycle: 0 none, 1 right, 2 left
+  std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
+  std::uint32_t LastTick = 0;     // millisecond tick at which the current frame began
+  std::int16_t LastWallHit = 0;   // side wall that last reversed the cycle: 0 none, 1 right, 2 left
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.

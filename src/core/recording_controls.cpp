@@ -6,9 +6,12 @@ namespace velk {
 
 SliderRange sliderRange(Slider s) {
   switch (s) {
-    case Slider::Wind: return {-20, 20};
-    case Slider::Air: return {0, 100};
-    case Slider::Gravity: return {-100, 100};
+    case Slider::Wind:
+      return {-20, 20};
+    case Slider::Air:
+      return {0, 100};
+    case Slider::Gravity:
+      return {-100, 100};
   }
   return {0, 0};
 }

@@ -85,9 +85,8 @@ bool AddLink(Scene& s, int id1, int id2) {
   return true;
 }
 
-bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
-              float pushr, float stren, float lastlen, std::int16_t timing,
-              std::uint8_t phase) {
+bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
+              float stren, float lastlen, std::int16_t timing, std::uint8_t phase) {
   if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return false;
   // A link to a free slot would join nothing real: refuse it rather than break the tables.
   if (s.Vertices[id1].InUse != kTrue || s.Vertices[id2].InUse != kTrue) return false;

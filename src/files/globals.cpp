@@ -7,18 +7,24 @@ namespace velk {
 
 GlobalTexts GlobalsFill(const Declares& d) {
   // Doubling a float is exact, so the text shows the stored value doubled.
-  return {FormatSingle(d.Gravity * 2.0f), FormatSingle(d.Atmosphere), FormatSingle(d.Wind),
-          FormatSingle(d.DefaultTension), FormatSingle(d.WallFriction),
-          FormatSingle(d.WallBounce)};
+  return {FormatSingle(d.Gravity * 2.0f), FormatSingle(d.Atmosphere),   FormatSingle(d.Wind),
+          FormatSingle(d.DefaultTension), FormatSingle(d.WallFriction), FormatSingle(d.WallBounce)};
 }
 
 std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& text) {
   double lo = 0, hi = 0;
   switch (f) {
-    case GlobalField::Grav: lo = -2, hi = 2; break;
-    case GlobalField::Wind: lo = -20, hi = 20; break;
-    case GlobalField::Atmos: lo = 0, hi = 1; break;
-    default: return std::nullopt;
+    case GlobalField::Grav:
+      lo = -2, hi = 2;
+      break;
+    case GlobalField::Wind:
+      lo = -20, hi = 20;
+      break;
+    case GlobalField::Atmos:
+      lo = 0, hi = 1;
+      break;
+    default:
+      return std::nullopt;
   }
   // The upper test comes first; its replacement is then tested against the lower limit.
   std::string t = text;

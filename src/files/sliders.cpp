@@ -43,9 +43,15 @@ void GravitySliderHandler(Scene& s, Controls& c) {
 
 void SliderHandler(Slider which, Scene& s, Controls& c) {
   switch (which) {
-    case Slider::Wind: WindSliderHandler(s, c); break;
-    case Slider::Air: AirSliderHandler(s, c); break;
-    case Slider::Gravity: GravitySliderHandler(s, c); break;
+    case Slider::Wind:
+      WindSliderHandler(s, c);
+      break;
+    case Slider::Air:
+      AirSliderHandler(s, c);
+      break;
+    case Slider::Gravity:
+      GravitySliderHandler(s, c);
+      break;
   }
 }
 
@@ -53,9 +59,11 @@ void SetSlidersFromSettings(Scene& s, Controls& c) {
   // Products are taken in double precision: Atmosphere 0.015f x 100 lies just below 1.5.
   c.setSliderValue(Slider::Wind, roundedForSlider(s.settings.Wind));
   WindSliderHandler(s, c);
-  c.setSliderValue(Slider::Air, roundedForSlider(static_cast<double>(s.settings.Atmosphere) * 100.0));
+  c.setSliderValue(Slider::Air,
+                   roundedForSlider(static_cast<double>(s.settings.Atmosphere) * 100.0));
   AirSliderHandler(s, c);
-  c.setSliderValue(Slider::Gravity, roundedForSlider(static_cast<double>(s.settings.Gravity) * 100.0));
+  c.setSliderValue(Slider::Gravity,
+                   roundedForSlider(static_cast<double>(s.settings.Gravity) * 100.0));
   GravitySliderHandler(s, c);
 }
 

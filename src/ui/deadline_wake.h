@@ -21,9 +21,9 @@ class DeadlineWake : public QObject {
   void disarm();
 
  private:
-  int fd_ = -1;                         // a timer file descriptor, where the system has one
+  int fd_ = -1;  // a timer file descriptor, where the system has one
   QSocketNotifier* notifier_ = nullptr;
-  QTimer fallback_;                     // whole-millisecond timer elsewhere
+  QTimer fallback_;  // whole-millisecond timer elsewhere
 };
 
 }  // namespace velk

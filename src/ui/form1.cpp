@@ -22,11 +22,11 @@
 #include <cstdio>
 
 #include "core/physics.h"
+#include "core/upkeep.h"
 #include "editor/commands.h"
 #include "editor/modes.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
-#include "core/upkeep.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "files/sliders.h"
@@ -399,9 +399,15 @@ void Form1::bindEvents() {
   Main->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
     const float h = static_cast<float>(Main->height());
     switch (kind) {
-      case Surface::MouseKind::Down: Main_MouseDown(scene_, *this, button, shift, x, y, h); break;
-      case Surface::MouseKind::Move: Main_MouseMove(scene_, button, shift, x, y, h); break;
-      case Surface::MouseKind::Up: Main_MouseUp(scene_, button, shift, x, y); break;
+      case Surface::MouseKind::Down:
+        Main_MouseDown(scene_, *this, button, shift, x, y, h);
+        break;
+      case Surface::MouseKind::Move:
+        Main_MouseMove(scene_, button, shift, x, y, h);
+        break;
+      case Surface::MouseKind::Up:
+        Main_MouseUp(scene_, button, shift, x, y);
+        break;
     }
   };
   Main->onKey = [this](int key, int shift) { Main_KeyDown(scene_, *this, key, shift); };
@@ -603,18 +609,24 @@ void Form1::windowStateCheck() {
 
 QSlider* Form1::slider(Slider s) const {
   switch (s) {
-    case Slider::Wind: return Slider1;
-    case Slider::Air: return Slider2;
-    case Slider::Gravity: return Slider3;
+    case Slider::Wind:
+      return Slider1;
+    case Slider::Air:
+      return Slider2;
+    case Slider::Gravity:
+      return Slider3;
   }
   return Slider1;
 }
 
 QLineEdit* Form1::field(Field f) const {
   switch (f) {
-    case Field::X: return txtX;
-    case Field::Y: return txtY;
-    case Field::Radius: return INDrad;
+    case Field::X:
+      return txtX;
+    case Field::Y:
+      return txtY;
+    case Field::Radius:
+      return INDrad;
   }
   return txtX;
 }
@@ -634,10 +646,10 @@ void Form1::setModePictures(ModePictures p) {
   if (modePictures_ == p) return;
   modePictures_ = p;
   const bool construct = p == ModePictures::Construct;
-  BTNpicCon->setIcon(pictureIcon(Tool::Construct,
-                                 construct ? PictureState::Pressed : PictureState::Disabled, false));
-  BTNpicSim->setIcon(pictureIcon(Tool::Simulate,
-                                 construct ? PictureState::Disabled : PictureState::Pressed, false));
+  BTNpicCon->setIcon(pictureIcon(
+      Tool::Construct, construct ? PictureState::Pressed : PictureState::Disabled, false));
+  BTNpicSim->setIcon(pictureIcon(
+      Tool::Simulate, construct ? PictureState::Disabled : PictureState::Pressed, false));
 }
 
 void Form1::setObjectButtonsEnabled(bool enabled) {

@@ -153,8 +153,7 @@ class Form1 : public QMainWindow,
           *mnuExit = nullptr;
   QAction *mnuglobal = nullptr, *mnuAutoRev = nullptr;
   QAction *mnuVert = nullptr, *mnuLink = nullptr, *mnuhandl = nullptr, *fs = nullptr;
-  QAction *mnuVertexDelete = nullptr, *mnuVertexAddwheel = nullptr,
-          *mnuVertexDeleteWheel = nullptr;
+  QAction *mnuVertexDelete = nullptr, *mnuVertexAddwheel = nullptr, *mnuVertexDeleteWheel = nullptr;
   QAction *mnuLinkDelete = nullptr, *mnuLinkLengthReset = nullptr, *mnuDeleteMuscle = nullptr;
   QAction *mnuConstruct = nullptr, *mnuSimulate = nullptr;
 

@@ -9,8 +9,8 @@
 namespace velk {
 
 GlobalsDialog::GlobalsDialog(QWidget* parent, Scene& scene, Controls& controls)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       scene_(scene),
       controls_(controls) {
   setWindowTitle("Global Variables");

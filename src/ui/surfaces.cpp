@@ -10,10 +10,14 @@ namespace velk {
 
 int buttonValue(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -82,9 +86,15 @@ void Surface::report(MouseKind kind, int button, QMouseEvent* e) {
           static_cast<float>(pos.y() - frame_));
 }
 
-void Surface::mousePressEvent(QMouseEvent* e) { report(MouseKind::Down, buttonValue(e->button()), e); }
-void Surface::mouseMoveEvent(QMouseEvent* e) { report(MouseKind::Move, buttonsValue(e->buttons()), e); }
-void Surface::mouseReleaseEvent(QMouseEvent* e) { report(MouseKind::Up, buttonValue(e->button()), e); }
+void Surface::mousePressEvent(QMouseEvent* e) {
+  report(MouseKind::Down, buttonValue(e->button()), e);
+}
+void Surface::mouseMoveEvent(QMouseEvent* e) {
+  report(MouseKind::Move, buttonsValue(e->buttons()), e);
+}
+void Surface::mouseReleaseEvent(QMouseEvent* e) {
+  report(MouseKind::Up, buttonValue(e->button()), e);
+}
 
 void Surface::keyPressEvent(QKeyEvent* e) {
   // The scene knows the Delete key by its code 46; every other key reaches it as 0,

@@ -51,7 +51,8 @@ TEST(FrameLoop, WaitTimeFollowsEditMode) {
     float expected;
   };
   // 0 waits 15, 1 the start-up delay, any other value keeps the previous wait.
-  const Case cases[] = {{ConstructMode, 15}, {SimulateMode, 25}, {7, 25}, {ConstructMode, 15}, {9, 15}};
+  const Case cases[] = {
+      {ConstructMode, 15}, {SimulateMode, 25}, {7, 25}, {ConstructMode, 15}, {9, 15}};
   Scene s;
   FakeHost host;
   FrameLoop loop(s, host, 25);
@@ -117,7 +118,7 @@ TEST(FrameLoop, StepsRunInOrderWithPhysicsOnlyInSimulateMode) {
   host.now = 100;  // the wait is over at once
   ASSERT_TRUE(loop.frame());
   EXPECT_EQ(host.count("physics"), 0);
-  const std::vector<std::string> construct = {"yield", "yield", "yield", "yield", "misc",
+  const std::vector<std::string> construct = {"yield", "yield", "yield",   "yield", "misc",
                                               "yield", "yield", "display", "yield"};
   EXPECT_EQ(host.log, construct);
 
@@ -125,8 +126,8 @@ TEST(FrameLoop, StepsRunInOrderWithPhysicsOnlyInSimulateMode) {
   host.log.clear();
   host.now += 100;
   ASSERT_TRUE(loop.frame());
-  const std::vector<std::string> simulate = {"yield", "yield", "yield", "yield", "misc", "yield",
-                                             "physics", "yield", "display", "yield"};
+  const std::vector<std::string> simulate = {"yield", "yield",   "yield", "yield",   "misc",
+                                             "yield", "physics", "yield", "display", "yield"};
   EXPECT_EQ(host.log, simulate);
 }
 

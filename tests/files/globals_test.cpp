@@ -21,12 +21,12 @@ TEST(Globals, LimitingKeepsFieldsWithinTheirRange) {
     const char* left;  // nullptr: the text stays as typed
   };
   const Case cases[] = {
-      {GlobalField::Wind, "25", "20"},     {GlobalField::Wind, "-21", "-20"},
-      {GlobalField::Wind, "20", nullptr},  {GlobalField::Grav, "-3", "-2"},
-      {GlobalField::Grav, "2.5x", "2"},    {GlobalField::Grav, "-", nullptr},
-      {GlobalField::Atmos, "1", nullptr},  {GlobalField::Atmos, "1.5", "1"},
-      {GlobalField::Atmos, "-0.1", "0"},   {GlobalField::Atmos, "abc", nullptr},
-      {GlobalField::Tens, "99", nullptr},  {GlobalField::Bounce, "-7", nullptr},
+      {GlobalField::Wind, "25", "20"},    {GlobalField::Wind, "-21", "-20"},
+      {GlobalField::Wind, "20", nullptr}, {GlobalField::Grav, "-3", "-2"},
+      {GlobalField::Grav, "2.5x", "2"},   {GlobalField::Grav, "-", nullptr},
+      {GlobalField::Atmos, "1", nullptr}, {GlobalField::Atmos, "1.5", "1"},
+      {GlobalField::Atmos, "-0.1", "0"},  {GlobalField::Atmos, "abc", nullptr},
+      {GlobalField::Tens, "99", nullptr}, {GlobalField::Bounce, "-7", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

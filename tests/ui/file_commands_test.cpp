@@ -106,7 +106,7 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   buildPair();
   const std::string before = SceneText(form->scene());
-  form->btnOpen->click();   // the dialog answers with an empty name
+  form->btnOpen->click();  // the dialog answers with an empty name
   form->mnuSaveAs->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 0);
   EXPECT_EQ(SceneText(form->scene()), before);

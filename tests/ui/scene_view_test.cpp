@@ -241,7 +241,8 @@ TEST_F(SceneViewTest, CtrlWPutsAWheelOnTheSelectedVertices) {
 }
 
 TEST_F(SceneViewTest, FullTableCreatesNothingAndKeepsTheGesture) {
-  for (int i = 0; i < 200; ++i) AddVertex(s(), 10.0f + (i % 20) * 30, 10.0f + (i / 20) * 30, 0, 0, 0, 0, 1);
+  for (int i = 0; i < 200; ++i)
+    AddVertex(s(), 10.0f + (i % 20) * 30, 10.0f + (i / 20) * 30, 0, 0, 0, 0, 1);
   ClearMultiSelect(s());
   frame();
   click(at(625, 320));  // empty space
