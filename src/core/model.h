@@ -53,15 +53,28 @@ struct Link {
   std::uint8_t phase = 0;  // colour index 0..4
 };
 
-// The shared physical settings, all 32-bit floats.
+// The shared physical settings, all 32-bit floats. The core limits none of them; the
+// ranges named are those of the controls that edit them. File keys in brackets.
 struct Declares {
-  float Gravity = 0.4f;       // MomentY lost per step is Gravity * 1.5; file key G
-  float Atmosphere = 0.01f;   // air friction, fraction of velocity lost per step; key A
-  float WallBounce = 0.4f;    // fraction of the velocity across a surface kept at a contact; key B
-  float WallFriction = 0.7f;  // fraction of the velocity along a surface lost at a contact; key F
-  float Wind = 0.0f;          // Wind / 10 added to MomentX per step; key W
-  float DefaultTension = 0.9f;  // Tens of links made in the editor; key T
-  float MuscleSpeed = 3.0f;     // cycle units per step, negative runs backwards; key C
+  // Pixels per step squared: a vertex above 0.1 loses Gravity * 1.5 of MomentY each step.
+  // Default 0.4; gravity slider -1..1 in hundredths, shown doubled. [G]
+  float Gravity = 0.4f;
+  // Fraction of both velocities lost per step (air friction). Default 0.01; air slider
+  // 0..1 in hundredths. [A]
+  float Atmosphere = 0.01f;
+  // Fraction of the velocity across a surface kept, reversed, at a contact. Default 0.4. [B]
+  float WallBounce = 0.4f;
+  // Fraction of the velocity along a surface lost at a contact by a vertex without a
+  // wheel. Default 0.7. [F]
+  float WallFriction = 0.7f;
+  // Wind / 10 pixels per step is added to MomentX each step. Default 0; wind slider
+  // -20..20 in whole numbers. [W]
+  float Wind = 0.0f;
+  // Tens given to links made in the editor. Default 0.9. [T]
+  float DefaultTension = 0.9f;
+  // Cycle units per step that CyclePos advances; negative runs the cycle backwards.
+  // Default 3; changed by 1 with the speed arrows. [C]
+  float MuscleSpeed = 3.0f;
 };
 
 // What the left mouse button is doing in the scene. 3 is not used.
