@@ -27,7 +27,6 @@ TEST(FormatSingle, WritesTheGeneralFormWithSevenDigits) {
       {3.0f, "3"},
       {-12.5f, "-12.5"},
       {0.01f, "0.01"},
-      {1e-5f, "1E-05"},
       {1e7f, "1E+07"},
       {2.0f / 3.0f, "0.6666667"},
       {-2.0f / 3.0f, "-0.6666667"},

@@ -42,52 +42,51 @@ TEST(Globals, LimitingKeepsFieldsWithinTheirRange) {
   }
 }
 
-struct ApplyFixture : ::testing::Test {
-  Scene s;
-  RecordingControls c;
-  GlobalTexts texts = GlobalsFill(Declares{});
-  void apply() { GlobalsApply(s, c, texts); }
-  std::string& field(GlobalField f) { return texts[static_cast<int>(f)]; }
+struct ApplyCase {
+  GlobalField field;
+  const char* typed;
+  float Declares::*setting;
+  float expected;
+  Slider slider;
+  int sliderValue;
+  const char* caption;
+};
+// The sliders' rounding decides: Wind to a whole number (halves to even), Atmosphere and
+// Gravity to whole hundredths of their 32-bit values (0.005f and 0.015f times 100 lie just
+// below 0.5 and 1.5); Gravity is read doubled.
+const ApplyCase kApplyCases[] = {
+    {GlobalField::Wind, "2.5", &Declares::Wind, 2.0f, Slider::Wind, 2, "Wind 2"},
+    {GlobalField::Wind, "3.5", &Declares::Wind, 4.0f, Slider::Wind, 4, "Wind 4"},
+    {GlobalField::Grav, "0.7", &Declares::Gravity, 0.35f, Slider::Gravity, 35, "Gravity 0.7"},
+    {GlobalField::Atmos, "0.005", &Declares::Atmosphere, 0.0f, Slider::Air, 0, "Air Friction 0%"},
+    {GlobalField::Atmos, "0.015", &Declares::Atmosphere, 0.01f, Slider::Air, 1, "Air Friction 1%"},
 };
 
-TEST_F(ApplyFixture, WindIsRoundedBySliderHalvesToEven) {
-  field(GlobalField::Wind) = "2.5";
-  apply();
-  EXPECT_EQ(s.settings.Wind, 2.0f);
-  EXPECT_EQ(c.slider(Slider::Wind).label, "Wind 2");
-  field(GlobalField::Wind) = "3.5";
-  apply();
-  EXPECT_EQ(s.settings.Wind, 4.0f);
+TEST(GlobalsApply, SettingsPassThroughTheSliders) {
+  for (const ApplyCase& t : kApplyCases) {
+    SCOPED_TRACE(t.typed);
+    Scene s;
+    RecordingControls c;
+    GlobalTexts texts = GlobalsFill(Declares{});
+    texts[static_cast<int>(t.field)] = t.typed;
+    GlobalsApply(s, c, texts);
+    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    EXPECT_EQ(c.sliderValue(t.slider), t.sliderValue);
+    EXPECT_EQ(c.slider(t.slider).label, t.caption);
+  }
 }
 
-TEST_F(ApplyFixture, GravityIsHalvedAndShownDoubled) {
-  field(GlobalField::Grav) = "0.7";
-  apply();
-  EXPECT_EQ(s.settings.Gravity, 0.35f);
-  EXPECT_EQ(c.sliderValue(Slider::Gravity), 35);
-  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity 0.7");
-  EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
-}
-
-TEST_F(ApplyFixture, AtmosphereThousandthsRoundAsThirtyTwoBitValues) {
-  // 0.005f and 0.015f times 100 lie just below 0.5 and 1.5.
-  field(GlobalField::Atmos) = "0.005";
-  apply();
-  EXPECT_EQ(s.settings.Atmosphere, 0.0f);
-  field(GlobalField::Atmos) = "0.015";
-  apply();
-  EXPECT_EQ(s.settings.Atmosphere, 0.01f);
-  EXPECT_EQ(c.slider(Slider::Air).label, "Air Friction 1%");
-}
-
-TEST_F(ApplyFixture, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
-  field(GlobalField::Tens) = "-3.25";
-  field(GlobalField::Fric) = "12abc";
-  field(GlobalField::Bounce) = "";
-  apply();
+TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
+  Scene s;
+  RecordingControls c;
+  // Grav, Atmos, Wind, Tens, Fric, Bounce.
+  const GlobalTexts texts = {"-", "0.01", "0", "-3.25", "12abc", ""};
+  GlobalsApply(s, c, texts);
   EXPECT_EQ(s.settings.DefaultTension, -3.25f);
   EXPECT_EQ(s.settings.WallFriction, 0.7f);
   EXPECT_EQ(s.settings.WallBounce, 0.4f);
+  EXPECT_EQ(s.settings.Gravity, 0.4f);
+  EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
 }
 
 TEST(Sliders, GravityTopEndGivesMinusOne) {

@@ -14,6 +14,7 @@
 #include "editor/construct.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "without_permission_override.h"
 
 namespace velk {
 namespace {
@@ -83,7 +84,8 @@ TEST_F(FileTest, AFolderIsUnreadable) {
 }
 
 TEST_F(FileTest, AFileWithoutReadPermissionIsUnreadable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const testing::WithoutPermissionOverride asUser;
+  if (!asUser.active()) GTEST_SKIP() << "cannot give up the permission override";
   const fs::path p = write("locked.velk", "G0.5;V;");
   fs::permissions(p, fs::perms::none);
   std::string error;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "editor/construct.h"
+#include "without_permission_override.h"
 
 namespace velk {
 namespace {
@@ -203,12 +204,15 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousFileIntact) {
 }
 
 TEST_F(SaveTest, AReadOnlyFolderKeepsThePreviousFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   const fs::path target = dir_ / "keep.velk";
   put(target, "previous");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   std::string error;
-  EXPECT_FALSE(File_Save(scene_, target.string(), &error));
+  {
+    const testing::WithoutPermissionOverride asUser;
+    if (!asUser.active()) GTEST_SKIP() << "cannot give up the permission override";
+    EXPECT_FALSE(File_Save(scene_, target.string(), &error));
+  }
   EXPECT_EQ(error, "Cannot write " + target.string() + ": Permission denied");
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(contents(target), "previous");

@@ -4,8 +4,8 @@ set -euo pipefail
 BIN=$1
 SRC=$2
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
 build=$(dirname "$BIN")
+trap 'rm -rf "$prefix"; rm -f "$build/install_manifest.txt"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/velk bin/velk-sim share/applications/velk.desktop share/mime/packages/velk.xml \
          share/icons/hicolor/scalable/apps/velk.svg; do
@@ -15,7 +15,7 @@ for p in MuscleDemo Walker AntiGrav Unicycle Dancer Spike-ball Jumper; do
   [ -f "$prefix/share/velk/presets/$p.velk" ] || { echo "missing preset $p"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/velk.desktop"
-# The MIME description is well-formed XML that names the glob.
+# The MIME description names the glob of scene files.
 grep -q '<glob pattern="\*.velk"/>' "$prefix/share/mime/packages/velk.xml"
 # An installed velk-sim reads the installed presets.
 "$prefix/bin/velk-sim" "$prefix/share/velk/presets/Walker.velk" --steps 10 >/dev/null

@@ -8,13 +8,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of its own, so that the resume file lands in the scratch folder.
 cp "$BIN/velk" "$work/"
-cp -r "$BIN/presets" "$work/" 2>/dev/null || true
+cp -r "$BIN/presets" "$work/"
 
 cat > "$work/inner.sh" <<'INNER'
 set -euo pipefail
 work=$1
 openbox >/dev/null 2>&1 &
-sleep 1
+wm=$!
+pid=""
+trap 'kill $pid $wm 2>/dev/null || true' EXIT
+# Wait until the window manager runs.
+for _ in $(seq 1 50); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
 QT_QPA_PLATFORM=xcb "$work/velk" >"$work/velk.log" 2>&1 &
 pid=$!
 wid=""
@@ -43,6 +50,10 @@ if kill -0 "$pid" 2>/dev/null; then
 fi
 wait "$pid" || { echo "velk exited with an error"; exit 1; }
 [ -f "$work/resume.velk" ] || { echo "no resume file written"; exit 1; }
-echo "resume: $(cat "$work/resume.velk")"
+# The empty scene with the default settings, as the writer writes it.
+resume=$(cat "$work/resume.velk")
+[ "$resume" = "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;" ] || { echo "resume file holds: $resume"; exit 1; }
+pid=""
+echo "resume: $resume"
 INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/inner.sh" "$work"

@@ -47,8 +47,16 @@ check "auto reverse turns the speed" grep -q ';C-3;' <<<"$box"
 check "--no-ceiling" grep -q 'VX100|Y404.356|' <<<"$("$BIN" "$WORK/box.velk" --no-ceiling)"
 check "--no-auto-reverse" grep -q ';C3;' <<<"$("$BIN" "$WORK/box.velk" --no-auto-reverse)"
 check "--size" grep -q 'VX700|' <<<"$("$BIN" "$WORK/box.velk" --size 1000x500)"
-paused=$("$BIN" "$SCENES/rich.velk" --steps 50 --paused)
-check "--paused freezes the muscles" test "$paused" != "$(cat "$WORK/stdout.velk")"
+# Paused, a muscle acts at its plain length: its ends move as those of a plain spring do.
+muscle='VX100|Y50|D1|H0|U0|C0|R0|P1|;VX160|Y50|D2|H0|U0|C0|R0|P1|;LA1|B2|L60|T0.9|S40|P0|N30|E0|M3|P1|;'
+printf '%s' "$muscle" >"$WORK/muscle.velk"
+printf '%s' "${muscle/N30/N0}" >"$WORK/spring.velk"
+vertices() { grep -o 'V[^;]*;' ; }
+paused=$("$BIN" "$WORK/muscle.velk" --steps 20 --paused | vertices)
+spring=$("$BIN" "$WORK/spring.velk" --steps 20 | vertices)
+pulsing=$("$BIN" "$WORK/muscle.velk" --steps 20 | vertices)
+check "--paused: the muscle acts as a plain spring" test "$paused" = "$spring"
+check "unpaused the muscle moves its ends" test "$pulsing" != "$spring"
 
 # --bench prints one line of steps per second instead of the scene.
 bench=$("$BIN" "$SCENES/full.velk" --bench --steps 2000)

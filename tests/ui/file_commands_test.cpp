@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <algorithm>
+#include <filesystem>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,15 @@ std::string readAll(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int liveVertices(const Scene& s) {
@@ -106,10 +117,12 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   buildPair();
   const std::string before = SceneText(form->scene());
+  const auto files = listing(folder);
   form->btnOpen->click();  // the dialog answers with an empty name
   form->mnuSaveAs->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 0);
   EXPECT_EQ(SceneText(form->scene()), before);
+  EXPECT_EQ(listing(folder), files);
 }
 
 TEST_F(FileCommandsTest, SaveWritesWhatSaveAsWritesUnderTheNameAsGiven) {
@@ -126,10 +139,19 @@ TEST_F(FileCommandsTest, SaveWritesWhatSaveAsWritesUnderTheNameAsGiven) {
 
 TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsNothingHalfWritten) {
   buildPair();
-  dialogs.fileAnswers = {path("no-such-folder/x.velk")};
+  // A previous file that the failed save must leave as it was: a name that is a folder.
+  const std::string target = path("taken");
+  std::filesystem::create_directory(target);
+  const auto files = listing(folder);
+  dialogs.fileAnswers = {target, path("no-such-folder/x.velk")};
   form->mnuSaveAs->trigger();
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("no-such-folder"))));
+  form->mnuSaveAs->trigger();
+  ASSERT_EQ(dialogs.errors.size(), 2u);
+  EXPECT_NE(dialogs.errors[0].find(target), std::string::npos) << dialogs.errors[0];
+  EXPECT_NE(dialogs.errors[1].find("no-such-folder"), std::string::npos) << dialogs.errors[1];
+  // No temporary file is left behind, and the folder named as the file is still a folder.
+  EXPECT_EQ(listing(folder), files);
+  EXPECT_TRUE(std::filesystem::is_directory(target));
 }
 
 TEST_F(FileCommandsTest, UnreadableFileIsReportedAndTheSceneKept) {

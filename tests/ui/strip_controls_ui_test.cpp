@@ -40,7 +40,7 @@ TEST_F(StripTest, ClicksShapeThePickedMuscle) {
   QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(60, 19));
   QTest::mouseClick(form->cycleview, Qt::RightButton, {}, strip(88, 19));
   EXPECT_EQ(l.pspan, 28);  // |timing 58 - (88 - 2)|
-  // The next frame puts the marker on the strip under the figure.
+  // The next frame shows the picked link's panel.
   frame();
   EXPECT_EQ(form->LBOX->title(), "Link 1");
 }
