@@ -40,10 +40,10 @@ bool DeadlineWake::armAt(std::chrono::nanoseconds deadline) {
   if (left <= nanoseconds::zero()) return false;
 #ifdef __linux__
   if (fd_ >= 0) {
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(deadline).count());
-    spec.it_value.tv_nsec = static_cast<long>((deadline % seconds(1)).count());
-    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0;
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(deadline).count());
+    when.it_value.tv_nsec = static_cast<long>((deadline % seconds(1)).count());
+    return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
   }
 #endif
   fallback_.start(static_cast<int>(ceil<milliseconds>(left).count()));
