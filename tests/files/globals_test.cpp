@@ -89,31 +89,35 @@ TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
   EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
 }
 
-TEST(Sliders, GravityTopEndGivesMinusOne) {
-  Scene s;
-  RecordingControls c;
-  c.setSliderValue(Slider::Gravity, -100);
-  GravitySliderHandler(s, c);
-  EXPECT_EQ(s.settings.Gravity, -1.0f);
-  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity -2");
-}
+struct SliderCase {
+  Slider slider;
+  int value;
+  float Declares::*setting;
+  float expected;
+  const char* tip;
+  const char* caption;
+};
+const SliderCase kSliderCases[] = {
+    {Slider::Wind, -5, &Declares::Wind, -5.0f, "Wind -5", "Wind -5"},
+    {Slider::Air, 100, &Declares::Atmosphere, 1.0f, "Air Friction 100%", "Air Friction 100%"},
+    {Slider::Air, 1, &Declares::Atmosphere, 0.01f, "Air Friction 1%", "Air Friction 1%"},
+    // Gravity is shown doubled, from the stored 32-bit value.
+    {Slider::Gravity, -7, &Declares::Gravity, -0.07f, "Gravity", "Gravity -0.14"},
+    {Slider::Gravity, 40, &Declares::Gravity, 0.4f, "Gravity", "Gravity 0.8"},
+    {Slider::Gravity, -100, &Declares::Gravity, -1.0f, "Gravity", "Gravity -2"},  // top end
+};
 
 TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
-  Scene s;
-  RecordingControls c;
-  c.setSliderValue(Slider::Wind, -5);
-  WindSliderHandler(s, c);
-  c.setSliderValue(Slider::Gravity, -7);
-  GravitySliderHandler(s, c);
-  c.setSliderValue(Slider::Air, 100);
-  AirSliderHandler(s, c);
-  EXPECT_EQ(c.slider(Slider::Wind).label, "Wind -5");
-  EXPECT_EQ(c.slider(Slider::Wind).tip, "Wind -5");
-  EXPECT_EQ(s.settings.Wind, -5.0f);
-  EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity -0.14");
-  EXPECT_EQ(s.settings.Gravity, -0.07f);
-  EXPECT_EQ(c.slider(Slider::Air).label, "Air Friction 100%");
-  EXPECT_EQ(s.settings.Atmosphere, 1.0f);
+  for (const SliderCase& t : kSliderCases) {
+    SCOPED_TRACE(t.caption);
+    Scene s;
+    RecordingControls c;
+    c.setSliderValue(t.slider, t.value);
+    SliderHandler(t.slider, s, c);
+    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    EXPECT_EQ(c.slider(t.slider).tip, t.tip);
+    EXPECT_EQ(c.slider(t.slider).label, t.caption);
+  }
 }
 
 TEST(Sliders, SettingsBeyondTheSliderRangeEndAtItsEnds) {
