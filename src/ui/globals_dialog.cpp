@@ -14,6 +14,8 @@ GlobalsDialog::GlobalsDialog(QWidget* parent, Scene& scene, Controls& controls)
       scene_(scene),
       controls_(controls) {
   setWindowTitle("Global Variables");
+  // A window of its own does not take its parent's font by itself.
+  if (parent) setFont(parent->font());
   setModal(false);
   setFixedSize(274, 200);
 
