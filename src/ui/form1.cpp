@@ -447,9 +447,7 @@ void Form1::sizeBuffer(int width, int height) {
 
 void Form1::showWindow() {
   show();
-  // The client area is fixed: the window takes the size that holds it and the menu bar.
-  adjustSize();
-  setFixedSize(size());
+  fixWindowSize();
 }
 
 void Form1::setBufferBackground(Rgb) {
@@ -536,10 +534,12 @@ void Form1::recomputeView() {
   sizeBuffer(scene_.ViewWidth, scene_.ViewHeight);
 }
 
-void Form1::fitMainToWindow() {
-  central_->setMinimumSize(0, 0);
-  central_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  Main->setGeometry(0, 0, central_->width(), central_->height());
+void Form1::fitMainToWindow() { Main->setGeometry(0, 0, central_->width(), central_->height()); }
+
+void Form1::fixWindowSize() {
+  // The client area is fixed: the window takes the size that holds it and the menu bar.
+  adjustSize();
+  setFixedSize(size());
 }
 
 void Form1::toggleFullScreen() {
@@ -555,8 +555,10 @@ void Form1::toggleFullScreen() {
 void Form1::enterFullScreen() {
   // The window system's full-screen state is the window maximised without its border
   // and title bar: one request does both, with no need to rebuild the window's frame.
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  for (QWidget* w : {static_cast<QWidget*>(this), central_}) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
   showFullScreen();
   fitMainToWindow();
   ModeIND->hide();
@@ -576,9 +578,7 @@ void Form1::leaveFullScreen() {
   fs->setChecked(false);
   CHKTop->show();
   Frame_ControlPanel->show();
-  // Back to the fixed size that holds the client area and the menu bar.
-  adjustSize();
-  setFixedSize(size());
+  fixWindowSize();
   awaiting_ = isMaximizedOrFull() ? Awaiting::Normal : Awaiting::Nothing;
 }
 

@@ -170,6 +170,7 @@ class Form1 : public QMainWindow,
   QLineEdit* field(Field f) const;
   void recomputeView();
   void fitMainToWindow();
+  void fixWindowSize();
   bool isMaximizedOrFull() const;
   void showSliderTip(Slider s);
 
