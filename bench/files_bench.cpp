@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/model.h"
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 

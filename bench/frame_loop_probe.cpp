@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "files/scene_reader.h"
 #include "ui/form1.h"
 

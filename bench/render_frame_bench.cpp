@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "../tests/render/full_scene.h"
-#include "core/recording_controls.h"
 #include "render/renderer.h"
 
 namespace {
@@ -17,8 +16,8 @@ void BM_RenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   velk::Scene s = velk::FullScene(width, height, state.range(2) != 0);
-  velk::RecordingControls c;
-  c.handles = true;
+  velk::ViewOptions view;
+  view.handles = true;
   velk::Renderer r;
   r.resizeBuffer(width, height);
   const velk::Link& picked = s.Links[s.CurrentLink];
@@ -26,7 +25,8 @@ void BM_RenderFrame(benchmark::State& state) {
     r.clearStrip();
     // Marker row 17 - stren rounded to nearest (the strengths here are whole numbers).
     r.stampStripMarker(picked.timing, static_cast<int>(std::nearbyint(17.0f - picked.stren)));
-    r.drawScene(s, c);
+    velk::UpdateLinkHandles(s);
+    r.drawScene(s, view, [] {});
     r.finishStrip(s);
     benchmark::DoNotOptimize(r.Buffer.constBits());
     benchmark::DoNotOptimize(r.CycleBuffer.constBits());

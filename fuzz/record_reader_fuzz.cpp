@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "core/model.h"
-#include "core/recording_controls.h"
 #include "core/validate.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
@@ -100,8 +99,7 @@ void checkSame(const Scene& a, const Scene& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Scene s;
-  RecordingControls c;
-  LoadSceneText(s, c, bytes);
+  LoadDocument(s, bytes);
   require(validateScene(s).empty(), "tables unsound after load");
   checkFinite(s);
 
@@ -109,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(text.find_first_of("\n\r") == std::string::npos && text.back() == ';',
           "written text is not one line of records");
   Scene t;
-  RecordingControls c2;
-  LoadSceneText(t, c2, text);
+  LoadDocument(t, text);
   require(validateScene(t).empty(), "tables unsound after reading the written text");
   checkSame(s, t);
   return 0;

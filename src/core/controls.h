@@ -1,10 +1,12 @@
 // The seam between the program's logic and the window's controls: everything the
 // logic writes to or reads from a control goes through this one interface.
-// Form1 implements it with real widgets; RecordingControls with plain fields.
+// Form1 implements it with real widgets; the tests with a recording object.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "core/slider_ranges.h"
 
 namespace velk {
 
@@ -13,9 +15,6 @@ enum class Field { X, Y, Radius };  // txtX, txtY, INDrad
 
 // The two object menus that come and go with the current vertex and link.
 enum class Menu { Vertex, Link };  // mnusel, mnulinkthing
-
-// The three physics sliders.
-enum class Slider { Wind, Air, Gravity };  // Slider1, Slider2, Slider3
 
 // Pictures of the two mode buttons.
 enum class ModePictures { Construct, Simulate };  // which mode shows pressed
@@ -70,9 +69,6 @@ struct Controls {
   // Check marks read by the logic.
   virtual bool ceilingEnabled() const = 0;  // CHKTop
   virtual bool autoReverse() const = 0;     // mnuAutoRev
-  virtual bool viewVertices() const = 0;    // mnuVert
-  virtual bool viewLinks() const = 0;       // mnuLink
-  virtual bool viewHandles() const = 0;     // mnuhandl
 
   // Handles every pending window-system event, then returns.
   virtual void yield() = 0;

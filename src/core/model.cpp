@@ -1,15 +1,77 @@
 #include "core/model.h"
 
+#include <bit>
 #include <cmath>
 
 namespace velk {
+namespace {
 
-void SetViewGeometry(Scene& s, double width, double height) {
+// Same bits: a NaN equals itself and 0 differs from -0, so "unchanged" means exactly that.
+template <typename T>
+bool same(T a, T b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+  } else {
+    return a == b;
+  }
+}
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+  return same(a.Released, b.Released) && same(a.InUse, b.InUse) && same(a.X, b.X) &&
+         same(a.Y, b.Y) && same(a.MomentX, b.MomentX) && same(a.MomentY, b.MomentY) &&
+         same(a.MomentC, b.MomentC) && same(a.Radius, b.Radius) && same(a.HasWheel, b.HasWheel) &&
+         same(a.heading, b.heading) && same(a.phase, b.phase);
+}
+
+// The handle is derived from the ends' positions and left out.
+bool sameLink(const Link& a, const Link& b) {
+  return same(a.InUse, b.InUse) && same(a.id1, b.id1) && same(a.id2, b.id2) &&
+         same(a.Leng, b.Leng) && same(a.Tens, b.Tens) && same(a.timing, b.timing) &&
+         same(a.pspan, b.pspan) && same(a.stren, b.stren) && same(a.pushr, b.pushr) &&
+         same(a.lastlen, b.lastlen) && same(a.phase, b.phase);
+}
+
+bool sameSettings(const Declares& a, const Declares& b) {
+  return same(a.Gravity, b.Gravity) && same(a.Atmosphere, b.Atmosphere) &&
+         same(a.WallBounce, b.WallBounce) && same(a.WallFriction, b.WallFriction) &&
+         same(a.Wind, b.Wind) && same(a.DefaultTension, b.DefaultTension) &&
+         same(a.MuscleSpeed, b.MuscleSpeed);
+}
+
+}  // namespace
+
+bool operator==(const Document& a, const Document& b) {
+  if (a.EditMode != b.EditMode || a.CyclePos != b.CyclePos || a.LastWallHit != b.LastWallHit ||
+      a.VertexCount != b.VertexCount || !sameSettings(a.settings, b.settings))
+    return false;
+  for (int i = 0; i <= MaxVertices; ++i)
+    if (!sameVertex(a.Vertices[i], b.Vertices[i])) return false;
+  for (int k = 0; k <= MaxLinks; ++k)
+    if (!sameLink(a.Links[k], b.Links[k])) return false;
+  return true;
+}
+
+void SetViewGeometry(Interaction& s, double width, double height) {
   // Sizes are rounded to whole pixels, halves to even.
   s.ViewWidth = static_cast<std::int16_t>(std::nearbyint(width));
   s.ViewHeight = static_cast<std::int16_t>(std::nearbyint(height));
   s.RightWall = static_cast<float>(s.ViewWidth - 3);
   s.Ceiling = static_cast<float>(s.ViewHeight - 6);
+}
+
+void UpdateLinkHandles(Document& d) {
+  auto end = [&d](int id) -> const Vertex& {
+    return d.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
+  };
+  for (int i = 1; i <= MaxLinks; ++i) {
+    Link& l = d.Links[i];
+    const Vertex& a = end(l.id1);
+    const Vertex& b = end(l.id2);
+    // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.
+    l.HandleX = (a.X - b.X) / 2.0f + b.X;
+    l.HandleY = (a.Y - b.Y) / 2.0f + b.Y;
+  }
 }
 
 }  // namespace velk

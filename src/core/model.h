@@ -1,5 +1,7 @@
-// The scene model: vertex and link records, their fixed tables, the seven
-// shared physical settings and the editor and simulation state of the main window.
+// The scene model: vertex and link records, their fixed tables and the seven shared
+// physical settings, split into the document (what a file holds, plus what the physics
+// carries from step to step) and the interaction state of the window (selection, hover,
+// drag, mouse, view). A Scene is the pair, owned by the main window.
 #pragma once
 
 #include <array>
@@ -13,8 +15,15 @@ inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 inline constexpr Flag toFlag(bool b) { return b ? kTrue : kFalse; }
 
-inline constexpr int MaxVertices = 200;
-inline constexpr int MaxLinks = 200;
+// Table size: slots 1..TableSize of each table are usable; slot 0 is never live.
+inline constexpr int TableSize = 200;
+inline constexpr int MaxVertices = TableSize;
+inline constexpr int MaxLinks = TableSize;
+// Length of the muscle cycle in cycle units: CyclePos and every timing lie in 0..CycleLength.
+inline constexpr int CycleLength = 200;
+// Row of the muscle-cycle strip at which a link's strength is zero; a figure's apex stands
+// stren rows above it.
+inline constexpr int StripBaseline = 19;
 inline constexpr int DefaultWheelRadius = 25;  // pixels, given by Add Wheel
 
 struct Rgb {
@@ -24,7 +33,6 @@ struct Rgb {
 
 struct Vertex {
   Flag Released = 0;        // let go after a Simulate-mode drag; next step zeroes momentum
-  Flag Selected = 0;        // member of the multi-selection
   Flag InUse = 0;           // slot holds a live vertex
   float X = 0;              // pixels from the left edge of the view
   float Y = 0;              // pixels above the floor, up positive
@@ -48,7 +56,7 @@ struct Link {
   float stren = 0;          // muscle strength; rest length grows by stren/30 of Leng at the peak
   float pushr = 0;          // current muscle extension, pixels
   float lastlen = 0;        // carried through scene files, otherwise unused
-  float HandleX = 0;        // midpoint of the two ends, refreshed by every frame
+  float HandleX = 0;        // midpoint of the two ends, derived: UpdateLinkHandles
   float HandleY = 0;
   std::uint8_t phase = 0;  // colour index 0..4
 };
@@ -82,16 +90,28 @@ enum DragStateValue : std::uint8_t { Idle = 0, Linking = 1, Dragging = 2, LinkPi
 
 enum EditModeValue : std::uint8_t { ConstructMode = 0, SimulateMode = 1 };
 
-// The one scene with the editor and simulation state, owned by the main window.
-struct Scene {
+// What a file holds (tables, settings, mode) and what the physics carries from step to
+// step that a file does not (CyclePos, each vertex's heading, LastWallHit), with
+// VertexCount, which decides whether Open asks. A plain value: copies are cheap and two
+// documents compare equal when every field has the same bits (the derived link handles
+// aside).
+struct Document {
   std::array<Vertex, MaxVertices + 1> Vertices{};  // slot 0 never live
   std::array<Link, MaxLinks + 1> Links{};          // slot 0 never live
   Declares settings{};
 
-  std::int16_t VertexCount = 0;  // vertices created since the scene was last cleared
-  std::int16_t CyclePos = 0;     // muscle cycle position, 0..200
-  Flag Paused = 0;               // muscle cycle frozen
   std::uint8_t EditMode = ConstructMode;
+  std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength
+  std::int16_t LastWallHit = 0;  // side wall that last reversed the cycle: 0 none, 1 right, 2 left
+  std::int16_t VertexCount = 0;  // vertices created since the scene was last cleared
+
+  friend bool operator==(const Document& a, const Document& b);
+};
+
+// The window's state around the document: never saved, never a history step.
+struct Interaction {
+  std::array<Flag, MaxVertices + 1> Selected{};  // members of the multi-selection, by slot
+  Flag Paused = 0;                               // muscle cycle frozen
   std::uint8_t DragState = Idle;
   std::int16_t DragVertex = 0;
   std::int16_t HeldVertex = 0;  // vertex kept still by the physics step while Dragging
@@ -109,13 +129,27 @@ struct Scene {
   Rgb GroundColour{255, 255, 255};
   std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
   std::uint32_t LastTick = 0;     // millisecond tick at which the current frame began
-  std::int16_t LastWallHit = 0;   // side wall that last reversed the cycle: 0 none, 1 right, 2 left
+};
+
+// The one scene of the window: its document and its interaction state. Routines that
+// need only one of the two take that part; a Scene binds to either.
+struct Scene : Document, Interaction {
+  Document& doc() { return *this; }
+  const Document& doc() const { return *this; }
+  Interaction& ui() { return *this; }
+  const Interaction& ui() const { return *this; }
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.
-void SetViewGeometry(Scene& s, double width, double height);
+void SetViewGeometry(Interaction& s, double width, double height);
+
+// Places every link slot's handle (live or free) at the midpoint of its two ends,
+// (end1 - end2) / 2 + end2 in 32-bit floats; an end outside 0..200 reads slot 0. The
+// window runs it before each frame is drawn, so the picture, the mouse and every
+// headless program see the same handles.
+void UpdateLinkHandles(Document& d);
 
 // True when the index names a usable table slot.
-inline constexpr bool validIndex(int i) { return i >= 1 && i <= 200; }
+inline constexpr bool validIndex(int i) { return i >= 1 && i <= TableSize; }
 
 }  // namespace velk

@@ -14,6 +14,21 @@
 namespace velk {
 namespace {
 
+void AdvanceCycle(Document& d, const PhysicsInputs& in);
+void ApplyLinks(Document& d, const PhysicsInputs& in);
+bool MoveVertices(Document& d, const PhysicsInputs& in);
+
+}  // namespace
+
+// One step, phase by phase; each phase reads what the previous one left.
+bool Cycle_Physics(Document& d, const PhysicsInputs& in) {
+  AdvanceCycle(d, in);         // A: CyclePos += MuscleSpeed, wrapped into 0..CycleLength
+  ApplyLinks(d, in);           // B: every live link pushes its ends, on predicted positions
+  return MoveVertices(d, in);  // C: gravity, wind, air, motion, contacts, wheel headings
+}
+
+namespace {
+
 // True for an index that may reach a table (1..200); one unsigned compare.
 inline bool inTable(int i) { return static_cast<unsigned>(i - 1) < 200u; }
 
@@ -31,30 +46,24 @@ double WrapCycleFar(double p, std::int16_t previous) {
   return p;
 }
 
-}  // namespace
+// ---- Phase A: advance the muscle cycle ------------------------------------------------
+void AdvanceCycle(Document& d, const PhysicsInputs& in) {
+  // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
+  double p = d.CyclePos;
+  if (!in.paused) p = std::nearbyint(p + static_cast<double>(d.settings.MuscleSpeed));  // half to even
+  if (p > CycleLength) p -= CycleLength;  // strict: CycleLength is kept
+  if (p < 0) p += CycleLength;            // strict: 0 is kept
+  // Still out of range only when |MuscleSpeed| > 200 (or the speed is not finite).
+  if (!(p >= 0 && p <= CycleLength)) p = WrapCycleFar(p, d.CyclePos);
+  // p is a whole number within 0..200 here, so the conversion is exact.
+  d.CyclePos = static_cast<std::int16_t>(p);
+}
 
-bool Cycle_Physics(Scene& s, const PhysicsInputs& in) {
-  const Declares& set = s.settings;
-  const bool paused = s.Paused == kTrue;
-  bool speedReversed = false;
-
-  // ---- Phase A: advance the muscle cycle ------------------------------------------------
-  {
-    // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
-    double p = s.CyclePos;
-    if (!paused) p = std::nearbyint(p + static_cast<double>(set.MuscleSpeed));  // half to even
-    if (p > 200) p -= 200;  // strict: 200 is kept
-    if (p < 0) p += 200;    // strict: 0 is kept
-    // Still out of range only when |MuscleSpeed| > 200 (or the speed is not finite).
-    if (!(p >= 0 && p <= 200)) p = WrapCycleFar(p, s.CyclePos);
-    // p is a whole number within 0..200 here, so the conversion is exact.
-    s.CyclePos = static_cast<std::int16_t>(p);
-  }
-  const int P = s.CyclePos;
-
-  // ---- Phase B: links as springs on predicted positions, in slot order ------------------
+// ---- Phase B: links as springs on predicted positions, in slot order ------------------
+void ApplyLinks(Document& d, const PhysicsInputs& in) {
+  const int P = d.CyclePos;
   for (int k = 1; k <= MaxLinks; ++k) {
-    Link& l = s.Links[k];
+    Link& l = d.Links[k];
     if (l.InUse != kTrue) continue;
 
     // Muscle extension: a triangle of half-width S centred on T on the 200-unit cycle. The
@@ -75,12 +84,12 @@ bool Cycle_Physics(Scene& s, const PhysicsInputs& in) {
       }
     }
     // Effective rest length: Leng + pushr rounded to float; paused muscles use plain Leng.
-    const float L = paused ? l.Leng : static_cast<float>(static_cast<double>(l.Leng) + l.pushr);
+    const float L = in.paused ? l.Leng : static_cast<float>(static_cast<double>(l.Leng) + l.pushr);
 
     // The editor keeps both ends live and in range; an index outside 1..200 is never used.
     if (!inTable(l.id1) || !inTable(l.id2)) continue;
-    Vertex& a = s.Vertices[l.id1];
-    Vertex& b = s.Vertices[l.id2];
+    Vertex& a = d.Vertices[l.id1];
+    Vertex& b = d.Vertices[l.id2];
     // Predicted positions (position + velocity), differences in double.
     const double dx = (b.X + b.MomentX) - (a.X + a.MomentX);
     const double dy = (b.Y + b.MomentY) - (a.Y + a.MomentY);
@@ -105,33 +114,37 @@ bool Cycle_Physics(Scene& s, const PhysicsInputs& in) {
     b.MomentX -= hx;
     b.MomentY -= hy;
   }
+}
 
-  // ---- Phase C: vertices, in slot order -------------------------------------------------
+// ---- Phase C: vertices, in slot order -------------------------------------------------
+// Returns true when Auto Reverse rewrote MuscleSpeed.
+bool MoveVertices(Document& d, const PhysicsInputs& in) {
+  bool speedReversed = false;
   // Per-step constants, each the value its expression gives at every vertex.
-  const double gravityStep = static_cast<double>(set.Gravity) * 1.5;
-  const double windStep = static_cast<double>(set.Wind) / 10;
-  const double airKeep = 1.0 - static_cast<double>(set.Atmosphere);
-  const double bounce = set.WallBounce;
+  const double gravityStep = static_cast<double>(d.settings.Gravity) * 1.5;
+  const double windStep = static_cast<double>(d.settings.Wind) / 10;
+  const double airKeep = 1.0 - static_cast<double>(d.settings.Atmosphere);
+  const double bounce = d.settings.WallBounce;
   // (1 - c) is formed as a float: c = WallFriction without a wheel, c = 0 with one.
-  const double keepPlain = static_cast<float>(1.0 - static_cast<double>(set.WallFriction));
+  const double keepPlain = static_cast<float>(1.0 - static_cast<double>(d.settings.WallFriction));
   const double keepWheel = 1.0f;
   // RightWall - 0.1 and Ceiling - 0.1, both rounded to float (0.1 is the float nearest 0.1).
-  const float rightLimit = static_cast<float>(static_cast<double>(s.RightWall) - 0.1f);
-  const float ceilingLimit = static_cast<float>(static_cast<double>(s.Ceiling) - 0.1f);
+  const float rightLimit = static_cast<float>(static_cast<double>(in.RightWall) - 0.1f);
+  const float ceilingLimit = static_cast<float>(static_cast<double>(in.Ceiling) - 0.1f);
   // The vertex held still by the mouse; 0 matches no slot.
-  const int held = s.DragState == Dragging ? s.HeldVertex : 0;
+  const int held = in.heldVertex;
 
   // Auto Reverse at a side-wall contact: the first contact with a wall other than the one
   // that reversed the cycle last reverses it again. Takes effect in the next phase A.
   auto autoReverse = [&](std::int16_t wall) {
-    if (!in.autoReverse || s.LastWallHit == wall) return;
-    s.LastWallHit = wall;
-    s.settings.MuscleSpeed = -s.settings.MuscleSpeed;
+    if (!in.autoReverse || d.LastWallHit == wall) return;
+    d.LastWallHit = wall;
+    d.settings.MuscleSpeed = -d.settings.MuscleSpeed;
     speedReversed = true;
   };
 
   for (int i = 1; i <= MaxVertices; ++i) {
-    Vertex& v = s.Vertices[i];
+    Vertex& v = d.Vertices[i];
     if (v.InUse != kTrue) continue;
 
     // Gravity acts above 0.1 (float, strict), judged by the vertex's own height.
@@ -178,14 +191,14 @@ bool Cycle_Physics(Scene& s, const PhysicsInputs& in) {
       if (wheel) v.MomentC = v.MomentY;
     }
     if (static_cast<float>(v.X + R) > rightLimit) {  // right wall
-      v.X = static_cast<float>(static_cast<double>(s.RightWall) - R);
+      v.X = static_cast<float>(static_cast<double>(in.RightWall) - R);
       v.MomentX = -(bounce * v.MomentX);
       v.MomentY = v.MomentY * keep;
       autoReverse(1);
       if (wheel) v.MomentC = -v.MomentY;
     }
     if (in.ceiling && static_cast<float>(v.Y + R) > ceilingLimit) {  // ceiling
-      v.Y = static_cast<float>(static_cast<double>(s.Ceiling) - R);
+      v.Y = static_cast<float>(static_cast<double>(in.Ceiling) - R);
       v.MomentY = -(bounce * v.MomentY);
       v.MomentX = v.MomentX * keep;
       if (wheel) v.MomentC = v.MomentX;
@@ -198,6 +211,32 @@ bool Cycle_Physics(Scene& s, const PhysicsInputs& in) {
   }
 
   return speedReversed;
+}
+
+}  // namespace
+
+PhysicsInputs WindowInputs(const Interaction& ui, bool ceiling, bool autoReverse) {
+  PhysicsInputs in;
+  in.ceiling = ceiling;
+  in.autoReverse = autoReverse;
+  in.paused = ui.Paused == kTrue;
+  in.heldVertex = ui.DragState == Dragging ? ui.HeldVertex : 0;
+  in.RightWall = ui.RightWall;
+  in.Ceiling = ui.Ceiling;
+  return in;
+}
+
+void SetInputsView(PhysicsInputs& in, double width, double height) {
+  Interaction view;
+  SetViewGeometry(view, width, height);
+  in.RightWall = view.RightWall;
+  in.Ceiling = view.Ceiling;
+}
+
+unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in) {
+  unsigned long long reversals = 0;
+  for (unsigned long long i = 0; i < n; ++i) reversals += Cycle_Physics(d, in);
+  return reversals;
 }
 
 }  // namespace velk

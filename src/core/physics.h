@@ -2,18 +2,34 @@
 // predicted positions, then moves every vertex and keeps it inside the view's box.
 #pragma once
 
+#include <cstdint>
+
 #include "core/model.h"
 
 namespace velk {
 
-// The two window settings that take part in a step.
+// Everything a step reads beside the document: the window's two switches, the cycle's
+// pause, the vertex the mouse holds, and the box of the view.
 struct PhysicsInputs {
-  bool ceiling = true;      // "Ceiling Enabled" check box
-  bool autoReverse = true;  // "Auto Reverse" menu check mark
+  bool ceiling = true;          // "Ceiling Enabled" check box
+  bool autoReverse = true;      // "Auto Reverse" menu check mark
+  bool paused = false;          // the Pause button: cycle frozen, plain rest lengths
+  std::int16_t heldVertex = 0;  // kept still by the mouse; 0 none
+  float RightWall = 637;        // X of the right wall (view width - 3; 640 x 341 default)
+  float Ceiling = 335;          // height of the ceiling (view height - 6)
 };
+
+// The inputs of the window's next step: the pause, the vertex held while Dragging, and
+// the walls of the view.
+PhysicsInputs WindowInputs(const Interaction& ui, bool ceiling, bool autoReverse);
+// The walls of a view of width x height pixels, as SetViewGeometry places them.
+void SetInputsView(PhysicsInputs& in, double width, double height);
 
 // Runs one step. Returns true when Auto Reverse rewrote MuscleSpeed, so that the
 // caller rewrites the speed label.
-bool Cycle_Physics(Scene& s, const PhysicsInputs& in);
+bool Cycle_Physics(Document& d, const PhysicsInputs& in);
+
+// Runs n steps; returns how many of them reversed MuscleSpeed.
+unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in);
 
 }  // namespace velk

@@ -19,12 +19,13 @@ std::string integerPartText(float v) {
   return FormatWhole(static_cast<long long>(whole));
 }
 
-// Row of the marker's top-left corner: 17 - stren in double (a float difference could
+// Row of the marker's top-left corner, two rows above the apex: 17 - stren in double (a float difference could
 // round 16.50000003 to 16.5 and then to the wrong even neighbour), rounded to the nearest
 // whole number (halves to even) and clamped to the 16-bit range before the conversion.
 int markerRow(float stren) {
-  const double row = std::nearbyint(17.0 - static_cast<double>(stren));
-  if (std::isnan(row)) return 17;
+  constexpr int kMarkerBaseline = StripBaseline - 2;  // the 5 x 5 marker's centre on the apex
+  const double row = std::nearbyint(kMarkerBaseline - static_cast<double>(stren));
+  if (std::isnan(row)) return kMarkerBaseline;
   return static_cast<int>(std::clamp(row, -32768.0, 32767.0));
 }
 

@@ -2,7 +2,7 @@
 
 namespace velk {
 
-std::string validateScene(const Scene& s) {
+std::string validateDocument(const Document& s) {
   if (s.Vertices[0].InUse == kTrue) return "vertex slot 0 is live";
   if (s.Links[0].InUse == kTrue) return "link slot 0 is live";
   for (int i = 1; i <= MaxLinks; ++i) {
@@ -16,9 +16,18 @@ std::string validateScene(const Scene& s) {
   }
   for (int i = 1; i <= MaxVertices; ++i) {
     const Vertex& v = s.Vertices[i];
-    for (Flag f : {v.InUse, v.Selected, v.Released, v.HasWheel})
+    for (Flag f : {v.InUse, v.Released, v.HasWheel})
       if (f != kTrue && f != kFalse) return "vertex " + std::to_string(i) + ": flag not -1 or 0";
   }
+  return {};
+}
+
+std::string validateScene(const Scene& s) {
+  if (std::string fault = validateDocument(s); !fault.empty()) return fault;
+  for (int i = 0; i <= MaxVertices; ++i)
+    if (s.Selected[i] != kTrue && s.Selected[i] != kFalse)
+      return "vertex " + std::to_string(i) + ": selection flag not -1 or 0";
+  if (s.Selected[0] == kTrue) return "vertex slot 0 is selected";
   return {};
 }
 

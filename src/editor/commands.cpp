@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/numtext.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 
 namespace velk {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Slot 0 may be read (it is part of the table and never live); nothing beyond.
 bool inTableOrSlotZero(int i) { return i >= 0 && i <= MaxVertices; }
 
-void relax(Scene& s, Link& l) {
+void relax(const Document& s, Link& l) {
   // A free slot may hold anything as ends; an end outside the table has no position.
   if (inTableOrSlotZero(l.id1) && inTableOrSlotZero(l.id2)) l.Leng = PresentLength(s, l.id1, l.id2);
 }
@@ -23,42 +23,42 @@ void DeleteCommand(Scene& s, Controls& c) {
   c.focusDummy();
   if (s.CurrentVertex > 0) {
     for (int i = 1; i <= MaxVertices; ++i)
-      if (s.Vertices[i].Selected == kTrue) DeleteVertex(s, i);
+      if (s.Selected[i] == kTrue) DeleteVertex(s, i);
   }
   if (s.CurrentLink > 0 && validIndex(s.CurrentLink)) s.Links[s.CurrentLink].InUse = kFalse;
 }
 
 void AddWheelCommand(Scene& s) {
   for (int i = 1; i <= MaxVertices; ++i)
-    if (s.Vertices[i].Selected == kTrue) AddWheel(s, i, DefaultWheelRadius);
+    if (s.Selected[i] == kTrue) AddWheel(s, i, DefaultWheelRadius);
 }
 
 void DeleteWheelCommand(Scene& s) {
   for (int i = 1; i <= MaxVertices; ++i) {
     Vertex& v = s.Vertices[i];
-    if (v.Selected != kTrue) continue;
+    if (s.Selected[i] != kTrue) continue;
     v.HasWheel = kFalse;
     v.Radius = 0;
   }
 }
 
-void DeleteMuscleCommand(Scene& s) {
-  if (validIndex(s.CurrentLink)) s.Links[s.CurrentLink].stren = 0;
+void DeleteMuscleCommand(Document& s, const Interaction& ui) {
+  if (validIndex(ui.CurrentLink)) s.Links[ui.CurrentLink].stren = 0;
 }
 
-void ResetLinkLengthCommand(Scene& s) {
-  if (validIndex(s.CurrentLink)) relax(s, s.Links[s.CurrentLink]);
+void ResetLinkLengthCommand(Document& s, const Interaction& ui) {
+  if (validIndex(ui.CurrentLink)) relax(s, s.Links[ui.CurrentLink]);
 }
 
-void ResetLinksCommand(Scene& s, Controls& c) {
+void ResetLinksCommand(Document& s, Controls& c) {
   c.setStatus(kLinksResetStatus);
   c.focusDummy();
   for (int k = 1; k <= MaxLinks; ++k) relax(s, s.Links[k]);
 }
 
-void FieldChanged(Scene& s, Field f, const std::string& text) {
-  if (text.empty() || !validIndex(s.CurrentVertex)) return;
-  Vertex& v = s.Vertices[s.CurrentVertex];
+void FieldChanged(Document& s, const Interaction& ui, Field f, const std::string& text) {
+  if (text.empty() || !validIndex(ui.CurrentVertex)) return;
+  Vertex& v = s.Vertices[ui.CurrentVertex];
   // A text that does not read as a number (a lone "-" while a negative value is typed,
   // a letter) is not taken over; the next frame writes the vertex's value back.
   switch (f) {

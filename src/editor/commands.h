@@ -17,17 +17,17 @@ void DeleteCommand(Scene& s, Controls& c);
 void AddWheelCommand(Scene& s);
 void DeleteWheelCommand(Scene& s);
 // The current link becomes a plain spring (stren 0).
-void DeleteMuscleCommand(Scene& s);
+void DeleteMuscleCommand(Document& s, const Interaction& ui);
 // The current link's rest length becomes its present length.
-void ResetLinkLengthCommand(Scene& s);
+void ResetLinkLengthCommand(Document& s, const Interaction& ui);
 // Status " Links Reset.", focus to focusdummy, and every link slot, live or free, gets
 // its present length as rest length.
-void ResetLinksCommand(Scene& s, Controls& c);
+void ResetLinksCommand(Document& s, Controls& c);
 
 inline constexpr const char* kLinksResetStatus = " Links Reset.";
 
 // Change handler of the three fields: stores the text into the current vertex. An empty
 // text, a text that is not a number as a whole, and no current vertex change nothing.
-void FieldChanged(Scene& s, Field f, const std::string& text);
+void FieldChanged(Document& s, const Interaction& ui, Field f, const std::string& text);
 
 }  // namespace velk

@@ -1,7 +1,7 @@
 #include "editor/mouse.h"
 
 #include "editor/commands.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 
 namespace velk {
 namespace {
@@ -112,7 +112,7 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
     // Grab the vertex under the pointer, or slot 0 (nothing) on empty space or a handle.
     ClearMultiSelect(s);
     s.CurrentVertex = static_cast<std::int16_t>(v);
-    if (v > 0) s.Vertices[v].Selected = kTrue;  // slot 0 is never a vertex
+    if (v > 0) s.Selected[v] = kTrue;  // slot 0 is never a vertex
     s.DragVertex = static_cast<std::int16_t>(v);
     s.DragState = Dragging;
     s.HeldVertex = static_cast<std::int16_t>(v);
@@ -139,7 +139,7 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
       linkToChain(s, v);
       s.DragVertex = static_cast<std::int16_t>(v);
       s.CurrentVertex = static_cast<std::int16_t>(v);
-      s.Vertices[v].Selected = kTrue;
+      s.Selected[v] = kTrue;
     }
     return;
   }
@@ -155,9 +155,9 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
 
   if (v > 0) {
     // A vertex outside a chain: drag it; a vertex of the selection keeps the others.
-    if (s.Vertices[v].Selected != kTrue) ClearMultiSelect(s);
+    if (s.Selected[v] != kTrue) ClearMultiSelect(s);
     s.CurrentVertex = static_cast<std::int16_t>(v);
-    s.Vertices[v].Selected = kTrue;
+    s.Selected[v] = kTrue;
     s.DragVertex = static_cast<std::int16_t>(v);
     s.DragState = Dragging;
     s.HeldVertex = static_cast<std::int16_t>(v);

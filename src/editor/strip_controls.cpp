@@ -4,17 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "editor/mouse.h"
 
 namespace velk {
 namespace {
 
-// Strip row of zero strength; also half the height of the drawing area.
-inline constexpr float StripBaseline = 19.0f;
 // The apex of a link's figure stands this many columns right of its timing.
 inline constexpr float ApexOffset = 2.0f;
-inline constexpr int CycleLength = 200;
 inline constexpr std::int16_t MaxPulseSpan = 100;
 
 // Column to cycle position: (x - 2) in 32 bits, rounded to the nearest whole number
@@ -38,7 +35,7 @@ std::int16_t spanAt(std::int16_t timing, float x) {
   return static_cast<std::int16_t>(span);
 }
 
-void rewriteSpeedLabel(const Scene& s, Controls& c) {
+void rewriteSpeedLabel(const Document& s, Controls& c) {
   c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
 }
 
@@ -51,29 +48,29 @@ void StripMouse(Scene& s, int buttons, float x, float y) {
   Link& l = s.Links[s.CurrentLink];
   if (buttons == LeftButton) {
     l.timing = timingAt(x);
-    l.stren = StripBaseline - y;  // 32 bits, no limit: below the baseline is negative
+    l.stren = static_cast<float>(StripBaseline) - y;  // 32 bits, no limit: below the baseline is negative
   } else if (buttons == RightButton) {
     l.pspan = spanAt(l.timing, x);
   }
 }
 
-void PauseCommand(Scene& s, Controls& c) {
+void PauseCommand(Interaction& s, Controls& c) {
   s.Paused = toFlag(s.Paused != kTrue);
   c.setPauseHighlight(s.Paused == kTrue);
   c.focusDummy();
 }
 
-void ReverseCommand(Scene& s, Controls& c) {
+void ReverseCommand(Document& s, Controls& c) {
   s.settings.MuscleSpeed = -s.settings.MuscleSpeed;
   rewriteSpeedLabel(s, c);
 }
 
-void SpeedUpCommand(Scene& s, Controls& c) {
+void SpeedUpCommand(Document& s, Controls& c) {
   s.settings.MuscleSpeed += 1.0f;
   rewriteSpeedLabel(s, c);
 }
 
-void SpeedDownCommand(Scene& s, Controls& c) {
+void SpeedDownCommand(Document& s, Controls& c) {
   s.settings.MuscleSpeed -= 1.0f;
   rewriteSpeedLabel(s, c);
 }

@@ -13,11 +13,11 @@ namespace velk {
 void StripMouse(Scene& s, int buttons, float x, float y);
 
 // Inverts Paused, highlights the button while paused, moves the focus to focusdummy.
-void PauseCommand(Scene& s, Controls& c);
+void PauseCommand(Interaction& s, Controls& c);
 // MuscleSpeed becomes -MuscleSpeed; INDspd is rewritten.
-void ReverseCommand(Scene& s, Controls& c);
+void ReverseCommand(Document& s, Controls& c);
 // MuscleSpeed plus or minus 1, without bounds; INDspd is rewritten.
-void SpeedUpCommand(Scene& s, Controls& c);
-void SpeedDownCommand(Scene& s, Controls& c);
+void SpeedUpCommand(Document& s, Controls& c);
+void SpeedDownCommand(Document& s, Controls& c);
 
 }  // namespace velk

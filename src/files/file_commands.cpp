@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 
@@ -53,7 +53,7 @@ void OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& progr
   load(s, c, d, name);
 }
 
-void SaveAsCommand(const Scene& s, FileDialogs& d, const std::string& programFolder) {
+void SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder) {
   const std::string name = d.saveFileName(programFolder, kSaveTitle);
   if (name.empty()) return;
   std::string error;

@@ -37,7 +37,7 @@ void NewCommand(Scene& s, Controls& c, FileDialogs& d);
 void OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder);
 // Save and Save As: always asks for a name and uses it as given. A failed write is
 // reported; the previous file stays intact.
-void SaveAsCommand(const Scene& s, FileDialogs& d, const std::string& programFolder);
+void SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder);
 // A choice in the presets list: replaces the scene without a question.
 void PresetChosen(Scene& s, Controls& c, FileDialogs& d, const std::string& presetsFolder,
                   std::string_view text);

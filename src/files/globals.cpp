@@ -35,7 +35,7 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
   return t;
 }
 
-void GlobalsApply(Scene& s, Controls& c, const GlobalTexts& texts) {
+void GlobalsApply(Document& s, Controls& c, const GlobalTexts& texts) {
   auto field = [&](GlobalField f) -> const std::string& { return texts[static_cast<int>(f)]; };
   Declares& d = s.settings;
   // Gravity is shown doubled: read as 64-bit, halve, store as 32-bit.

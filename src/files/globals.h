@@ -27,6 +27,6 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
 
 // Apply: settings from the fields, then the three sliders and their handlers. A field
 // whose text is not a number as a whole leaves its setting unchanged.
-void GlobalsApply(Scene& s, Controls& c, const GlobalTexts& texts);
+void GlobalsApply(Document& s, Controls& c, const GlobalTexts& texts);
 
 }  // namespace velk

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/numtext.h"
-#include "editor/construct.h"
-#include "editor/modes.h"
+#include "core/construct.h"
+#include "core/modes.h"
+#include "core/slider_ranges.h"
 #include "files/sliders.h"
 
 namespace velk {
@@ -67,9 +68,12 @@ void forEachField(std::string_view content, F&& f) {
   }
 }
 
-// Steps after the records: the speed label, no selection, and the sliders (whose
-// handlers leave Wind a whole number and Atmosphere and Gravity whole hundredths).
-void finishLoad(Scene& s, Controls& c) {
+// The window's steps after the records: the controls of the last mode switch the records
+// ran, the speed label, no selection, and the sliders with their captions (the settings
+// already hold what the sliders can hold).
+void finishLoad(Scene& s, Controls& c, const LoadResult& r) {
+  if (r.constructSwitchRan) s.CurrentPhase = 1;
+  if (r.lastSwitch) ShowModeControls(s, c, *r.lastSwitch);
   c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
   ClearMultiSelect(s);
   SetSlidersFromSettings(s, c);
@@ -137,8 +141,10 @@ void SceneReader::File_Parse(std::string_view msg) {
   if (setting) {
     if (const auto v = ParseSingle(rest)) *setting = *v;  // a non-number changes nothing
   }
-  // Every record, whatever its kind, runs the switch of the mode in force.
-  RunModeSwitch(s_, c_);
+  // Every record, whatever its kind, runs the switch of the mode in force; only the last
+  // one shows in the window, which runs its controls once the load is done.
+  if (s_.EditMode == ConstructMode || s_.EditMode == SimulateMode) lastSwitch_ = s_.EditMode;
+  if (s_.EditMode == ConstructMode) constructSwitchRan_ = true;
   if (kind == 'V') parseVertex(rest);
   if (kind == 'L') parseLink(rest);
 }
@@ -177,7 +183,7 @@ void SceneReader::parseVertex(std::string_view fields) {
     }
   });
   // Absent fields: 0, no wheel, phase 1.
-  const std::int16_t slot = AddVertex(
+  const std::int16_t slot = PlaceVertex(
       s_, readSingle(x).value_or(0.0f), readSingle(y).value_or(0.0f), readDouble(h).value_or(0.0),
       readDouble(u).value_or(0.0), whole16(r, 0), readDouble(c).value_or(0.0), wholeByte(p, 1));
   // A full table gives slot 0, so that links naming this vertex are refused.
@@ -256,15 +262,17 @@ void SceneReader::Feed(std::string_view bytes) {
   }
 }
 
-void LoadSceneText(Scene& s, Controls& c, std::string_view bytes) {
-  SceneReader reader(s, c);  // a fresh, empty SavedIndexMap
+LoadResult LoadDocument(Document& d, std::string_view bytes) {
+  SceneReader reader(d);  // a fresh, empty SavedIndexMap
   reader.Feed(bytes);
   reader.Finish();
-  finishLoad(s, c);
+  RoundSettingsToSliders(d.settings);
+  return {reader.lastSwitch(), reader.constructSwitchRan()};
 }
 
-ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error) {
-  SceneReader reader(s, c);  // a fresh, empty SavedIndexMap
+ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* error,
+                        LoadResult* result) {
+  SceneReader reader(d);  // a fresh, empty SavedIndexMap
   ReadStatus status = ReadStatus::Loaded;
   int err = 0;
   const int fd = openForReading(infile, err);
@@ -288,7 +296,19 @@ ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::stri
     reader.Finish();
   }
   if (status == ReadStatus::Unreadable && error) *error = cannotRead(infile, err);
-  finishLoad(s, c);
+  RoundSettingsToSliders(d.settings);
+  if (result) *result = {reader.lastSwitch(), reader.constructSwitchRan()};
+  return status;
+}
+
+void LoadSceneText(Scene& s, Controls& c, std::string_view bytes) {
+  finishLoad(s, c, LoadDocument(s, bytes));
+}
+
+ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error) {
+  LoadResult r;
+  const ReadStatus status = ReadDocument(s, infile, error, &r);
+  finishLoad(s, c, r);
   return status;
 }
 

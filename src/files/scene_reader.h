@@ -1,9 +1,11 @@
 // The record reader and the scene loader: File_Parse applies one record of a ".velk"
-// file to the scene; File_Read cuts a file into records, applies them, and brings the
-// speed label, the selection and the three sliders up to date.
+// file to a document; LoadDocument and ReadDocument cut bytes or a file into records,
+// apply them and round the slider settings, headless; File_Read and LoadSceneText do the
+// same for the window's scene and bring its controls up to date.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,16 +15,16 @@
 
 namespace velk {
 
-// Applies records to one scene during one load. Holds the load's SavedIndexMap: the
+// Applies records to one document during one load. Holds the load's SavedIndexMap: the
 // slot each vertex received, by the index its D field saved.
 class SceneReader {
  public:
-  SceneReader(Scene& s, Controls& c) : s_(s), c_(c) {}
+  explicit SceneReader(Document& d) : s_(d) {}
 
   // msg: one record without its ";" and without surrounding spaces. The kind letter is
   // read in either case, field keys in capitals only; unknown kinds, unknown or empty
   // fields and text after the last "|" are ignored. Every record, whatever its kind,
-  // runs the mode switch of EditMode.
+  // runs the mode switch of EditMode (remembered as lastSwitch for the window).
   void File_Parse(std::string_view msg);
 
   // Cuts bytes into records at ";" and hands each, trimmed of spaces, to File_Parse.
@@ -31,17 +33,37 @@ class SceneReader {
   // The file's end: a record without its closing ";" is dropped.
   void Finish() { pending_.clear(); }
 
+  // The mode whose switch the last record ran; none when no record ran one.
+  std::optional<std::uint8_t> lastSwitch() const { return lastSwitch_; }
+  // Whether any record ran the Construct switch, which resets CurrentPhase.
+  bool constructSwitchRan() const { return constructSwitchRan_; }
+
  private:
   void parseVertex(std::string_view fields);
   void parseLink(std::string_view fields);
 
-  Scene& s_;
-  Controls& c_;
+  Document& s_;
+  std::optional<std::uint8_t> lastSwitch_;
+  bool constructSwitchRan_ = false;
   std::unordered_map<std::int16_t, std::int16_t> savedIndexMap_;  // saved D -> slot
   std::string pending_;  // the record text since the last ";"
 };
 
 enum class ReadStatus { Loaded, Missing, Unreadable };
+
+// What a headless load leaves for the window to show.
+struct LoadResult {
+  std::optional<std::uint8_t> lastSwitch;  // the mode switch the last record ran
+  bool constructSwitchRan = false;         // some record ran the Construct switch
+};
+
+// Loads a whole file's bytes into the document as it is (callers clear it first), then
+// gives Wind, Atmosphere and Gravity what their sliders can hold. Selection, controls and
+// the rest of the window are not touched.
+LoadResult LoadDocument(Document& d, std::string_view bytes);
+// The same from a file: Missing, or Unreadable with *error set, as File_Read.
+ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* error = nullptr,
+                        LoadResult* result = nullptr);
 
 // Loads a file into the scene as it is (callers clear it first): missing file -> nothing
 // loaded (Missing, no error); a file that exists but cannot be read (a folder, no

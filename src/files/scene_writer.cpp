@@ -116,7 +116,7 @@ std::string temporaryName(const std::filesystem::path& target) {
 
 }  // namespace
 
-std::string SceneText(const Scene& s) {
+std::string SceneText(const Document& s) {
   std::string out;
   out.reserve(64 + 72 * MaxVertices + 64 * MaxLinks);
   const Declares& d = s.settings;
@@ -135,7 +135,7 @@ std::string SceneText(const Scene& s) {
   return out;
 }
 
-bool File_Save(const Scene& s, const std::string& outfile, std::string* error) {
+bool File_Save(const Document& s, const std::string& outfile, std::string* error) {
   namespace fs = std::filesystem;
   if (outfile.empty()) return fail(error, outfile, ENOENT);
   fs::path target(outfile);

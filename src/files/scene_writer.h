@@ -10,12 +10,12 @@ namespace velk {
 
 // The whole file's text: records G A F B W T C M, a V record per live vertex and an
 // L record per live link, in ascending slot order; no line break.
-std::string SceneText(const Scene& s);
+std::string SceneText(const Document& s);
 
 // Writes SceneText to outfile, replacing it or creating it. The text goes to a temporary
 // file in the same folder first, which is flushed to disk and renamed over the target,
 // so a failure leaves the previous file intact. On failure returns false and sets *error
 // to a message such as "Cannot write /path: Permission denied".
-bool File_Save(const Scene& s, const std::string& outfile, std::string* error = nullptr);
+bool File_Save(const Document& s, const std::string& outfile, std::string* error = nullptr);
 
 }  // namespace velk

@@ -24,7 +24,7 @@ QRgb ToQRgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
 // A vertex slot for an index read from a record or the state; an index outside the
 // table reads slot 0 (never live), so nothing reaches outside 0..200.
-const Vertex& VertexAt(const Scene& s, int id) {
+const Vertex& VertexAt(const Document& s, int id) {
   return s.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
 }
 
@@ -79,7 +79,8 @@ void Renderer::clearStrip() { CycleBuffer.fill(kWhite); }
 
 void Renderer::stampStripMarker(int x, int y) { CopyBlock(ViewOf(CycleBuffer), VDot, x, y); }
 
-void Renderer::drawScene(Scene& s, Controls& c) {
+void Renderer::drawScene(const Scene& s, const ViewOptions& view,
+                         const std::function<void()>& yield) {
   // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
   const bool haveBuffer = !Buffer.isNull();
   const QRgb ground = ToQRgb(s.GroundColour);
@@ -97,10 +98,10 @@ void Renderer::drawScene(Scene& s, Controls& c) {
   drawn_.clear();
   const int floorRow = Buffer.height() - 3;
 
-  // 3. Link pass. Every slot's handle is recomputed, in use or not.
+  // 3. Link pass, at the handles of the last UpdateLinkHandles.
   {
-    const bool showLinks = c.viewLinks();
-    const bool showHandles = c.viewHandles();
+    const bool showLinks = view.links;
+    const bool showHandles = view.handles;
     const PixelView pixels = ViewOf(Buffer);
     QPainter scene;
     if (haveBuffer) scene.begin(&Buffer);
@@ -108,13 +109,10 @@ void Renderer::drawScene(Scene& s, Controls& c) {
     LineBatch sceneLines(scene, &drawn_);
     LineBatch stripLines(strip);
     for (int i = 1; i <= MaxLinks; ++i) {
-      Link& l = s.Links[i];
+      const Link& l = s.Links[i];
+      if (!IsTrue(l.InUse)) continue;
       const Vertex& a = VertexAt(s, l.id1);
       const Vertex& b = VertexAt(s, l.id2);
-      // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.
-      l.HandleX = (a.X - b.X) / 2.0f + b.X;
-      l.HandleY = (a.Y - b.Y) / 2.0f + b.Y;
-      if (!IsTrue(l.InUse)) continue;
 
       if (haveBuffer) {
         if (showLinks) {
@@ -148,10 +146,10 @@ void Renderer::drawScene(Scene& s, Controls& c) {
   }
 
   // 4. Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
-  c.yield();
+  yield();
 
   // 5. Vertex pass.
-  if (c.viewVertices() && !Buffer.isNull()) {
+  if (view.vertices && !Buffer.isNull()) {
     const PixelView pixels = ViewOf(Buffer);
     QPainter p(&Buffer);
     p.setBrush(Qt::NoBrush);  // rims are outlines only
@@ -166,7 +164,7 @@ void Renderer::drawScene(Scene& s, Controls& c) {
       const int left = centre.x() - 4, top = centre.y() - 4;
       if (i == s.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
       if (i == s.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
-      if (IsTrue(v.Selected)) CopyBlock(pixels, VSelVertex, left, top);
+      if (IsTrue(s.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
       if (IsTrue(v.HasWheel)) {
         // A stored negative radius (before the physics step turns it positive) draws
         // the rim of its size.
@@ -180,7 +178,7 @@ void Renderer::drawScene(Scene& s, Controls& c) {
   }
 
   // 6. Handlers run once more; the rubber band reads the state afresh.
-  c.yield();
+  yield();
 
   // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking.
   if (s.DragState == Linking && s.EditMode == ConstructMode && !Buffer.isNull()) {
@@ -196,12 +194,12 @@ void Renderer::drawScene(Scene& s, Controls& c) {
   drawnGround_ = ground;
 }
 
-void Renderer::finishStrip(const Scene& s) {
+void Renderer::finishStrip(const Document& s) {
   QPainter p(&CycleBuffer);
   DrawStripMarks(p, s.CyclePos);
 }
 
-void Display_MakeCircleSpokes(QPainter& p, const Scene& s, int dot, float heading, int spokenumber,
+void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading, int spokenumber,
                               int floorRow) {
   if (spokenumber <= 0) return;
   const Vertex& v = VertexAt(s, dot);

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QRgb>
 #include <cstdint>
+#include <functional>
 
-#include "core/controls.h"
 #include "core/model.h"
 #include "render/dirty_rect.h"
 
@@ -17,6 +17,14 @@ namespace velk {
 // Drawing colour of a vertex or link phase: 0 blue, 1 black, 2 red, 3 green, 4 magenta,
 // anything else black.
 QRgb PhaseColor(std::uint8_t phase);
+
+// The three View menu toggles. The renderer reads them as each pass starts, so a toggle
+// made during one of the frame's yields shows in the same frame.
+struct ViewOptions {
+  bool vertices = true;  // mnuVert
+  bool links = true;     // mnuLink
+  bool handles = false;  // mnuhandl
+};
 
 class Renderer {
  public:
@@ -34,12 +42,13 @@ class Renderer {
   void stampStripMarker(int x, int y);
 
   // Frame steps 2 to 7: clear Buffer to GroundColour and compute FloorRow; the link pass
-  // (handles recomputed for every slot 1..200, lines, crosses, hover ring, strip
-  // figures); c.yield(); the vertex pass; c.yield(); the rubber band.
-  void drawScene(Scene& s, Controls& c);
+  // (lines, crosses, hover ring, strip figures, at the handles UpdateLinkHandles placed);
+  // yield(); the vertex pass; yield(); the rubber band. The handlers that run in the
+  // yields may change the scene: each pass reads it afresh.
+  void drawScene(const Scene& s, const ViewOptions& view, const std::function<void()>& yield);
 
   // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
-  void finishStrip(const Scene& s);
+  void finishStrip(const Document& d);
 
  private:
   // What the last frame drew into Buffer, and Buffer's cache key and ground colour after
@@ -53,7 +62,7 @@ class Renderer {
 // Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):
 // spokenumber lines in RGB(0, 200, 100) from the centre, angle 0 pointing straight down
 // and 90 degrees to the right. Sets the painter's pen.
-void Display_MakeCircleSpokes(QPainter& p, const Scene& s, int dot, float heading, int spokenumber,
+void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading, int spokenumber,
                               int floorRow);
 
 }  // namespace velk

@@ -12,7 +12,7 @@
 
 namespace velk {
 
-inline constexpr int kStripBaseline = 19;
+inline constexpr int kStripBaseline = StripBaseline;
 inline constexpr QRgb kStripGrey = qRgb(128, 128, 128);
 inline constexpr QRgb kStripBlue = qRgb(0, 0, 255);
 inline constexpr QRgb kStripRed = qRgb(255, 0, 0);

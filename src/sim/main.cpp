@@ -9,8 +9,6 @@
 
 #include "core/model.h"
 #include "core/physics.h"
-#include "core/recording_controls.h"
-#include "editor/modes.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "sim/sim_options.h"
@@ -24,16 +22,11 @@ int badUse(const std::string& message) {
 
 int run(const velk::SimOptions& o) {
   using namespace velk;
-  Scene s;
-  SetViewGeometry(s, o.width, o.height);  // RightWall = W - 3, Ceiling = H - 6
-  RecordingControls c;
-  c.ceiling = o.ceiling;
-  c.autoRev = o.autoReverse;
-
-  // The same load as the window's: records, mode switches, speed label, slider rounding.
-  // Here a missing file is bad use too: there would be nothing to simulate.
+  // The same load as the window's: records, mode switches and the slider rounding. Here a
+  // missing file is bad use too: there would be nothing to simulate.
+  Document doc;
   std::string error;
-  switch (File_Read(s, c, o.in, &error)) {
+  switch (ReadDocument(doc, o.in, &error)) {
     case ReadStatus::Loaded:
       break;
     case ReadStatus::Missing:
@@ -41,16 +34,19 @@ int run(const velk::SimOptions& o) {
     case ReadStatus::Unreadable:
       return badUse(error);
   }
-  if (o.paused) s.Paused = kTrue;
 
   // The steps run whatever mode the file was saved in.
-  const PhysicsInputs inputs{o.ceiling, o.autoReverse};
+  PhysicsInputs inputs;
+  inputs.ceiling = o.ceiling;
+  inputs.autoReverse = o.autoReverse;
+  inputs.paused = o.paused;
+  SetInputsView(inputs, o.width, o.height);  // RightWall = W - 3, Ceiling = H - 6
   const auto start = std::chrono::steady_clock::now();
-  for (unsigned long long i = 0; i < o.steps; ++i)
-    if (Cycle_Physics(s, inputs)) c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+  RunSteps(doc, o.steps, inputs);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  UpdateLinkHandles(doc);
 
-  if (!o.out.empty() && !File_Save(s, o.out, &error)) {
+  if (!o.out.empty() && !File_Save(doc, o.out, &error)) {
     std::fprintf(stderr, "velk-sim: %s\n", error.c_str());
     return 1;
   }
@@ -59,7 +55,7 @@ int run(const velk::SimOptions& o) {
     const double rate = seconds > 0 ? static_cast<double>(o.steps) / seconds : 0;
     std::printf("%.0f steps/s\n", rate);
   } else if (o.out.empty()) {
-    const std::string text = SceneText(s);
+    const std::string text = SceneText(doc);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -24,7 +24,7 @@
 #include "core/physics.h"
 #include "core/upkeep.h"
 #include "editor/commands.h"
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
 #include "files/scene_reader.h"
@@ -160,19 +160,19 @@ void Form1::buildControlPanel() {
   Slider3 = new QSlider(Qt::Vertical, p);
   Slider3->setObjectName("Slider3");
   Slider3->setGeometry(18, 44, 25, 63);
-  Slider3->setRange(-100, 100);
+  Slider3->setRange(sliderRange(Slider::Gravity).min, sliderRange(Slider::Gravity).max);
   Slider3->setInvertedAppearance(true);  // -100 at the top end
   Slider3->setInvertedControls(true);
   Label6 = label(p, "Label6", "Wind", {72, 30, 107, 17}, Qt::AlignHCenter | Qt::AlignTop);
   Slider1 = new QSlider(Qt::Horizontal, p);
   Slider1->setObjectName("Slider1");
   Slider1->setGeometry(64, 42, 121, 17);
-  Slider1->setRange(-20, 20);
+  Slider1->setRange(sliderRange(Slider::Wind).min, sliderRange(Slider::Wind).max);
   Label7 = label(p, "Label7", "Air Friction", {72, 60, 107, 17}, Qt::AlignHCenter | Qt::AlignTop);
   Slider2 = new QSlider(Qt::Horizontal, p);
   Slider2->setObjectName("Slider2");
   Slider2->setGeometry(64, 72, 121, 17);
-  Slider2->setRange(0, 100);
+  Slider2->setRange(sliderRange(Slider::Air).min, sliderRange(Slider::Air).max);
   for (QSlider* s : {Slider1, Slider2, Slider3}) s->setFocusPolicy(Qt::ClickFocus);
 
   CHKTop = new QCheckBox("Ceiling Enabled", p);
@@ -363,12 +363,12 @@ void Form1::bindEvents() {
   });
   on(mnuVertexAddwheel, &QAction::triggered, [this] { AddWheelCommand(scene_); });
   on(mnuVertexDeleteWheel, &QAction::triggered, [this] { DeleteWheelCommand(scene_); });
-  on(mnuDeleteMuscle, &QAction::triggered, [this] { DeleteMuscleCommand(scene_); });
-  on(mnuLinkLengthReset, &QAction::triggered, [this] { ResetLinkLengthCommand(scene_); });
+  on(mnuDeleteMuscle, &QAction::triggered, [this] { DeleteMuscleCommand(scene_, scene_); });
+  on(mnuLinkLengthReset, &QAction::triggered, [this] { ResetLinkLengthCommand(scene_, scene_); });
   on(btnResetLinks, &QPushButton::clicked, [this] { ResetLinksCommand(scene_, *this); });
   for (Field f : {Field::X, Field::Y, Field::Radius})
     on(field(f), &QLineEdit::textChanged,
-       [this, f](const QString& t) { FieldChanged(scene_, f, t.toStdString()); });
+       [this, f](const QString& t) { FieldChanged(scene_, scene_, f, t.toStdString()); });
 
   // Settings.
   on(BTNGlobals, &QToolButton::clicked, [this] {
@@ -394,6 +394,9 @@ void Form1::bindEvents() {
   on(UpDown1Up, &QToolButton::clicked, [this] { SpeedUpCommand(scene_, *this); });
   on(UpDown1Down, &QToolButton::clicked, [this] { SpeedDownCommand(scene_, *this); });
   on(fs, &QAction::triggered, [this] { toggleFullScreen(); });
+  on(mnuVert, &QAction::toggled, [this](bool on) { view_.vertices = on; });
+  on(mnuLink, &QAction::toggled, [this](bool on) { view_.links = on; });
+  on(mnuhandl, &QAction::toggled, [this](bool on) { view_.handles = on; });
 
   // The scene view and the strip.
   Main->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
@@ -511,13 +514,14 @@ void Form1::waitForEvents(std::uint32_t ms) {
 void Form1::cycleMisc() { Cycle_Misc(scene_, *this); }
 
 void Form1::cyclePhysics() {
-  if (Cycle_Physics(scene_, {ceilingEnabled(), autoReverse()}))
+  if (Cycle_Physics(scene_, WindowInputs(scene_, ceilingEnabled(), autoReverse())))
     setSpeedLabel(SpeedLabelText(scene_.settings.MuscleSpeed));
 }
 
 void Form1::cycleDisplay() {
   windowStateCheck();
-  renderer_.drawScene(scene_, *this);
+  UpdateLinkHandles(scene_);
+  renderer_.drawScene(scene_, view_, [this] { yield(); });
   const bool sceneChanged = Main->copyFrom(renderer_.Buffer);
   renderer_.finishStrip(scene_);
   const bool stripChanged = cycleview->copyFrom(renderer_.CycleBuffer);
@@ -727,9 +731,6 @@ void Form1::setSliderLabel(Slider s, std::string_view text) {
 
 bool Form1::ceilingEnabled() const { return CHKTop->isChecked(); }
 bool Form1::autoReverse() const { return mnuAutoRev->isChecked(); }
-bool Form1::viewVertices() const { return mnuVert->isChecked(); }
-bool Form1::viewLinks() const { return mnuLink->isChecked(); }
-bool Form1::viewHandles() const { return mnuhandl->isChecked(); }
 
 // ---- message and file boxes -------------------------------------------------------
 

@@ -89,9 +89,6 @@ class Form1 : public QMainWindow,
   void setSliderLabel(Slider s, std::string_view text) override;
   bool ceilingEnabled() const override;
   bool autoReverse() const override;
-  bool viewVertices() const override;
-  bool viewLinks() const override;
-  bool viewHandles() const override;
   void yield() override;
 
   // FrameHost.
@@ -177,6 +174,7 @@ class Form1 : public QMainWindow,
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
+  ViewOptions view_;  // the View menu's check marks
   FileDialogs* dialogs_ = this;
   std::array<std::string, 3> sliderTips_;
   QWidget* central_ = nullptr;

@@ -108,9 +108,8 @@ TEST(PhysicsCycle, AdvancesRoundsAndWraps) {
     Scene s = MakeScene();
     s.settings.MuscleSpeed = c.speed;
     s.CyclePos = c.start;
-    s.Paused = toFlag(c.paused);
     for (int want : c.expected) {
-      Cycle_Physics(s, {});
+      Cycle_Physics(s, {.paused = c.paused});
       EXPECT_EQ(s.CyclePos, want);
     }
   }
@@ -190,11 +189,10 @@ TEST(PhysicsMuscle, PausedUsesPlainLength) {
     Still(s);
     s.settings.MuscleSpeed = 0;
     s.CyclePos = 180;
-    s.Paused = toFlag(paused);
     PutVertex(s, 1, 200, 100);
     PutVertex(s, 2, 300, 100);
     PutLink(s, 1, 1, 2, 100, 0.5f, 180, 40, 30);  // L = 200 at the peak
-    Cycle_Physics(s, {});
+    Cycle_Physics(s, {.paused = paused});
     EXPECT_EQ(s.Links[1].pushr, 100);
     // dist 100, L 200: r = -1, fx = -100, each end gets 50 * 0.5 = 25 apart.
     const double push = paused ? 0 : 25;
@@ -502,7 +500,7 @@ TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {
   PutVertex(s, 1, 100, -5, 3, 4);  // dragged below the floor
   PutVertex(s, 2, 300, 100);
   PutLink(s, 1, 1, 2, 100, 0.5f);
-  Cycle_Physics(s, {});
+  Cycle_Physics(s, WindowInputs(s, true, true));
   EXPECT_EQ(s.Vertices[1].X, 100);
   EXPECT_EQ(s.Vertices[1].Y, 0);  // back onto the floor
   EXPECT_EQ(s.Vertices[1].MomentX, 0);
@@ -514,7 +512,7 @@ TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {
   t.DragState = LinkPicked;
   t.HeldVertex = 1;
   PutVertex(t, 1, 100, 100, 3, 4);
-  Cycle_Physics(t, {});
+  Cycle_Physics(t, WindowInputs(t, true, true));
   EXPECT_NE(t.Vertices[1].MomentX, 0);
   EXPECT_NE(t.Vertices[1].X, 100);
 }
@@ -590,7 +588,7 @@ std::uint64_t HashScene(const Scene& s) {
     const Vertex& v = s.Vertices[i];
     if (v.InUse != kTrue) continue;
     f.add(i);
-    f.add(v.Released), f.add(v.Selected), f.add(v.InUse), f.add(v.X), f.add(v.Y);
+    f.add(v.Released), f.add(s.Selected[i]), f.add(v.InUse), f.add(v.X), f.add(v.Y);
     f.add(v.MomentX), f.add(v.MomentY), f.add(v.MomentC), f.add(v.Radius), f.add(v.HasWheel);
     f.add(v.heading), f.add(v.phase);
   }
@@ -671,7 +669,8 @@ Scene GoldenScene() {
 TEST(PhysicsGolden, RichSceneHash) {
   Scene s = GoldenScene();
   int reversals = 0;
-  for (int step = 0; step < 300; ++step) reversals += Cycle_Physics(s, {});
+  const PhysicsInputs in = WindowInputs(s, true, true);  // the held vertex 20, the 640 x 341 view
+  for (int step = 0; step < 300; ++step) reversals += Cycle_Physics(s, in);
   EXPECT_TRUE(AllFinite(s));
   EXPECT_GE(reversals, 2);  // the scene exercises Auto Reverse at both walls
   EXPECT_EQ(HashScene(s), 0x2c4214f04e1b4299ull) << std::hex << "0x" << HashScene(s);

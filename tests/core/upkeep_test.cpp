@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 
 namespace velk {
 namespace {

@@ -17,12 +17,12 @@ TEST_F(CommandsTest, DeleteFreesEverySelectedVertexAndTheirLinks) {
   for (const auto& [a, b] :
        {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5}, std::pair{1, 5}})
     ASSERT_TRUE(AddLink(s, a, b));
-  for (int i : {1, 2, 3}) s.Vertices[i].Selected = kTrue;
+  for (int i : {1, 2, 3}) s.Selected[i] = kTrue;
   s.CurrentVertex = 2;
   DeleteCommand(s, c);
   for (int i : {1, 2, 3}) {
     EXPECT_EQ(s.Vertices[i].InUse, kFalse) << i;
-    EXPECT_EQ(s.Vertices[i].Selected, kTrue) << i;
+    EXPECT_EQ(s.Selected[i], kTrue) << i;
   }
   EXPECT_EQ(liveVertices(), 2);
   EXPECT_EQ(liveLinks(), 1);
@@ -72,7 +72,7 @@ TEST_F(CommandsTest, WheelCommandsActOnTheSelectedVertices) {
   const int a = vertexAt(100, 100), b = vertexAt(200, 100);
   AddWheel(s, a, 40);
   s.Vertices[a].heading = 123;
-  s.Vertices[a].Selected = kTrue;
+  s.Selected[a] = kTrue;
   AddWheelCommand(s);
   EXPECT_EQ(s.Vertices[a].Radius, DefaultWheelRadius);
   EXPECT_EQ(s.Vertices[a].heading, 0.0f);
@@ -97,19 +97,19 @@ class LinkCommandsTest : public CommandsTest {
 };
 
 TEST_F(LinkCommandsTest, DeleteMuscleAndResetLinkLengthActOnTheCurrentLink) {
-  DeleteMuscleCommand(s);
+  DeleteMuscleCommand(s, s);
   EXPECT_EQ(s.Links[1].stren, 0.0f);
   EXPECT_EQ(s.Links[1].timing, 60);
   EXPECT_EQ(s.Links[1].pspan, 40);
-  ResetLinkLengthCommand(s);
+  ResetLinkLengthCommand(s, s);
   EXPECT_EQ(s.Links[1].Leng, 50.0f);
 }
 
 TEST_F(LinkCommandsTest, LinkCommandsWithoutACurrentLinkDoNothing) {
   s.CurrentLink = 0;
   const std::string before = digest();
-  DeleteMuscleCommand(s);
-  ResetLinkLengthCommand(s);
+  DeleteMuscleCommand(s, s);
+  ResetLinkLengthCommand(s, s);
   EXPECT_EQ(digest(), before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(CommandsTest, FieldsStoreWhatReadsAsANumberIntoTheCurrentVertex) {
   for (const FieldCase& t : kFieldCases) {
     s = Scene{};
     const int v = AddVertex(s, 5.5f, 6.5f, 0, 0, 7, 0);
-    FieldChanged(s, t.field, t.text);
+    FieldChanged(s, s, t.field, t.text);
     EXPECT_EQ(s.Vertices[v].X, t.x) << '"' << t.text << '"';
     EXPECT_EQ(s.Vertices[v].Y, t.y) << '"' << t.text << '"';
     EXPECT_EQ(s.Vertices[v].Radius, t.radius) << '"' << t.text << '"';
@@ -182,7 +182,7 @@ TEST_F(CommandsTest, FieldsStoreWhatReadsAsANumberIntoTheCurrentVertex) {
 TEST_F(CommandsTest, FieldsWithoutACurrentVertexChangeNothing) {
   vertexAt(5, 5);
   const std::string before = digest();
-  for (Field f : {Field::X, Field::Y, Field::Radius}) FieldChanged(s, f, "12");
+  for (Field f : {Field::X, Field::Y, Field::Radius}) FieldChanged(s, s, f, "12");
   EXPECT_EQ(digest(), before);
 }
 

@@ -1,5 +1,5 @@
 // The editing primitives: slot allocation, link refusals, deletion and the selection.
-#include "editor/construct.h"
+#include "core/construct.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST_F(ConstructTest, DeleteVertexFreesItsLinksAndKeepsItsSelection) {
   EXPECT_EQ(s.Links[2].InUse, kFalse);
   EXPECT_EQ(s.Links[3].InUse, kTrue);
   EXPECT_EQ(s.Vertices[4].InUse, kFalse);
-  EXPECT_EQ(s.Vertices[4].Selected, kTrue);
+  EXPECT_EQ(s.Selected[4], kTrue);
   // A stale flag on a free slot is not counted.
   EXPECT_EQ(HowManySelected(s), selectedBefore - 1);
   EXPECT_EQ(s.CurrentVertex, 6);
@@ -125,10 +125,10 @@ TEST_F(ConstructTest, ClearMultiSelectKeepsTheCurrentLink) {
 TEST_F(ConstructTest, ToggleSelctionFlipsOneFlag) {
   addRow(2);
   ToggleSelction(s, 1);
-  EXPECT_EQ(s.Vertices[1].Selected, kFalse);
+  EXPECT_EQ(s.Selected[1], kFalse);
   EXPECT_EQ(s.CurrentVertex, 2);
   ToggleSelction(s, 1);
-  EXPECT_EQ(s.Vertices[1].Selected, kTrue);
+  EXPECT_EQ(s.Selected[1], kTrue);
 }
 
 TEST_F(ConstructTest, FullTablesRefuseNewObjectsAndChangeNothing) {

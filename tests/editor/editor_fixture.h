@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/model.h"
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "core/upkeep.h"
 #include "core/validate.h"
 #include "editor/commands.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "editor/mouse.h"
 
 namespace velk::test {
@@ -27,7 +27,7 @@ class EditorTest : public ::testing::Test {
 
   EditorTest() {
     SetViewGeometry(s, 640, kHeight);
-    c.onFieldChanged = [this](Field f, const std::string& text) { FieldChanged(s, f, text); };
+    c.onFieldChanged = [this](Field f, const std::string& text) { FieldChanged(s, s, f, text); };
   }
 
   // The event row over Main of a model height.
@@ -50,7 +50,7 @@ class EditorTest : public ::testing::Test {
   // A vertex made as a file would make it: live, not selected, not current.
   int vertexAt(float x, float y) {
     const int i = AddVertex(s, x, y, 0, 0, 0, 0);
-    s.Vertices[i].Selected = kFalse;
+    s.Selected[i] = kFalse;
     s.CurrentVertex = 0;
     return i;
   }
@@ -73,7 +73,7 @@ class EditorTest : public ::testing::Test {
     for (int k = 1; k <= MaxLinks; ++k) n += s.Links[k].InUse == kTrue;
     return n;
   }
-  int selected(int i) const { return s.Vertices[i].Selected; }
+  int selected(int i) const { return s.Selected[i]; }
 
   // Everything the editor handlers may change, as text, so that "nothing changed" is one
   // comparison. Slot 0 is included: no handler may move it.
@@ -83,7 +83,7 @@ class EditorTest : public ::testing::Test {
       << s.CurrentVertex << ' ' << s.CurrentLink << ' ' << int(s.EditMode) << '\n';
     for (int i = 0; i <= MaxVertices; ++i) {
       const Vertex& v = s.Vertices[i];
-      o << 'v' << i << ' ' << v.InUse << ' ' << v.Selected << ' ' << v.Released << ' ' << v.X << ' '
+      o << 'v' << i << ' ' << v.InUse << ' ' << s.Selected[i] << ' ' << v.Released << ' ' << v.X << ' '
         << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
     }
     for (int k = 0; k <= MaxLinks; ++k) {

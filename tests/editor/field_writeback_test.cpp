@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/upkeep.h"
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "editor_fixture.h"
 
 namespace velk::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/modes.h"
+#include "core/modes.h"
 #include "editor_fixture.h"
 
 namespace velk::test {
@@ -41,7 +41,7 @@ TEST_F(MouseTest, ThreeClicksInEmptySpaceChainThreeVertices) {
 
 TEST_F(MouseTest, RightClickDropsASelectionOfSeveral) {
   const int a = vertexAt(100, 100), b = vertexAt(200, 100);
-  s.Vertices[a].Selected = s.Vertices[b].Selected = kTrue;
+  s.Selected[a] = s.Selected[b] = kTrue;
   s.CurrentVertex = static_cast<std::int16_t>(b);
   s.DragState = Linking;
   click(300, 100, RightButton);
@@ -81,7 +81,7 @@ TEST_F(MouseTest, ClickingAVertexAndReleasingStartsAChain) {
 
 TEST_F(MouseTest, PressOnVertexDragsItAndReleaseWithSeveralSelectedGoesIdle) {
   const int a = vertexAt(100, 100), b = vertexAt(200, 100), d = vertexAt(300, 100);
-  s.Vertices[a].Selected = s.Vertices[b].Selected = kTrue;
+  s.Selected[a] = s.Selected[b] = kTrue;
   move(200, 100);
   press();
   // A vertex of the selection keeps the others selected.
@@ -237,7 +237,7 @@ TEST_F(MouseTest, HandlePressWhileChainingPicksTheLinkAndEndsTheChain) {
 
 TEST_F(MouseTest, SimulateDragHoldsTheVertexAndReleaseSetsReleased) {
   const int a = vertexAt(100, 100), b = vertexAt(200, 100);
-  s.Vertices[b].Selected = kTrue;
+  s.Selected[b] = kTrue;
   EnterSimulateMode(s, c);
   move(100, 100);
   press();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "files/sliders.h"
 
 namespace velk {

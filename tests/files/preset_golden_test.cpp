@@ -16,7 +16,7 @@
 
 #include "core/model.h"
 #include "core/physics.h"
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "core/validate.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"

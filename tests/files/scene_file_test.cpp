@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/numtext.h"
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "core/validate.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "without_permission_override.h"
@@ -176,7 +176,7 @@ TEST_F(FileTest, ARichSceneComesBackThroughSaveAndRead) {
     EXPECT_EQ(v.HasWheel, o.HasWheel);
     EXPECT_EQ(v.phase, o.phase);
     EXPECT_EQ(v.heading, 0);
-    EXPECT_EQ(v.Selected, kFalse);
+    EXPECT_EQ(s.Selected[slotOf[i]], kFalse);
   }
   int k = 1;
   for (int i = 1; i <= MaxLinks; ++i) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "core/status_texts.h"
 #include "core/validate.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "files/scene_writer.h"
 
 namespace velk {
@@ -305,17 +305,18 @@ TEST_F(ReaderTest, ModeRecordSwitchesAtOnceAndEveryLaterRecordRunsTheSwitch) {
   EXPECT_EQ(c.status, kSimulateStatus);
   EXPECT_EQ(c.modePictures, ModePictures::Simulate);
   EXPECT_FALSE(c.objectButtonsEnabled);
-  // One switch per record: V (Construct), then M1, V, Q, the empty record and V.
-  EXPECT_EQ(c.focusDummyCount, 6);
+  // One switch per record: V (Construct), then M1, V, Q, the empty record and V; the
+  // window shows the last one once.
+  EXPECT_EQ(c.focusDummyCount, 1);
   EXPECT_EQ(s.CurrentPhase, 1);  // the first record ran the Construct switch
 }
 
-TEST_F(ReaderTest, WithoutModeRecordTheModeStaysAndItsSwitchRunsPerRecord) {
+TEST_F(ReaderTest, WithoutModeRecordTheModeStaysAndItsSwitchIsShownOnce) {
   s.EditMode = SimulateMode;
   s.CurrentPhase = 3;
   load("G0.5;V;V;");
   EXPECT_EQ(s.EditMode, SimulateMode);
-  EXPECT_EQ(c.focusDummyCount, 3);
+  EXPECT_EQ(c.focusDummyCount, 1);
   EXPECT_EQ(s.CurrentPhase, 3);
   EXPECT_EQ(c.status, kSimulateStatus);
 }
@@ -416,8 +417,7 @@ TEST_F(ReaderTest, RecordsCutAcrossChunksLoadAsOne) {
   LoadSceneText(whole, wc, text);
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     Scene parts;
-    RecordingControls pc;
-    SceneReader r(parts, pc);
+    SceneReader r(parts);
     r.Feed(std::string_view(text).substr(0, cut));
     r.Feed(std::string_view(text).substr(cut));
     r.Finish();

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "without_permission_override.h"
 
 namespace velk {

@@ -17,7 +17,7 @@ class FrameClearTest : public RenderTest {
     fresh.resizeBuffer(r.Buffer.width(), r.Buffer.height());
     Scene copy = scene;
     RecordingControls same = c;
-    fresh.drawScene(copy, same);
+    DrawLikeWindow(fresh, copy, view, same);
     return fresh.Buffer;
   }
   void expectLikeFresh() {
@@ -29,7 +29,7 @@ class FrameClearTest : public RenderTest {
 
 TEST_F(FrameClearTest, EverythingOfEarlierFramesIsCleared) {
   // A full scene with every mark: rubber band, ring, target, wheels, crosses.
-  c.handles = true;
+  view.handles = true;
   s = FullScene(640, 341);
   s.DragState = Linking;
   s.CurrentVertex = 10;
@@ -64,7 +64,7 @@ TEST_F(FrameClearTest, WritesByOthersAndAnotherGroundAreCleared) {
 
 TEST_F(FrameClearTest, HoverRingBeyondItsLinkIsCleared) {
   // Handles and vertices off: the ring reaches further from the line than the line does.
-  c.vertices = false;
+  view.vertices = false;
   addLink(addVertex(100, 100), addVertex(300, 100));
   s.HoverLink = 1;
   frame();

@@ -23,7 +23,7 @@ inline Scene FullScene(int viewWidth, int viewHeight, bool spread = false) {
       v.X = 40.0f + dx * col + 0.25f * row;
       v.Y = 14.0f + dy * row + 0.5f * (col % 3);
       v.phase = static_cast<std::uint8_t>((row + col) % 5);
-      v.Selected = toFlag(n % 37 == 0);
+      s.Selected[n] = toFlag(n % 37 == 0);
       if (row == 0) {
         v.HasWheel = kTrue;
         v.Radius = 12;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/model.h"
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 #include "render/renderer.h"
 
 namespace velk {
@@ -38,6 +38,12 @@ inline bool BlockShows(const QImage& img, int x, int y, const QImage& sprite) {
       if (img.pixel(px, py) != sprite.pixel(sx, sy)) return false;
     }
   return true;
+}
+
+// Places the handles and draws the scene, with the controls' handlers in the two yields.
+inline void DrawLikeWindow(Renderer& r, Scene& s, const ViewOptions& view, Controls& c) {
+  UpdateLinkHandles(s);
+  r.drawScene(s, view, [&c] { c.yield(); });
 }
 
 class RenderTest : public ::testing::Test {
@@ -81,10 +87,12 @@ class RenderTest : public ::testing::Test {
     s.Vertices[v].heading = heading;
   }
 
+  // The scene drawn as the window draws it: handles placed first, c's handlers in the yields.
+  void draw() { DrawLikeWindow(r, s, view, c); }
   // One frame as the window runs it: strip cleared, scene drawn, strip finished.
   void frame() {
     r.clearStrip();
-    r.drawScene(s, c);
+    draw();
     r.finishStrip(s);
   }
 
@@ -95,6 +103,7 @@ class RenderTest : public ::testing::Test {
 
   Scene s;
   RecordingControls c;
+  ViewOptions view;
   Renderer r;
 };
 

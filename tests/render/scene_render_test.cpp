@@ -74,7 +74,7 @@ TEST_F(HandleMarkTest, CrossRingAndTheirColours) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    c.handles = k.handles;
+    view.handles = k.handles;
     s.HoverLink = static_cast<std::int16_t>(k.hovered ? link : 0);
     s.CurrentLink = static_cast<std::int16_t>(k.current ? link : 0);
     s.DragState = k.current ? LinkPicked : Idle;
@@ -128,7 +128,7 @@ TEST_F(RenderTest, VertexSpritesAndWhichWins) {
     SCOPED_TRACE(k.name);
     s.HoverVertex = static_cast<std::int16_t>(k.hovered ? v : 0);
     s.CurrentVertex = static_cast<std::int16_t>(k.current ? v : 0);
-    s.Vertices[v].Selected = toFlag(k.selected);
+    s.Selected[v] = toFlag(k.selected);
     frame();
     EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VHoverVertex), k.shows == Hover);
     EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VSelVertex), k.shows == Target);
@@ -174,7 +174,7 @@ TEST_F(RenderTest, SpritesAreRoundedToEvenAndClippedNotMoved) {
     SCOPED_TRACE(k.name);
     s.Vertices = {};
     const int v = addVertex(k.x, k.y);
-    s.Vertices[v].Selected = kTrue;
+    s.Selected[v] = kTrue;
     frame();
     EXPECT_TRUE(BlockShows(r.Buffer, k.left, k.top, r.VSelVertex));
     EXPECT_EQ(NonWhite(r.Buffer), NonWhiteInside(r.VSelVertex, k.left, k.top, r.Buffer));
@@ -213,17 +213,17 @@ TEST_F(RenderTest, ViewTogglesDecideWhatIsDrawn) {
   l.stren = 10;
   const int row = Row(100);
   for (int mask = 0; mask < 8; ++mask) {
-    c.vertices = mask & 1;
-    c.links = mask & 2;
-    c.handles = mask & 4;
+    view.vertices = mask & 1;
+    view.links = mask & 2;
+    view.handles = mask & 4;
     SCOPED_TRACE(testing::Message()
-                 << "vertices " << c.vertices << " links " << c.links << " handles " << c.handles);
+                 << "vertices " << view.vertices << " links " << view.links << " handles " << view.handles);
     frame();
-    EXPECT_EQ(at(100, row - 2), Hex(c.vertices ? kBlack : kWhite));  // dot above the line
-    EXPECT_EQ(at(150, row), Hex(c.links ? kRed : kWhite));
-    EXPECT_EQ(at(200, row - 5), Hex(c.handles ? kGrey : kWhite));     // cross at the midpoint
-    EXPECT_EQ(at(300, row - 20), Hex(c.vertices ? kBlack : kWhite));  // rim
-    EXPECT_EQ(at(300, row + 15), Hex(c.vertices ? kSpoke : kWhite));  // spoke at heading 0
+    EXPECT_EQ(at(100, row - 2), Hex(view.vertices ? kBlack : kWhite));  // dot above the line
+    EXPECT_EQ(at(150, row), Hex(view.links ? kRed : kWhite));
+    EXPECT_EQ(at(200, row - 5), Hex(view.handles ? kGrey : kWhite));     // cross at the midpoint
+    EXPECT_EQ(at(300, row - 20), Hex(view.vertices ? kBlack : kWhite));  // rim
+    EXPECT_EQ(at(300, row + 15), Hex(view.vertices ? kSpoke : kWhite));  // spoke at heading 0
     EXPECT_EQ(stripAt(52, 9), Hex(kGrey));                            // strip figure stays
   }
 }
@@ -305,7 +305,7 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
     l.id1 = static_cast<std::int16_t>(k.id1);
     l.id2 = static_cast<std::int16_t>(k.id2);
   }
-  c.handles = true;
+  view.handles = true;
   frame();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.slot);
@@ -357,13 +357,13 @@ TEST_F(RenderTest, WildCoordinatesDrawWithoutHarm) {
   const int calm = addVertex(300, 100, 2);
   for (int w : wild) {
     giveWheel(w, 32767, nan);
-    s.Vertices[w].Selected = kTrue;
+    s.Selected[w] = kTrue;
     Link& l = s.Links[addLink(calm, w)];
     l.stren = nan;
     l.timing = 32767;
     l.pspan = -32768;
   }
-  c.handles = true;
+  view.handles = true;
   s.HoverLink = 1;
   frame();
   EXPECT_EQ(at(300, Row(100)), Hex(kRed));

@@ -24,7 +24,7 @@ class StripTest : public RenderTest {
   // The figures alone: the scene pass without the strip's fixed marks.
   void drawFigures() {
     r.clearStrip();
-    r.drawScene(s, c);
+    draw();
   }
   bool columnHasColour(int x, int fromRow, int toRow, QRgb colour) const {
     for (int y = fromRow; y <= toRow; ++y)
@@ -141,7 +141,7 @@ TEST_F(StripTest, ApexFallsOnTheMarkerCentre) {
   s.DragState = LinkPicked;
   r.clearStrip();
   r.stampStripMarker(60, 10);
-  r.drawScene(s, c);
+  draw();
   r.finishStrip(s);
   EXPECT_EQ(stripAt(62, 12), Hex(kBlue));
   EXPECT_EQ(stripAt(62, 10), Hex(kBlack));  // the marker's top, above the figure

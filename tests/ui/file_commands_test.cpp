@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "core/validate.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "files/scene_writer.h"
 #include "form_fixture.h"
 #include "ui/globals_dialog.h"

@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "form_fixture.h"
 #include "ui/surfaces.h"
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "core/validate.h"
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "form_fixture.h"
 #include "ui/surfaces.h"
 
@@ -72,9 +72,9 @@ TEST_F(SceneViewTest, ThreeClicksInEmptySpaceMakeAChainAndARightClickEndsIt) {
   EXPECT_EQ(s().Links[1].id2, 1);
   EXPECT_EQ(s().Links[2].id1, 3);
   EXPECT_EQ(s().Links[2].id2, 2);
-  EXPECT_EQ(s().Vertices[1].Selected, kFalse);
-  EXPECT_EQ(s().Vertices[2].Selected, kFalse);
-  EXPECT_EQ(s().Vertices[3].Selected, kTrue);
+  EXPECT_EQ(s().Selected[1], kFalse);
+  EXPECT_EQ(s().Selected[2], kFalse);
+  EXPECT_EQ(s().Selected[3], kTrue);
   EXPECT_EQ(s().CurrentVertex, 3);
   EXPECT_EQ(s().Vertices[1].Y, 100.0f);
   EXPECT_EQ(s().DragState, Linking);
@@ -95,8 +95,8 @@ TEST_F(SceneViewTest, ClickingAVertexAndReleasingStartsAChainFromIt) {
   EXPECT_EQ(s().DragVertex, a);
   click(at(200, 100));
   ASSERT_EQ(liveLinks(), 1);
-  EXPECT_EQ(s().Vertices[a].Selected, kTrue);
-  EXPECT_EQ(s().Vertices[b].Selected, kTrue);
+  EXPECT_EQ(s().Selected[a], kTrue);
+  EXPECT_EQ(s().Selected[b], kTrue);
   EXPECT_EQ(s().CurrentVertex, b);
 }
 
@@ -106,10 +106,10 @@ TEST_F(SceneViewTest, ShiftClickTogglesAVertexOnlyAndCtrlClickIsAPlainClick) {
   ASSERT_TRUE(AddLink(s(), a, b));
   frame();
   click(at(100, 100), Qt::LeftButton, Qt::ShiftModifier);
-  EXPECT_EQ(s().Vertices[a].Selected, kTrue);
+  EXPECT_EQ(s().Selected[a], kTrue);
   EXPECT_EQ(s().DragState, Idle);
   click(at(100, 100), Qt::LeftButton, Qt::ShiftModifier);
-  EXPECT_EQ(s().Vertices[a].Selected, kFalse);
+  EXPECT_EQ(s().Selected[a], kFalse);
   // Empty space and a handle: nothing.
   click(at(400, 250), Qt::LeftButton, Qt::ShiftModifier);
   click(at(150, 100), Qt::LeftButton, Qt::ShiftModifier);

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "editor/construct.h"
+#include "core/construct.h"
 #include "form_fixture.h"
 #include "ui/surfaces.h"
 

@@ -1,20 +1,8 @@
-#include "core/recording_controls.h"
+#include "support/recording_controls.h"
 
 #include <algorithm>
 
 namespace velk {
-
-SliderRange sliderRange(Slider s) {
-  switch (s) {
-    case Slider::Wind:
-      return {-20, 20};
-    case Slider::Air:
-      return {0, 100};
-    case Slider::Gravity:
-      return {-100, 100};
-  }
-  return {0, 0};
-}
 
 void RecordingControls::setFieldText(Field f, std::string_view t) {
   std::string& box = fields[static_cast<int>(f)];

@@ -8,9 +8,13 @@
 
 namespace velk {
 
-// Creates a vertex in the lowest free slot, selected and current, and counts it in
-// VertexCount. A radius above 0 gives it a wheel. Returns the slot, or 0 when all
-// 200 slots are live (then nothing changes).
+// Creates a vertex in the lowest free slot and counts it in VertexCount. A radius above
+// 0 gives it a wheel. Returns the slot, or 0 when all 200 slots are live (then nothing
+// changes). The document's part of AddVertex, as a file load makes vertices.
+std::int16_t PlaceVertex(Document& s, float X, float Y, double MomentX, double MomentY,
+                         std::int16_t Radius, double MomentC, std::uint8_t phase = 1);
+
+// PlaceVertex, and the new vertex becomes selected and current.
 std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double MomentY,
                        std::int16_t Radius, double MomentC, std::uint8_t phase = 1);
 
@@ -20,20 +24,20 @@ bool AddLink(Scene& s, int id1, int id2);
 
 // Creates a link with exactly the given fields and its handle at the midpoint. Refuses a
 // self-link, ends outside 1..200, an end that is a free vertex slot, and a full table.
-bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
+bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
               float stren, float lastlen, std::int16_t timing, std::uint8_t phase);
 
-void AddWheel(Scene& s, int vertx, std::int16_t Radius);
+void AddWheel(Document& s, int vertx, std::int16_t Radius);
 
 // Frees the vertex and every link slot that names it at either end.
-bool DeleteVertex(Scene& s, int id);
+bool DeleteVertex(Document& s, int id);
 
-void ClearMultiSelect(Scene& s);
+void ClearMultiSelect(Interaction& s);
 std::int16_t HowManySelected(const Scene& s);
-void ToggleSelction(Scene& s, int applies);
+void ToggleSelction(Interaction& s, int applies);
 
 // The present distance between a link's two ends: differences in 32 bits, squares,
 // sum and root in 64 bits, stored as 32 bits.
-float PresentLength(const Scene& s, int id1, int id2);
+float PresentLength(const Document& s, int id1, int id2);
 
 }  // namespace velk

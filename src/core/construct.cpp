@@ -1,24 +1,24 @@
-#include "editor/construct.h"
+#include "core/construct.h"
 
 #include <cmath>
 
 namespace velk {
 namespace {
 
-int lowestFreeVertex(const Scene& s) {
+int lowestFreeVertex(const Document& s) {
   for (int i = 1; i <= MaxVertices; ++i)
     if (s.Vertices[i].InUse != kTrue) return i;
   return 0;
 }
 
-int lowestFreeLink(const Scene& s) {
+int lowestFreeLink(const Document& s) {
   for (int k = 1; k <= MaxLinks; ++k)
     if (s.Links[k].InUse != kTrue) return k;
   return 0;
 }
 
 // Handle at the midpoint: end2 + (end1 - end2) / 2, in 32-bit floats.
-void placeHandle(const Scene& s, Link& l) {
+void placeHandle(const Document& s, Link& l) {
   const Vertex& a = s.Vertices[l.id1];
   const Vertex& b = s.Vertices[l.id2];
   l.HandleX = b.X + (a.X - b.X) / 2.0f;
@@ -27,7 +27,7 @@ void placeHandle(const Scene& s, Link& l) {
 
 }  // namespace
 
-float PresentLength(const Scene& s, int id1, int id2) {
+float PresentLength(const Document& s, int id1, int id2) {
   const Vertex& a = s.Vertices[id1];
   const Vertex& b = s.Vertices[id2];
   const float dx = b.X - a.X;  // differences in 32 bits
@@ -35,8 +35,8 @@ float PresentLength(const Scene& s, int id1, int id2) {
   return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
-std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double MomentY,
-                       std::int16_t Radius, double MomentC, std::uint8_t phase) {
+std::int16_t PlaceVertex(Document& s, float X, float Y, double MomentX, double MomentY,
+                         std::int16_t Radius, double MomentC, std::uint8_t phase) {
   const int i = lowestFreeVertex(s);
   if (i == 0) return 0;  // full table: nothing is created
   Vertex& v = s.Vertices[i];
@@ -47,10 +47,8 @@ std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double Moment
   v.MomentY = MomentY;
   v.MomentC = MomentC;
   v.heading = 0;
-  s.CurrentVertex = static_cast<std::int16_t>(i);
   // The counter only tells whether the scene has had content; it saturates.
   if (s.VertexCount < INT16_MAX) ++s.VertexCount;
-  v.Selected = kTrue;
   if (Radius > 0) {
     v.HasWheel = kTrue;
     v.Radius = Radius;
@@ -60,6 +58,15 @@ std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double Moment
   }
   v.phase = phase;
   return static_cast<std::int16_t>(i);
+}
+
+std::int16_t AddVertex(Scene& s, float X, float Y, double MomentX, double MomentY,
+                       std::int16_t Radius, double MomentC, std::uint8_t phase) {
+  const std::int16_t i = PlaceVertex(s, X, Y, MomentX, MomentY, Radius, MomentC, phase);
+  if (i == 0) return 0;
+  s.CurrentVertex = i;
+  s.Selected[i] = kTrue;
+  return i;
 }
 
 bool AddLink(Scene& s, int id1, int id2) {
@@ -85,7 +92,7 @@ bool AddLink(Scene& s, int id1, int id2) {
   return true;
 }
 
-bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
+bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
               float stren, float lastlen, std::int16_t timing, std::uint8_t phase) {
   if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return false;
   // A link to a free slot would join nothing real: refuse it rather than break the tables.
@@ -108,7 +115,7 @@ bool AddLink2(Scene& s, int id1, int id2, float Leng, float Tens, std::int16_t p
   return true;
 }
 
-void AddWheel(Scene& s, int vertx, std::int16_t Radius) {
+void AddWheel(Document& s, int vertx, std::int16_t Radius) {
   if (!validIndex(vertx)) return;
   Vertex& v = s.Vertices[vertx];
   v.HasWheel = kTrue;
@@ -116,7 +123,7 @@ void AddWheel(Scene& s, int vertx, std::int16_t Radius) {
   v.heading = 0;
 }
 
-bool DeleteVertex(Scene& s, int id) {
+bool DeleteVertex(Document& s, int id) {
   for (int k = 1; k <= MaxLinks; ++k) {
     Link& l = s.Links[k];
     if (l.id1 == id || l.id2 == id) l.InUse = kFalse;
@@ -125,21 +132,21 @@ bool DeleteVertex(Scene& s, int id) {
   return true;
 }
 
-void ClearMultiSelect(Scene& s) {
-  for (int i = 1; i <= MaxVertices; ++i) s.Vertices[i].Selected = kFalse;
+void ClearMultiSelect(Interaction& s) {
+  for (int i = 1; i <= MaxVertices; ++i) s.Selected[i] = kFalse;
   s.CurrentVertex = 0;
 }
 
 std::int16_t HowManySelected(const Scene& s) {
   std::int16_t n = 0;
   for (int i = 1; i <= MaxVertices; ++i)
-    if (s.Vertices[i].Selected == kTrue && s.Vertices[i].InUse == kTrue) ++n;
+    if (s.Selected[i] == kTrue && s.Vertices[i].InUse == kTrue) ++n;
   return n;
 }
 
-void ToggleSelction(Scene& s, int applies) {
+void ToggleSelction(Interaction& s, int applies) {
   if (!validIndex(applies)) return;
-  Flag& f = s.Vertices[applies].Selected;
+  Flag& f = s.Selected[applies];
   f = static_cast<Flag>(~f);
 }
 

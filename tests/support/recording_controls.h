@@ -1,6 +1,6 @@
-// A plain implementation of the controls seam for tests and the headless simulator:
-// it keeps every control's state in fields and reproduces the text boxes' change
-// notification and the sliders' range limits.
+// A plain implementation of the controls seam for the tests: it keeps every control's
+// state in fields and reproduces the text boxes' change notification and the sliders'
+// range limits.
 #pragma once
 
 #include <array>
@@ -11,12 +11,6 @@
 #include "core/controls.h"
 
 namespace velk {
-
-// Value range of each slider, as the window's sliders have them.
-struct SliderRange {
-  int min, max;
-};
-SliderRange sliderRange(Slider s);
 
 class RecordingControls : public Controls {
  public:
@@ -45,7 +39,7 @@ class RecordingControls : public Controls {
   std::vector<std::pair<int, int>> stripMarkers;  // since the last clear
   bool pauseHighlight = false;
   std::array<SliderState, 3> sliders{};
-  bool ceiling = true, autoRev = true, vertices = true, links = true, handles = false;
+  bool ceiling = true, autoRev = true;
   int yields = 0;
 
   void setStatus(std::string_view t) override { status = t; }
@@ -82,9 +76,6 @@ class RecordingControls : public Controls {
   void setSliderLabel(Slider s, std::string_view t) override { slider(s).label = t; }
   bool ceilingEnabled() const override { return ceiling; }
   bool autoReverse() const override { return autoRev; }
-  bool viewVertices() const override { return vertices; }
-  bool viewLinks() const override { return links; }
-  bool viewHandles() const override { return handles; }
   void yield() override {
     ++yields;
     if (onYield) onYield();
