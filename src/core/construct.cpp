@@ -92,8 +92,8 @@ bool AddLink(Scene& s, int id1, int id2) {
   return true;
 }
 
-bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
-              float stren, float lastlen, std::int16_t timing, std::uint8_t phase) {
+bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
+              float pushr, float stren, float lastlen, std::int16_t timing, std::uint8_t phase) {
   if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return false;
   // A link to a free slot would join nothing real: refuse it rather than break the tables.
   if (s.Vertices[id1].InUse != kTrue || s.Vertices[id2].InUse != kTrue) return false;
@@ -135,6 +135,21 @@ bool DeleteVertex(Document& s, int id) {
 void ClearMultiSelect(Interaction& s) {
   for (int i = 1; i <= MaxVertices; ++i) s.Selected[i] = kFalse;
   s.CurrentVertex = 0;
+}
+
+void KeepInteractionValid(Scene& s) {
+  auto liveVertex = [&s](int i) { return validIndex(i) && s.Vertices[i].InUse == kTrue; };
+  auto liveLink = [&s](int k) { return validIndex(k) && s.Links[k].InUse == kTrue; };
+  for (int i = 0; i <= MaxVertices; ++i)
+    if (!liveVertex(i)) s.Selected[i] = kFalse;
+  if (!liveVertex(s.CurrentVertex)) s.CurrentVertex = 0;
+  if (!liveLink(s.CurrentLink)) s.CurrentLink = 0;
+  if (!liveVertex(s.HoverVertex)) s.HoverVertex = 0;
+  if (!liveLink(s.HoverLink)) s.HoverLink = 0;
+  // A picked link that is still live stays picked; any other gesture ends.
+  if (!(s.DragState == LinkPicked && s.CurrentLink != 0)) s.DragState = Idle;
+  s.DragVertex = 0;
+  s.HeldVertex = 0;
 }
 
 std::int16_t HowManySelected(const Scene& s) {

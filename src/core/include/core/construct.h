@@ -33,6 +33,10 @@ void AddWheel(Document& s, int vertx, std::int16_t Radius);
 bool DeleteVertex(Document& s, int id);
 
 void ClearMultiSelect(Interaction& s);
+// After the document was replaced underneath the window (undo, redo, a restarted run):
+// selection flags, the current vertex and link, the hovered objects and the vertices of
+// a gesture that no longer name live objects are cleared, and a gesture in progress ends.
+void KeepInteractionValid(Scene& s);
 std::int16_t HowManySelected(const Scene& s);
 void ToggleSelction(Interaction& s, int applies);
 
