@@ -8,7 +8,7 @@
 
 namespace velk {
 
-GlobalsDialog::GlobalsDialog(QWidget* parent, Scene& scene, Controls& controls)
+GlobalsDialog::GlobalsDialog(QWidget* parent, Document& scene, Controls& controls)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       scene_(scene),
@@ -83,7 +83,10 @@ void GlobalsDialog::showDialog() {
 void GlobalsDialog::apply() {
   GlobalTexts texts;
   for (int i = 0; i < 6; ++i) texts[i] = fields_[i]->text().toStdString();
+  // One step of the history: the settings applied and the sliders set from them.
+  if (gestures_) gestures_->begin("Change Settings");
   GlobalsApply(scene_, controls_, texts);
+  if (gestures_) gestures_->end();
 }
 
 }  // namespace velk

@@ -52,8 +52,8 @@ class SnapshotCommand : public QUndoCommand {
 
 }  // namespace
 
-History::History(Document& doc, std::function<void()> replaced, QObject* parent)
-    : QObject(parent), doc_(doc), replaced_(std::move(replaced)) {
+History::History(Document& doc, std::function<void()> replaced)
+    : doc_(doc), replaced_(std::move(replaced)) {
   stack_.setUndoLimit(kUndoLimit);
 }
 

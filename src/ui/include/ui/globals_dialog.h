@@ -6,6 +6,7 @@
 
 #include "core/controls.h"
 #include "core/model.h"
+#include "editor/gestures.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +16,9 @@ namespace velk {
 class GlobalsDialog : public QDialog {
   Q_OBJECT
  public:
-  GlobalsDialog(QWidget* parent, Scene& scene, Controls& controls);
+  GlobalsDialog(QWidget* parent, Document& scene, Controls& controls);
+  // Apply and OK become one step of this history.
+  void setGestures(Gestures* g) { gestures_ = g; }
 
   // Fills the fields and shows the dialog when it is closed; brings it to the front
   // when it is open already.
@@ -28,7 +31,8 @@ class GlobalsDialog : public QDialog {
   QPushButton* cancelButton() { return cancel_; }
 
  private:
-  Scene& scene_;
+  Document& scene_;
+  Gestures* gestures_ = nullptr;
   Controls& controls_;
   std::array<QLineEdit*, 6> fields_{};
   QPushButton* apply_;

@@ -3,7 +3,6 @@
 // them, so a step costs about one document (20 KB).
 #pragma once
 
-#include <QObject>
 #include <QUndoStack>
 #include <functional>
 #include <memory>
@@ -15,11 +14,10 @@ namespace velk {
 
 inline constexpr int kUndoLimit = 1000;  // steps kept; the oldest go first
 
-class History : public QObject, public StepSink {
-  Q_OBJECT
+class History : public StepSink {
  public:
   // replaced runs after undo or redo has put another document in place.
-  History(Document& doc, std::function<void()> replaced, QObject* parent = nullptr);
+  History(Document& doc, std::function<void()> replaced);
 
   QUndoStack& stack() { return stack_; }
   void recordStep(const std::string& name, const Document& before, const Document& after,
