@@ -41,23 +41,26 @@ void load(Scene& s, Controls& c, FileDialogs& d, const std::string& path) {
 
 }  // namespace
 
-void OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder) {
+std::string OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder) {
   const std::string name = d.openFileName(programFolder, kOpenTitle);
-  if (name.empty()) return;
-  if (!checkReadable(d, name)) return;
+  if (name.empty()) return {};
+  if (!checkReadable(d, name)) return {};
   if (s.VertexCount > 0) {
-    if (!d.confirmDestroy()) return;
+    if (!d.confirmDestroy()) return {};
     c.focusDummy();
     ClearScene(s, c);
   }
   load(s, c, d, name);
+  return name;
 }
 
-void SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder) {
+bool SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder) {
   const std::string name = d.saveFileName(programFolder, kSaveTitle);
-  if (name.empty()) return;
+  if (name.empty()) return false;
   std::string error;
-  if (!File_Save(s, name, &error)) d.reportError(kSaveTitle, error);
+  if (File_Save(s, name, &error)) return true;
+  d.reportError(kSaveTitle, error);
+  return false;
 }
 
 void PresetChosen(Scene& s, Controls& c, FileDialogs& d, const std::string& presetsFolder,

@@ -33,11 +33,11 @@ void ClearScene(Scene& s, Controls& c);
 
 void NewCommand(Scene& s, Controls& c, FileDialogs& d);
 // Asks before replacing a scene that has had content. A file that exists but cannot
-// be read is reported and the scene kept.
-void OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder);
+// be read is reported and the scene kept. Returns the path loaded, empty when none was.
+std::string OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder);
 // Save and Save As: always asks for a name and uses it as given. A failed write is
-// reported; the previous file stays intact.
-void SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder);
+// reported; the previous file stays intact. Returns whether a file was written.
+bool SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder);
 // A choice in the presets list: replaces the scene without a question.
 void PresetChosen(Scene& s, Controls& c, FileDialogs& d, const std::string& presetsFolder,
                   std::string_view text);
