@@ -1,6 +1,6 @@
 // The physics step: phase A advances the muscle cycle, phase B lets every live link act as a
 // spring on the predicted end positions, phase C moves every live vertex and resolves its
-// contacts with the floor, the side walls and the ceiling.
+// contacts with the floor, the side walls (unless switched off) and the ceiling.
 //
 // Number widths decide every result: positions, lengths and settings are 32-bit floats,
 // velocities and wheel spin are doubles, the cycle and the muscle timings are 16-bit integers.
@@ -50,7 +50,8 @@ double WrapCycleFar(double p, std::int16_t previous) {
 void AdvanceCycle(Document& d, const PhysicsInputs& in) {
   // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
   double p = d.CyclePos;
-  if (!in.paused) p = std::nearbyint(p + static_cast<double>(d.settings.MuscleSpeed));  // half to even
+  if (!in.paused)
+    p = std::nearbyint(p + static_cast<double>(d.settings.MuscleSpeed));  // half to even
   if (p > CycleLength) p -= CycleLength;  // strict: CycleLength is kept
   if (p < 0) p += CycleLength;            // strict: 0 is kept
   // Still out of range only when |MuscleSpeed| > 200 (or the speed is not finite).
@@ -183,14 +184,16 @@ bool MoveVertices(Document& d, const PhysicsInputs& in) {
       v.MomentX = v.MomentX * keep;
       if (wheel) v.MomentC = -v.MomentX;
     }
-    if (static_cast<float>(v.X - R) < 0.1f) {  // left wall
+    // With the side walls off a vertex passes X = 0 and RightWall freely, and Auto Reverse,
+    // which fires only at these contacts, never fires.
+    if (in.walls && static_cast<float>(v.X - R) < 0.1f) {  // left wall
       v.X = R;
       v.MomentX = -(bounce * v.MomentX);
       v.MomentY = v.MomentY * keep;
       autoReverse(2);
       if (wheel) v.MomentC = v.MomentY;
     }
-    if (static_cast<float>(v.X + R) > rightLimit) {  // right wall
+    if (in.walls && static_cast<float>(v.X + R) > rightLimit) {  // right wall
       v.X = static_cast<float>(static_cast<double>(in.RightWall) - R);
       v.MomentX = -(bounce * v.MomentX);
       v.MomentY = v.MomentY * keep;

@@ -58,6 +58,8 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
                              "'"};
     } else if (a == "--no-ceiling") {
       o.ceiling = false;
+    } else if (a == "--no-walls") {
+      o.walls = false;
     } else if (a == "--no-auto-reverse") {
       o.autoReverse = false;
     } else if (a == "--paused") {

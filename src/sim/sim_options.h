@@ -14,6 +14,7 @@ struct SimOptions {
   unsigned long long steps = 1;  // --steps N
   bool stepsGiven = false;
   bool ceiling = true;            // --no-ceiling clears it
+  bool walls = true;              // --no-walls clears it
   bool autoReverse = true;        // --no-auto-reverse clears it
   bool paused = false;            // --paused
   bool bench = false;             // --bench: print steps per second instead of the scene
@@ -32,8 +33,26 @@ struct SimHelp {};
 std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     const std::vector<std::string>& args);
 
+// The --help text: the synopsis, then every option with its default.
 inline constexpr const char* kSimUsage =
-    "usage: velk-sim IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-auto-reverse]"
-    " [--paused] [--size WxH] [--bench]";
+    "usage: velk-sim IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-walls]\n"
+    "                [--no-auto-reverse] [--paused] [--size WxH] [--bench]\n"
+    "\n"
+    "Loads IN as the window's loader does, runs N physics steps without a window and\n"
+    "writes the resulting scene.\n"
+    "\n"
+    "  --steps N          physics steps to run, 0..10^12 (default 1; 200000 with --bench)\n"
+    "  --out OUT.velk     write the scene to OUT (default: to standard output)\n"
+    "  --no-ceiling       no ceiling, as with \"Ceiling Enabled\" unchecked (default: ceiling)\n"
+    "  --no-walls         no side walls (default: walls): vertices pass the left and right\n"
+    "                     edges of the view and Auto Reverse never fires\n"
+    "  --no-auto-reverse  the speed never reverses at a side wall (default: Auto Reverse on)\n"
+    "  --paused           muscle cycle frozen, plain rest lengths (default: running)\n"
+    "  --size WxH         the view in pixels, each 1..32767 (default 640x341): right wall\n"
+    "                     at W - 3, ceiling at H - 6\n"
+    "  --bench            print steps per second instead of the scene (default: off)\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).";
 
 }  // namespace velk

@@ -47,6 +47,17 @@ check "auto reverse turns the speed" grep -q ';C-3;' <<<"$box"
 check "--no-ceiling" grep -q 'VX100|Y404.356|' <<<"$("$BIN" "$WORK/box.velk" --no-ceiling)"
 check "--no-auto-reverse" grep -q ';C3;' <<<"$("$BIN" "$WORK/box.velk" --no-auto-reverse)"
 check "--size" grep -q 'VX700|' <<<"$("$BIN" "$WORK/box.velk" --size 1000x500)"
+# Without side walls the vertex stays beyond the right edge and the speed never reverses,
+# while the ceiling still holds the other one.
+nowalls=$("$BIN" "$WORK/box.velk" --no-walls)
+check "--no-walls: past the right wall" grep -q 'VX700|' <<<"$nowalls"
+check "--no-walls: no auto reverse" grep -q ';C3;' <<<"$nowalls"
+check "--no-walls: ceiling still holds" grep -q 'VX100|Y335|' <<<"$nowalls"
+# A vertex beyond the left edge moving left keeps going for 10 steps (no gravity, air or
+# wind here), and with the walls on it is held at X 0.
+printf '%s' 'G0;A0;VX-5|Y100|D1|H0|U0|C0|R0|P1|;' >"$WORK/left.velk"
+check "--no-walls: past the left wall" grep -q 'VX-5|' <<<"$("$BIN" "$WORK/left.velk" --no-walls --steps 10)"
+check "left wall holds at 0" grep -q 'VX0|' <<<"$("$BIN" "$WORK/left.velk" --steps 10)"
 # Paused, a muscle acts at its plain length: its ends move as those of a plain spring do.
 muscle='VX100|Y50|D1|H0|U0|C0|R0|P1|;VX160|Y50|D2|H0|U0|C0|R0|P1|;LA1|B2|L60|T0.9|S40|P0|N30|E0|M3|P1|;'
 printf '%s' "$muscle" >"$WORK/muscle.velk"
@@ -61,7 +72,12 @@ check "unpaused the muscle moves its ends" test "$pulsing" != "$spring"
 # --bench prints one line of steps per second instead of the scene.
 bench=$("$BIN" "$SCENES/full.velk" --bench --steps 2000)
 check "--bench line" grep -Eqx '[0-9]+ steps/s' <<<"$bench"
-check "--help" grep -q "^usage: velk-sim" <<<"$("$BIN" --help)"
+help=$("$BIN" --help)
+check "--help" grep -q "^usage: velk-sim" <<<"$help"
+# Every option of the synopsis has a line of its own with its default.
+for opt in $(grep -o -- '--[a-z-]*' <<<"$(sed -n '1,/^$/p' <<<"$help")" | sort -u); do
+  check "--help describes $opt" grep -Eq -- "^  $opt .*default" <<<"$help"
+done
 
 # Bad use: exit 2, one line on stderr, nothing on stdout, no file written.
 mkdir "$WORK/bad"

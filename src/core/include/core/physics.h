@@ -8,10 +8,11 @@
 
 namespace velk {
 
-// Everything a step reads beside the document: the window's two switches, the cycle's
-// pause, the vertex the mouse holds, and the box of the view.
+// Everything a step reads beside the document: the window's two switches, the side-wall
+// switch, the cycle's pause, the vertex the mouse holds, and the box of the view.
 struct PhysicsInputs {
   bool ceiling = true;          // "Ceiling Enabled" check box
+  bool walls = true;            // side walls; off: no left or right contact, no Auto Reverse
   bool autoReverse = true;      // "Auto Reverse" menu check mark
   bool paused = false;          // the Pause button: cycle frozen, plain rest lengths
   std::int16_t heldVertex = 0;  // kept still by the mouse; 0 none
