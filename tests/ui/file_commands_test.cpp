@@ -1,17 +1,17 @@
 #include <QComboBox>
-#include <algorithm>
-#include <filesystem>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "core/validate.h"
 #include "core/construct.h"
+#include "core/validate.h"
 #include "files/scene_writer.h"
 #include "form_fixture.h"
 #include "ui/globals_dialog.h"
@@ -61,9 +61,9 @@ TEST_F(FileCommandsTest, NewAnsweredYesClearsButKeepsSettings) {
   Scene& s = form->scene();
   s.settings.Gravity = 0.25f;
   s.CyclePos = 77;
-  form->BTNpicSim->click();
+  w<QToolButton>("BTNpicSim")->click();
   dialogs.confirmAnswers = {true};
-  form->btnNew->click();
+  w<QToolButton>("btnNew")->click();
   EXPECT_EQ(dialogs.confirmsAsked, 1);
   EXPECT_EQ(liveVertices(s), 0);
   for (int i = 1; i <= 200; ++i) EXPECT_NE(s.Links[i].InUse, kTrue);
@@ -77,14 +77,14 @@ TEST_F(FileCommandsTest, NewAnsweredYesClearsButKeepsSettings) {
 TEST_F(FileCommandsTest, NewAnsweredNoChangesNothing) {
   buildPair();
   dialogs.confirmAnswers = {false};
-  form->mnuNew->trigger();
+  w<QAction>("mnuNew")->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 1);
   EXPECT_EQ(liveVertices(form->scene()), 2);
 }
 
 TEST_F(FileCommandsTest, NewAsksEvenOnAnEmptyScene) {
   dialogs.confirmAnswers = {false};
-  form->btnNew->click();
+  w<QToolButton>("btnNew")->click();
   EXPECT_EQ(dialogs.confirmsAsked, 1);
 }
 
@@ -95,9 +95,9 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
 
   // Right after New nothing is asked.
   dialogs.confirmAnswers = {true};
-  form->btnNew->click();
+  w<QToolButton>("btnNew")->click();
   dialogs.fileAnswers = {file};
-  form->btnOpen->click();
+  w<QToolButton>("btnOpen")->click();
   EXPECT_EQ(dialogs.confirmsAsked, 1);
   EXPECT_EQ(dialogs.titles.back(), "Open Bot File");
   EXPECT_EQ(dialogs.folders.back(), folder);
@@ -109,7 +109,7 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
   DeleteVertex(form->scene(), 2);
   dialogs.fileAnswers = {file};
   dialogs.confirmAnswers = {false};
-  form->mnuOpen->trigger();
+  w<QAction>("mnuOpen")->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 2);
   EXPECT_EQ(liveVertices(form->scene()), 0);
 }
@@ -118,8 +118,8 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   buildPair();
   const std::string before = SceneText(form->scene());
   const auto files = listing(folder);
-  form->btnOpen->click();  // the dialog answers with an empty name
-  form->mnuSaveAs->trigger();
+  w<QToolButton>("btnOpen")->click();  // the dialog answers with an empty name
+  w<QAction>("mnuSaveAs")->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 0);
   EXPECT_EQ(SceneText(form->scene()), before);
   EXPECT_EQ(listing(folder), files);
@@ -128,8 +128,8 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
 TEST_F(FileCommandsTest, SaveWritesWhatSaveAsWritesUnderTheNameAsGiven) {
   buildPair();
   dialogs.fileAnswers = {path("plain"), path("other.velk")};
-  form->mnuSave->trigger();
-  form->btnSave->click();
+  w<QAction>("mnuSave")->trigger();
+  w<QToolButton>("btnSave")->click();
   EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Save to Bot File", "Save to Bot File"}));
   ASSERT_TRUE(QFile::exists(QString::fromStdString(path("plain"))));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path("plain.velk"))));
@@ -144,8 +144,8 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsNothingHalfWritten) {
   std::filesystem::create_directory(target);
   const auto files = listing(folder);
   dialogs.fileAnswers = {target, path("no-such-folder/x.velk")};
-  form->mnuSaveAs->trigger();
-  form->mnuSaveAs->trigger();
+  w<QAction>("mnuSaveAs")->trigger();
+  w<QAction>("mnuSaveAs")->trigger();
   ASSERT_EQ(dialogs.errors.size(), 2u);
   EXPECT_NE(dialogs.errors[0].find(target), std::string::npos) << dialogs.errors[0];
   EXPECT_NE(dialogs.errors[1].find("no-such-folder"), std::string::npos) << dialogs.errors[1];
@@ -157,7 +157,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsNothingHalfWritten) {
 TEST_F(FileCommandsTest, UnreadableFileIsReportedAndTheSceneKept) {
   buildPair();
   dialogs.fileAnswers = {folder};  // a folder, not a file
-  form->btnOpen->click();
+  w<QToolButton>("btnOpen")->click();
   EXPECT_EQ(dialogs.confirmsAsked, 0);
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(liveVertices(form->scene()), 2);
@@ -165,27 +165,27 @@ TEST_F(FileCommandsTest, UnreadableFileIsReportedAndTheSceneKept) {
 
 TEST_F(FileCommandsTest, PresetReplacesTheSceneWithoutAQuestionAndAgainWhenChosenAgain) {
   buildPair();
-  const int walker = form->Combo1->findText("Walker.velk");
+  const int walker = w<QComboBox>("Combo1")->findText("Walker.velk");
   ASSERT_GE(walker, 0);
-  form->Combo1->setCurrentIndex(walker);
-  emit form->Combo1->activated(walker);
+  w<QComboBox>("Combo1")->setCurrentIndex(walker);
+  emit w<QComboBox>("Combo1")->activated(walker);
   EXPECT_EQ(dialogs.confirmsAsked, 0);
   Scene& s = form->scene();
   const int loaded = liveVertices(s);
   EXPECT_GT(loaded, 2);
   EXPECT_EQ(validateScene(s), "");
-  EXPECT_EQ(form->Combo1->currentText(), "Walker.velk");
+  EXPECT_EQ(w<QComboBox>("Combo1")->currentText(), "Walker.velk");
   // Moving a vertex and choosing the same entry again loads it afresh.
   const float x = s.Vertices[1].X;
   s.Vertices[1].X += 40;
-  emit form->Combo1->activated(walker);
+  emit w<QComboBox>("Combo1")->activated(walker);
   EXPECT_EQ(s.Vertices[1].X, x);
   EXPECT_EQ(liveVertices(s), loaded);
 }
 
 class SettingsDialogTest : public FileCommandsTest {
  protected:
-  QLineEdit* box(GlobalField f) { return form->Globals->field(static_cast<int>(f)); }
+  QLineEdit* box(GlobalField f) { return only<GlobalsDialog>()->field(static_cast<int>(f)); }
   void type(GlobalField f, const char* text) {
     QLineEdit* e = box(f);
     e->selectAll();
@@ -195,16 +195,17 @@ class SettingsDialogTest : public FileCommandsTest {
 };
 
 TEST_F(SettingsDialogTest, OpensFilledWithTheSettings) {
-  form->BTNGlobals->click();
-  ASSERT_TRUE(form->Globals->isVisible());
-  EXPECT_EQ(form->Globals->windowTitle(), "Global Variables");
-  EXPECT_EQ(form->Globals->size(), QSize(274, 200));
+  w<QToolButton>("BTNGlobals")->click();
+  ASSERT_TRUE(only<GlobalsDialog>()->isVisible());
+  EXPECT_EQ(only<GlobalsDialog>()->windowTitle(), "Global Variables");
+  EXPECT_EQ(only<GlobalsDialog>()->size(), QSize(274, 200));
   const char* shown[] = {"0.8", "0.01", "0", "0.9", "0.7", "0.4"};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Globals->field(i)->text().toStdString(), shown[i]);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(only<GlobalsDialog>()->field(i)->text().toStdString(), shown[i]);
 }
 
 TEST_F(SettingsDialogTest, TypedNumbersAreLimitedAndApplied) {
-  form->mnuglobal->trigger();
+  w<QAction>("mnuglobal")->trigger();
   type(GlobalField::Wind, "25");
   EXPECT_EQ(box(GlobalField::Wind)->text(), "20");
   type(GlobalField::Grav, "-3");
@@ -215,56 +216,56 @@ TEST_F(SettingsDialogTest, TypedNumbersAreLimitedAndApplied) {
   type(GlobalField::Wind, "3.5");
   type(GlobalField::Grav, "0.7");
   type(GlobalField::Atmos, "0.015");
-  form->Globals->applyButton()->click();
+  only<GlobalsDialog>()->applyButton()->click();
   const Declares& d = form->scene().settings;
   EXPECT_EQ(d.Wind, 4.0f);
   EXPECT_EQ(d.Gravity, 0.35f);
   EXPECT_EQ(d.Atmosphere, 0.01f);
-  EXPECT_EQ(form->Slider1->value(), 4);
-  EXPECT_EQ(form->Slider3->value(), 35);
-  EXPECT_EQ(form->Label8->text(), "Gravity 0.7");
+  EXPECT_EQ(w<QSlider>("Slider1")->value(), 4);
+  EXPECT_EQ(w<QSlider>("Slider3")->value(), 35);
+  EXPECT_EQ(w<QLabel>("Label8")->text(), "Gravity 0.7");
   // The boxes keep what was typed.
   EXPECT_EQ(box(GlobalField::Wind)->text(), "3.5");
-  EXPECT_TRUE(form->Globals->isVisible());
+  EXPECT_TRUE(only<GlobalsDialog>()->isVisible());
 }
 
 TEST_F(SettingsDialogTest, CancelAndClosingDiscardWhatWasTyped) {
-  form->mnuglobal->trigger();
+  w<QAction>("mnuglobal")->trigger();
   type(GlobalField::Tens, "5");
-  form->Globals->cancelButton()->click();
-  EXPECT_FALSE(form->Globals->isVisible());
+  only<GlobalsDialog>()->cancelButton()->click();
+  EXPECT_FALSE(only<GlobalsDialog>()->isVisible());
   EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
   // Reopened after closing: filled afresh.
-  form->mnuglobal->trigger();
+  w<QAction>("mnuglobal")->trigger();
   EXPECT_EQ(box(GlobalField::Tens)->text(), "0.9");
   type(GlobalField::Tens, "5");
   // Shown again while open: brought to the front, not refilled.
-  form->mnuglobal->trigger();
+  w<QAction>("mnuglobal")->trigger();
   EXPECT_EQ(box(GlobalField::Tens)->text(), "5");
-  form->Globals->close();
+  only<GlobalsDialog>()->close();
   EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
 }
 
 TEST_F(SettingsDialogTest, OkAppliesAndCloses) {
-  form->mnuglobal->trigger();
+  w<QAction>("mnuglobal")->trigger();
   type(GlobalField::Bounce, "0.9");
-  form->Globals->okButton()->click();
-  EXPECT_FALSE(form->Globals->isVisible());
+  only<GlobalsDialog>()->okButton()->click();
+  EXPECT_FALSE(only<GlobalsDialog>()->isVisible());
   EXPECT_EQ(form->scene().settings.WallBounce, 0.9f);
 }
 
 TEST_F(SettingsDialogTest, SlidersRunTheirHandlersOnUserChanges) {
   // A click on the groove moves by a page; a key press by a step: both are user changes.
-  form->Slider3->triggerAction(QAbstractSlider::SliderToMinimum);
+  w<QSlider>("Slider3")->triggerAction(QAbstractSlider::SliderToMinimum);
   EXPECT_EQ(form->scene().settings.Gravity, -1.0f);
-  EXPECT_EQ(form->Label8->text(), "Gravity -2");
-  form->Slider1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(w<QLabel>("Label8")->text(), "Gravity -2");
+  w<QSlider>("Slider1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
   EXPECT_EQ(form->scene().settings.Wind, -1.0f);
-  EXPECT_EQ(form->Label6->text(), "Wind -1");
-  EXPECT_EQ(form->Slider1->toolTip(), "Wind -1");
-  form->Slider2->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(w<QLabel>("Label6")->text(), "Wind -1");
+  EXPECT_EQ(w<QSlider>("Slider1")->toolTip(), "Wind -1");
+  w<QSlider>("Slider2")->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(form->scene().settings.Atmosphere, 1.0f);
-  EXPECT_EQ(form->Label7->text(), "Air Friction 100%");
+  EXPECT_EQ(w<QLabel>("Label7")->text(), "Air Friction 100%");
 }
 
 }  // namespace

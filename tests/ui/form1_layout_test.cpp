@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+#include <string>
 
 #include "core/status_texts.h"
 #include "form_fixture.h"
@@ -40,17 +41,17 @@ TEST_F(FormTest, StartupGivesAFreshSceneAndTheDesignGeometry) {
   EXPECT_EQ(s.Ceiling, 335.0f);
   EXPECT_EQ(s.RimColour, (Rgb{0, 0, 0}));
   EXPECT_EQ(s.GroundColour, (Rgb{255, 255, 255}));
-  EXPECT_EQ(form->ModeIND->text().toStdString(), kConstructStatus);
+  EXPECT_EQ(w<QLabel>("ModeIND")->text().toStdString(), kConstructStatus);
   EXPECT_EQ(form->renderer().Buffer.size(), QSize(640, 341));
   EXPECT_EQ(form->windowTitle(), "Velk");
   EXPECT_EQ(form->centralWidget()->size(), QSize(640, 473));
   // The sliders show the default settings.
-  EXPECT_EQ(form->Slider1->value(), 0);
-  EXPECT_EQ(form->Slider2->value(), 1);
-  EXPECT_EQ(form->Slider3->value(), 40);
-  EXPECT_EQ(form->Label6->text(), "Wind 0");
-  EXPECT_EQ(form->Label7->text(), "Air Friction 1%");
-  EXPECT_EQ(form->Label8->text(), "Gravity 0.8");
+  EXPECT_EQ(w<QSlider>("Slider1")->value(), 0);
+  EXPECT_EQ(w<QSlider>("Slider2")->value(), 1);
+  EXPECT_EQ(w<QSlider>("Slider3")->value(), 40);
+  EXPECT_EQ(w<QLabel>("Label6")->text(), "Wind 0");
+  EXPECT_EQ(w<QLabel>("Label7")->text(), "Air Friction 1%");
+  EXPECT_EQ(w<QLabel>("Label8")->text(), "Gravity 0.8");
 }
 
 TEST_F(FormTest, EveryControlSitsAtItsPlace) {
@@ -121,28 +122,52 @@ TEST_F(FormTest, EveryControlSitsAtItsPlace) {
       EXPECT_EQ(w->toolTip().toStdString(), c.tip);
     }
   }
-  EXPECT_TRUE(form->CHKTop->isChecked());
-  EXPECT_EQ(form->Combo1->currentIndex(), -1);
-  EXPECT_EQ(form->Combo1->placeholderText(), "Presets...");
+  EXPECT_TRUE(w<QCheckBox>("CHKTop")->isChecked());
+  EXPECT_EQ(w<QComboBox>("Combo1")->currentIndex(), -1);
+  EXPECT_EQ(w<QComboBox>("Combo1")->placeholderText(), "Presets...");
   // The focus sink lies outside the visible area.
-  EXPECT_LT(form->focusdummy->geometry().right(), 0);
+  EXPECT_LT(w<QWidget>("focusdummy")->geometry().right(), 0);
   // Gravity: -100 at the top end.
-  EXPECT_EQ(form->Slider3->minimum(), -100);
-  EXPECT_EQ(form->Slider3->maximum(), 100);
-  EXPECT_TRUE(form->Slider3->invertedAppearance());
-  EXPECT_EQ(form->Slider1->minimum(), -20);
-  EXPECT_EQ(form->Slider1->maximum(), 20);
-  EXPECT_EQ(form->Slider2->minimum(), 0);
-  EXPECT_EQ(form->Slider2->maximum(), 100);
+  EXPECT_EQ(w<QSlider>("Slider3")->minimum(), -100);
+  EXPECT_EQ(w<QSlider>("Slider3")->maximum(), 100);
+  EXPECT_TRUE(w<QSlider>("Slider3")->invertedAppearance());
+  EXPECT_EQ(w<QSlider>("Slider1")->minimum(), -20);
+  EXPECT_EQ(w<QSlider>("Slider1")->maximum(), 20);
+  EXPECT_EQ(w<QSlider>("Slider2")->minimum(), 0);
+  EXPECT_EQ(w<QSlider>("Slider2")->maximum(), 100);
+}
+
+TEST_F(FormTest, FocusChainFollowsTheOrderOfBuilding) {
+  start();
+  // The named widgets in the window's focus chain, Qt's own helpers left out: the tab
+  // order, with the focus sink last, after the menu bar.
+  const std::string expected =
+      "Main Frame_ControlPanel btnNew btnOpen btnSave BTNpicCon BTNpicSim btnAddwheel btnDelete "
+      "BTNGlobals btnResetLinks Label8 Slider3 Label6 Slider1 Label7 Slider2 CHKTop Combo1 Label4 "
+      "VBOX Label1 txtX Label2 txtY Label3 INDrad LBOX Label5 INDlen Frame2 cycleview INDspd "
+      "UpDown1 UpDown1Down UpDown1Up btnPause btnRevers ModeIND focusdummy";
+  std::string chain;
+  bool menuBarBeforeSink = false;
+  for (QWidget* x = form->nextInFocusChain(); x && x != form.get(); x = x->nextInFocusChain()) {
+    if (qobject_cast<QMenuBar*>(x)) menuBarBeforeSink = true;
+    const std::string name = x->objectName().toStdString();
+    if (name.empty() || name.rfind("qt_", 0) == 0) continue;
+    if (name == "focusdummy") {
+      EXPECT_TRUE(menuBarBeforeSink);
+    }
+    chain += (chain.empty() ? "" : " ") + name;
+  }
+  EXPECT_EQ(chain, expected);
 }
 
 TEST_F(FormTest, PresetsListHoldsTheSevenNamesInOrder) {
   start();
   const char* names[] = {"MuscleDemo.velk", "Walker.velk",     "AntiGrav.velk", "Unicycle.velk",
                          "Dancer.velk",     "Spike-ball.velk", "Jumper.velk"};
-  ASSERT_EQ(form->Combo1->count(), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(form->Combo1->itemText(i).toStdString(), names[i]);
-  EXPECT_EQ(form->Combo1->findText("Presets..."), -1);
+  ASSERT_EQ(w<QComboBox>("Combo1")->count(), 7);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(w<QComboBox>("Combo1")->itemText(i).toStdString(), names[i]);
+  EXPECT_EQ(w<QComboBox>("Combo1")->findText("Presets..."), -1);
 }
 
 TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
@@ -184,8 +209,8 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
   const char* order[] = {"&File", "&Options", "&View", "Vertex", "Link", "&Mode"};
   ASSERT_EQ(bar.size(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(bar[i]->text().toStdString(), order[i]);
-  EXPECT_FALSE(form->mnusel->menuAction()->isVisible());
-  EXPECT_FALSE(form->mnulinkthing->menuAction()->isVisible());
+  EXPECT_FALSE(w<QMenu>("mnusel")->menuAction()->isVisible());
+  EXPECT_FALSE(w<QMenu>("mnulinkthing")->menuAction()->isVisible());
 
   std::map<std::string, int> position;
   for (const Entry& e : entries) {

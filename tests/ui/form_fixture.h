@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "files/file_commands.h"
@@ -78,6 +79,27 @@ class FormTest : public ::testing::Test {
     form->cycleDisplay();
   }
   std::string path(const std::string& name) const { return folder + "/" + name; }
+  // The window's widget, menu or menu entry of that object name. A missing one is a
+  // fatal failure: the exception ends the test, and GoogleTest reports it.
+  template <class T>
+  T* w(const char* name) const {
+    T* found = form->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+      ADD_FAILURE() << "the window has no " << T::staticMetaObject.className() << " named " << name;
+      throw std::runtime_error(std::string("missing ") + name);
+    }
+    return found;
+  }
+  // The window's one child of that class, such as its settings dialog.
+  template <class T>
+  T* only() const {
+    const QList<T*> all = form->findChildren<T*>();
+    if (all.size() != 1) {
+      ADD_FAILURE() << "the window has " << all.size() << " of " << T::staticMetaObject.className();
+      throw std::runtime_error("not exactly one");
+    }
+    return all.front();
+  }
 
   QTemporaryDir dir;
   std::string folder;

@@ -17,31 +17,31 @@ TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
   frame();
   frame();
   const Scene& s = form->scene();
-  EXPECT_TRUE(form->fs->isChecked());
+  EXPECT_TRUE(w<QAction>("fs")->isChecked());
   // Full screen: maximised without border and title bar.
   EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
-  EXPECT_FALSE(form->Frame_ControlPanel->isVisible());
-  EXPECT_FALSE(form->ModeIND->isVisible());
-  EXPECT_FALSE(form->CHKTop->isVisible());
+  EXPECT_FALSE(w<QWidget>("Frame_ControlPanel")->isVisible());
+  EXPECT_FALSE(w<QLabel>("ModeIND")->isVisible());
+  EXPECT_FALSE(w<QCheckBox>("CHKTop")->isVisible());
   // The view fills the inner area; the walls and the ceiling follow it.
-  EXPECT_EQ(form->Main->size(), form->centralWidget()->size());
+  EXPECT_EQ(w<QWidget>("Main")->size(), form->centralWidget()->size());
   EXPECT_GT(s.ViewHeight, 341);
-  EXPECT_EQ(s.ViewWidth, form->Main->width());
+  EXPECT_EQ(s.ViewWidth, w<QWidget>("Main")->width());
   EXPECT_EQ(s.RightWall, s.ViewWidth - 3.0f);
   EXPECT_EQ(s.Ceiling, s.ViewHeight - 6.0f);
-  EXPECT_EQ(form->renderer().Buffer.size(), form->Main->size());
+  EXPECT_EQ(form->renderer().Buffer.size(), w<QWidget>("Main")->size());
   // The menu bar stays, and with it F11.
   EXPECT_TRUE(form->menuBar()->isVisible());
 
   QTest::keyClick(form.get(), Qt::Key_F11);
   frame();
-  EXPECT_FALSE(form->fs->isChecked());
+  EXPECT_FALSE(w<QAction>("fs")->isChecked());
   EXPECT_FALSE(form->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
   EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(form->Frame_ControlPanel->isVisible());
-  EXPECT_TRUE(form->ModeIND->isVisible());
-  EXPECT_TRUE(form->CHKTop->isVisible());
-  EXPECT_EQ(form->Main->size(), QSize(640, 341));
+  EXPECT_TRUE(w<QWidget>("Frame_ControlPanel")->isVisible());
+  EXPECT_TRUE(w<QLabel>("ModeIND")->isVisible());
+  EXPECT_TRUE(w<QCheckBox>("CHKTop")->isVisible());
+  EXPECT_EQ(w<QWidget>("Main")->size(), QSize(640, 341));
   EXPECT_EQ(s.ViewWidth, 640);
   EXPECT_EQ(s.ViewHeight, 341);
   EXPECT_EQ(s.RightWall, 637.0f);
@@ -54,15 +54,15 @@ TEST_F(FormTest, WindowStateFollowsTheWindowSystem) {
   // Maximised by other means: the next frame enters the full-screen layout.
   form->showMaximized();
   frame();
-  EXPECT_TRUE(form->fs->isChecked());
+  EXPECT_TRUE(w<QAction>("fs")->isChecked());
   // Minimising changes nothing.
   form->showMinimized();
   frame();
-  EXPECT_TRUE(form->fs->isChecked());
+  EXPECT_TRUE(w<QAction>("fs")->isChecked());
   // Restored by the window system: the next frame leaves it.
   form->showNormal();
   frame();
-  EXPECT_FALSE(form->fs->isChecked());
+  EXPECT_FALSE(w<QAction>("fs")->isChecked());
   EXPECT_EQ(form->scene().ViewHeight, 341);
 }
 
@@ -112,7 +112,7 @@ TEST_F(FormTest, ClosingBeforeTheResumeFileIsReadKeepsIt) {
 
 TEST_F(FormTest, ExitClosesLikeTheCloseButton) {
   start();
-  form->mnuExit->trigger();
+  w<QAction>("mnuExit")->trigger();
   EXPECT_TRUE(form->closed());
   EXPECT_TRUE(std::filesystem::exists(folder + "/resume.velk"));
 }

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/validate.h"
 #include "core/construct.h"
+#include "core/validate.h"
 #include "form_fixture.h"
 #include "ui/surfaces.h"
 
@@ -21,19 +21,19 @@ class SceneViewTest : public FormTest {
   }
   // Screen point of a model point: the floor lies 3 pixels above the view's bottom edge.
   QPoint at(float x, float y) const {
-    return QPoint(static_cast<int>(x), form->Main->height() - 3 - static_cast<int>(y));
+    return QPoint(static_cast<int>(x), w<QWidget>("Main")->height() - 3 - static_cast<int>(y));
   }
   // A move to the same point as the last one delivers no event: step off it first.
   void move(QPoint p) {
-    QTest::mouseMove(form->Main, p + QPoint(0, 1));
-    QTest::mouseMove(form->Main, p);
+    QTest::mouseMove(w<QWidget>("Main"), p + QPoint(0, 1));
+    QTest::mouseMove(w<QWidget>("Main"), p);
   }
   void press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
     move(p);
-    QTest::mousePress(form->Main, b, m, p);
+    QTest::mousePress(w<QWidget>("Main"), b, m, p);
   }
   void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseRelease(form->Main, b, {}, p);
+    QTest::mouseRelease(w<QWidget>("Main"), b, {}, p);
   }
   void click(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
     press(p, b, m);
@@ -78,8 +78,8 @@ TEST_F(SceneViewTest, ThreeClicksInEmptySpaceMakeAChainAndARightClickEndsIt) {
   EXPECT_EQ(s().CurrentVertex, 3);
   EXPECT_EQ(s().Vertices[1].Y, 100.0f);
   EXPECT_EQ(s().DragState, Linking);
-  EXPECT_EQ(form->VBOX->title(), "Vertex 3");
-  EXPECT_TRUE(form->mnusel->menuAction()->isVisible());
+  EXPECT_EQ(w<QGroupBox>("VBOX")->title(), "Vertex 3");
+  EXPECT_TRUE(w<QMenu>("mnusel")->menuAction()->isVisible());
 
   click(at(400, 150), Qt::RightButton);
   EXPECT_EQ(s().DragState, Idle);
@@ -142,9 +142,9 @@ TEST_F(SceneViewTest, HandlesArePickedAndLoseToVertices) {
   EXPECT_EQ(s().CurrentLink, 1);
   EXPECT_EQ(s().CurrentVertex, 0);
   EXPECT_EQ(liveLinks(), before);
-  EXPECT_TRUE(form->LBOX->isVisible());
-  EXPECT_EQ(form->LBOX->title(), "Link 1");
-  EXPECT_TRUE(form->mnulinkthing->menuAction()->isVisible());
+  EXPECT_TRUE(w<QGroupBox>("LBOX")->isVisible());
+  EXPECT_EQ(w<QGroupBox>("LBOX")->title(), "Link 1");
+  EXPECT_TRUE(w<QMenu>("mnulinkthing")->menuAction()->isVisible());
 }
 
 TEST_F(SceneViewTest, SixPixelsAwayIsNotAHit) {
@@ -187,7 +187,7 @@ TEST_F(SceneViewTest, SimulateModePressOnEmptySpaceHidesThePanelAndMovesNothing)
   const int a = vertexAt(100, 0);
   click(at(100, 0));
   ASSERT_EQ(s().CurrentVertex, a);
-  form->BTNpicSim->click();
+  w<QToolButton>("BTNpicSim")->click();
   const Vertex before = s().Vertices[a];
   press(at(400, 200));
   EXPECT_EQ(s().DragState, Dragging);
@@ -197,7 +197,7 @@ TEST_F(SceneViewTest, SimulateModePressOnEmptySpaceHidesThePanelAndMovesNothing)
   release(at(300, 100));
   EXPECT_EQ(s().DragState, Idle);
   frame();
-  EXPECT_FALSE(form->VBOX->isVisible());
+  EXPECT_FALSE(w<QGroupBox>("VBOX")->isVisible());
   EXPECT_EQ(s().Vertices[a].X, before.X);
   EXPECT_EQ(live(), 1);
   EXPECT_EQ(validateScene(s()), "");
@@ -219,22 +219,22 @@ TEST_F(SceneViewTest, DeleteKeyActsOnlyWhileTheViewHasTheFocus) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   click(at(100, 100));
   ASSERT_EQ(live(), 1);
-  form->focusdummy->setFocus();
-  QTest::keyClick(form->focusdummy, Qt::Key_Delete);
+  w<QWidget>("focusdummy")->setFocus();
+  QTest::keyClick(w<QWidget>("focusdummy"), Qt::Key_Delete);
   EXPECT_EQ(live(), 1);
-  form->Main->setFocus();
-  ASSERT_TRUE(form->Main->hasFocus());
+  w<QWidget>("Main")->setFocus();
+  ASSERT_TRUE(w<QWidget>("Main")->hasFocus());
   // Only the Delete key deletes: the full stop's Qt code is 46 too.
-  QTest::keyClick(form->Main, Qt::Key_Period);
+  QTest::keyClick(w<QWidget>("Main"), Qt::Key_Period);
   EXPECT_EQ(live(), 1);
-  QTest::keyClick(form->Main, Qt::Key_Delete);
+  QTest::keyClick(w<QWidget>("Main"), Qt::Key_Delete);
   EXPECT_EQ(live(), 0);
 }
 
 TEST_F(SceneViewTest, CtrlWPutsAWheelOnTheSelectedVertices) {
   click(at(100, 100));
   ASSERT_EQ(s().CurrentVertex, 1);
-  ASSERT_TRUE(form->mnusel->menuAction()->isVisible());
+  ASSERT_TRUE(w<QMenu>("mnusel")->menuAction()->isVisible());
   QTest::keyClick(form.get(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(s().Vertices[1].HasWheel, kTrue);
   EXPECT_EQ(s().Vertices[1].Radius, 25);

@@ -31,60 +31,60 @@ class StripTest : public FormTest {
 TEST_F(StripTest, ClicksShapeThePickedMuscle) {
   pickLink();
   const Link& l = form->scene().Links[1];
-  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(52, 9));
+  QTest::mouseClick(w<QWidget>("cycleview"), Qt::LeftButton, {}, strip(52, 9));
   EXPECT_EQ(l.timing, 50);
   EXPECT_EQ(l.stren, 10.0f);
-  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(0, 30));
+  QTest::mouseClick(w<QWidget>("cycleview"), Qt::LeftButton, {}, strip(0, 30));
   EXPECT_EQ(l.timing, 198);
   EXPECT_EQ(l.stren, -11.0f);
-  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(60, 19));
-  QTest::mouseClick(form->cycleview, Qt::RightButton, {}, strip(88, 19));
+  QTest::mouseClick(w<QWidget>("cycleview"), Qt::LeftButton, {}, strip(60, 19));
+  QTest::mouseClick(w<QWidget>("cycleview"), Qt::RightButton, {}, strip(88, 19));
   EXPECT_EQ(l.pspan, 28);  // |timing 58 - (88 - 2)|
   // The next frame shows the picked link's panel.
   frame();
-  EXPECT_EQ(form->LBOX->title(), "Link 1");
+  EXPECT_EQ(w<QGroupBox>("LBOX")->title(), "Link 1");
 }
 
 TEST_F(StripTest, ClicksWithoutAPickedLinkChangeNothing) {
   Scene& s = form->scene();
   AddLink(s, AddVertex(s, 10, 10, 0, 0, 0, 0, 1), AddVertex(s, 50, 10, 0, 0, 0, 0, 1));
   const Link before = s.Links[1];
-  QTest::mouseClick(form->cycleview, Qt::LeftButton, {}, strip(100, 5));
+  QTest::mouseClick(w<QWidget>("cycleview"), Qt::LeftButton, {}, strip(100, 5));
   EXPECT_EQ(s.Links[1].timing, before.timing);
   EXPECT_EQ(s.Links[1].stren, before.stren);
 }
 
 TEST_F(StripTest, PauseReverseAndSpeedButtons) {
   Scene& s = form->scene();
-  form->btnPause->click();
+  w<QPushButton>("btnPause")->click();
   EXPECT_EQ(s.Paused, kTrue);
-  EXPECT_TRUE(form->btnPause->styleSheet().contains("224"));
-  EXPECT_EQ(form->btnPause->text(), "Pause");
-  form->btnPause->click();
+  EXPECT_TRUE(w<QPushButton>("btnPause")->styleSheet().contains("224"));
+  EXPECT_EQ(w<QPushButton>("btnPause")->text(), "Pause");
+  w<QPushButton>("btnPause")->click();
   EXPECT_EQ(s.Paused, kFalse);
-  EXPECT_TRUE(form->btnPause->styleSheet().isEmpty());
+  EXPECT_TRUE(w<QPushButton>("btnPause")->styleSheet().isEmpty());
 
-  form->btnRevers->click();
-  EXPECT_EQ(form->INDspd->text(), "Spd: -3");
-  form->btnRevers->click();
-  EXPECT_EQ(form->INDspd->text(), "Spd: 3");
-  for (int i = 0; i < 3; ++i) form->UpDown1Down->click();
+  w<QPushButton>("btnRevers")->click();
+  EXPECT_EQ(w<QLabel>("INDspd")->text(), "Spd: -3");
+  w<QPushButton>("btnRevers")->click();
+  EXPECT_EQ(w<QLabel>("INDspd")->text(), "Spd: 3");
+  for (int i = 0; i < 3; ++i) w<QToolButton>("UpDown1Down")->click();
   EXPECT_EQ(s.settings.MuscleSpeed, 0.0f);
-  EXPECT_EQ(form->INDspd->text(), "Spd: 0");
-  form->UpDown1Up->click();
-  EXPECT_EQ(form->INDspd->text(), "Spd: 1");
+  EXPECT_EQ(w<QLabel>("INDspd")->text(), "Spd: 0");
+  w<QToolButton>("UpDown1Up")->click();
+  EXPECT_EQ(w<QLabel>("INDspd")->text(), "Spd: 1");
 }
 
 TEST_F(StripTest, AutoReverseRewritesTheSpeedLabelAtAWall) {
   Scene& s = form->scene();
   AddVertex(s, 1, 100, -5, 0, 0, 0, 1);  // about to cross the left wall
-  form->BTNpicSim->click();
+  w<QToolButton>("BTNpicSim")->click();
   frame();
   EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);
-  EXPECT_EQ(form->INDspd->text(), "Spd: -3");
+  EXPECT_EQ(w<QLabel>("INDspd")->text(), "Spd: -3");
   // With the check mark off, a wall changes nothing.
-  form->mnuAutoRev->trigger();
-  EXPECT_FALSE(form->mnuAutoRev->isChecked());
+  w<QAction>("mnuAutoRev")->trigger();
+  EXPECT_FALSE(w<QAction>("mnuAutoRev")->isChecked());
   AddVertex(s, 636, 100, 5, 0, 0, 0, 1);
   frame();
   EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);

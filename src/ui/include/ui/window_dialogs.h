@@ -1,0 +1,25 @@
+// The message and file boxes of the file commands, as real Qt dialogs over the window.
+#pragma once
+
+#include "files/file_commands.h"
+
+class QWidget;
+
+namespace velk {
+
+class WindowDialogs : public FileDialogs {
+ public:
+  explicit WindowDialogs(QWidget* parent) : parent_(parent) {}
+
+  // "Destroy Current Scene?" with Yes and No, the critical icon and No as the default.
+  bool confirmDestroy() override;
+  // File boxes with the filter "Velk Files (*.velk);;All Files (*)".
+  std::string openFileName(const std::string& folder, std::string_view title) override;
+  std::string saveFileName(const std::string& folder, std::string_view title) override;
+  void reportError(std::string_view title, std::string_view message) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace velk

@@ -1,0 +1,138 @@
+#include "ui/window_controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
+
+#include "ui/client_area.h"
+
+namespace velk {
+namespace {
+
+// Writes a label only when its text changes, so that an unchanged label is not repainted.
+void setLabelText(QLabel* l, std::string_view text) {
+  const QString t = qs(text);
+  if (l->text() != t) l->setText(t);
+}
+
+}  // namespace
+
+WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus menus,
+                               Renderer& renderer)
+    : window_(window), panel_(panel), menus_(menus), renderer_(renderer) {}
+
+void WindowControls::setStatus(std::string_view text) { setLabelText(panel_.ModeIND, text); }
+void WindowControls::setSpeedLabel(std::string_view text) { setLabelText(panel_.INDspd, text); }
+
+void WindowControls::setModePictures(ModePictures p) {
+  // The loader runs a mode switch after every record: pictures change only when needed.
+  if (modePictures_ == p) return;
+  modePictures_ = p;
+  const bool construct = p == ModePictures::Construct;
+  panel_.BTNpicCon->setIcon(PictureIcon(
+      Tool::Construct, construct ? PictureState::Pressed : PictureState::Disabled, false));
+  panel_.BTNpicSim->setIcon(PictureIcon(
+      Tool::Simulate, construct ? PictureState::Disabled : PictureState::Pressed, false));
+}
+
+void WindowControls::setObjectButtonsEnabled(bool enabled) {
+  panel_.btnAddwheel->setEnabled(enabled);
+  panel_.btnDelete->setEnabled(enabled);
+}
+
+void WindowControls::focusDummy() { panel_.focusdummy->setFocus(Qt::OtherFocusReason); }
+void WindowControls::setVertexBoxVisible(bool visible) { panel_.VBOX->setVisible(visible); }
+void WindowControls::setLinkBoxVisible(bool visible) { panel_.LBOX->setVisible(visible); }
+std::string WindowControls::vertexBoxCaption() const { return panel_.VBOX->title().toStdString(); }
+void WindowControls::setVertexBoxCaption(std::string_view text) { panel_.VBOX->setTitle(qs(text)); }
+std::string WindowControls::linkBoxCaption() const { return panel_.LBOX->title().toStdString(); }
+void WindowControls::setLinkBoxCaption(std::string_view text) { panel_.LBOX->setTitle(qs(text)); }
+std::string WindowControls::lengthLabel() const { return panel_.INDlen->text().toStdString(); }
+
+void WindowControls::setLengthLabel(std::string_view text) {
+  panel_.INDlen->setText(qs(text));
+  panel_.INDlen->repaint();
+}
+
+void WindowControls::setPositionFieldsEnabled(bool enabled) {
+  panel_.txtX->setEnabled(enabled);
+  panel_.txtY->setEnabled(enabled);
+}
+
+void WindowControls::setFieldText(Field f, std::string_view text) {
+  // A changed text runs the box's change handler through textChanged before returning.
+  QLineEdit* e = panel_.field(f);
+  const QString t = qs(text);
+  if (e->text() != t) e->setText(t);
+}
+
+std::string WindowControls::fieldText(Field f) const {
+  return panel_.field(f)->text().toStdString();
+}
+
+void WindowControls::setMenuVisible(Menu m, bool visible) {
+  QAction* a = (m == Menu::Vertex ? menus_.vertex : menus_.link)->menuAction();
+  if (a->isVisible() != visible) a->setVisible(visible);
+}
+
+void WindowControls::clearStrip() { renderer_.clearStrip(); }
+void WindowControls::stampStripMarker(int x, int y) { renderer_.stampStripMarker(x, y); }
+
+void WindowControls::setPauseHighlight(bool on) {
+  panel_.btnPause->setStyleSheet(on ? "QPushButton { background-color: rgb(224, 224, 224); }" : "");
+}
+
+void WindowControls::setSliderValue(Slider s, int value) {
+  // Set by the program: the caller runs the handler itself, right after.
+  QSlider* w = panel_.slider(s);
+  const QSignalBlocker block(w);
+  w->setValue(value);
+}
+
+int WindowControls::sliderValue(Slider s) const { return panel_.slider(s)->value(); }
+
+void WindowControls::setSliderTip(Slider s, std::string_view text) {
+  sliderTips_[static_cast<int>(s)] = std::string(text);
+  panel_.slider(s)->setToolTip(qs(text));
+}
+
+void WindowControls::setSliderLabel(Slider s, std::string_view text) {
+  QLabel* l = panel_.sliderLabel(s);
+  setLabelText(l, text);
+  if (s == Slider::Gravity) {
+    // The gravity caption is narrow: a smaller size keeps "Gravity -0.14" readable.
+    QFont small = window_->font();
+    for (int px = 11; px >= 8; --px) {
+      small.setPixelSize(px);
+      if (QFontMetrics(small).horizontalAdvance(l->text()) <= l->width()) break;
+    }
+    l->setFont(small);
+  }
+}
+
+bool WindowControls::ceilingEnabled() const { return panel_.CHKTop->isChecked(); }
+bool WindowControls::autoReverse() const { return menus_.autoReverse->isChecked(); }
+
+void WindowControls::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void WindowControls::showSliderTip(Slider s) {
+  QSlider* w = panel_.slider(s);
+  // Beside the thumb: the thumb's share of the groove along the slider's axis.
+  const double t = (w->value() - w->minimum()) / double(std::max(1, w->maximum() - w->minimum()));
+  QPoint at = w->orientation() == Qt::Horizontal
+                  ? QPoint(static_cast<int>(t * w->width()), -24)
+                  : QPoint(w->width() + 4, static_cast<int>(t * w->height()));
+  QToolTip::showText(w->mapToGlobal(at), qs(sliderTips_[static_cast<int>(s)]), w);
+}
+
+}  // namespace velk
