@@ -9,16 +9,17 @@
 #include <string>
 
 #include "core/model.h"
-#include "support/recording_controls.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "support/recording_controls.h"
+#include "support/shared_scenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace velk;
 
-const fs::path kFull = fs::path(VELK_TEST_SCENES) / "full.velk";
+const fs::path kFull = SharedScenePath(kFullScene);
 
 std::string fullText() {
   std::ifstream in(kFull, std::ios::binary);
@@ -27,19 +28,12 @@ std::string fullText() {
   return ss.str();
 }
 
-Scene fullScene() {
-  Scene s;
-  RecordingControls c;
-  File_Read(s, c, kFull.string());
-  return s;
-}
-
 fs::path scratch(const std::string& name) {
   return fs::temp_directory_path() / ("velk_files_bench_" + std::to_string(::getpid()) + name);
 }
 
 void BM_SceneText(benchmark::State& state) {
-  const Scene s = fullScene();
+  const Scene s = LoadSharedScene(kFullScene);
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string text = SceneText(s);
@@ -51,7 +45,7 @@ void BM_SceneText(benchmark::State& state) {
 BENCHMARK(BM_SceneText);
 
 void BM_FileSave(benchmark::State& state) {
-  const Scene s = fullScene();
+  const Scene s = LoadSharedScene(kFullScene);
   const fs::path p = scratch("_save.velk");
   for (auto _ : state)
     if (!File_Save(s, p.string())) state.SkipWithError("File_Save failed");

@@ -7,15 +7,15 @@
 #include <QGuiApplication>
 #include <cmath>
 
-#include "../tests/render/full_scene.h"
 #include "render/renderer.h"
+#include "support/marked_full_scene.h"
 
 namespace {
 
 void BM_RenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  velk::Scene s = velk::FullScene(width, height, state.range(2) != 0);
+  velk::Scene s = velk::MarkedFullScene(width, height, state.range(2) != 0);
   velk::ViewOptions view;
   view.handles = true;
   velk::Renderer r;

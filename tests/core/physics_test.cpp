@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "support/scene_builder.h"
 
 namespace velk {
 namespace {
@@ -21,36 +22,6 @@ Scene MakeScene() {
   Scene s;
   SetViewGeometry(s, 640, 341);
   return s;
-}
-
-Vertex& PutVertex(Scene& s, int i, float x, float y, double mx = 0, double my = 0,
-                  std::int16_t radius = 0) {
-  Vertex& v = s.Vertices[i];
-  v = Vertex{};
-  v.InUse = kTrue;
-  v.X = x;
-  v.Y = y;
-  v.MomentX = mx;
-  v.MomentY = my;
-  v.Radius = radius;
-  v.HasWheel = toFlag(radius > 0);
-  v.phase = 1;
-  return v;
-}
-
-Link& PutLink(Scene& s, int k, int a, int b, float leng, float tens, std::int16_t timing = 180,
-              std::int16_t pspan = 40, float stren = 0) {
-  Link& l = s.Links[k];
-  l = Link{};
-  l.InUse = kTrue;
-  l.id1 = static_cast<std::int16_t>(a);
-  l.id2 = static_cast<std::int16_t>(b);
-  l.Leng = leng;
-  l.Tens = tens;
-  l.timing = timing;
-  l.pspan = pspan;
-  l.stren = stren;
-  return l;
 }
 
 // No gravity, wind or air: only the effect under test moves anything.
@@ -172,9 +143,16 @@ TEST(PhysicsMuscle, ExtensionWindows) {
       Still(s);
       s.settings.MuscleSpeed = 0;
       s.CyclePos = static_cast<std::int16_t>(p);
-      PutVertex(s, 1, 200, 100);
-      PutVertex(s, 2, 300, 100);
-      PutLink(s, 1, 1, 2, c.leng, 0.5f, c.timing, c.pspan, c.stren);
+      VertexAt(s, 1, {.X = 200, .Y = 100});
+      VertexAt(s, 2, {.X = 300, .Y = 100});
+      LinkAt(s, 1,
+             {.id1 = 1,
+              .id2 = 2,
+              .Leng = c.leng,
+              .Tens = 0.5f,
+              .timing = c.timing,
+              .pspan = c.pspan,
+              .stren = c.stren});
       Cycle_Physics(s, {});
       EXPECT_EQ(s.Links[1].pushr, c.pushr);
     }
@@ -189,9 +167,12 @@ TEST(PhysicsMuscle, PausedUsesPlainLength) {
     Still(s);
     s.settings.MuscleSpeed = 0;
     s.CyclePos = 180;
-    PutVertex(s, 1, 200, 100);
-    PutVertex(s, 2, 300, 100);
-    PutLink(s, 1, 1, 2, 100, 0.5f, 180, 40, 30);  // L = 200 at the peak
+    VertexAt(s, 1, {.X = 200, .Y = 100});
+    VertexAt(s, 2, {.X = 300, .Y = 100});
+    // L = 200 at the peak
+    LinkAt(
+        s, 1,
+        {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .timing = 180, .pspan = 40, .stren = 30});
     Cycle_Physics(s, {.paused = paused});
     EXPECT_EQ(s.Links[1].pushr, 100);
     // dist 100, L 200: r = -1, fx = -100, each end gets 50 * 0.5 = 25 apart.
@@ -209,11 +190,13 @@ TEST(PhysicsMuscle, PausedUsesPlainLength) {
 TEST(PhysicsSpring, LaterLinksSeeEarlierVelocityChanges) {
   Scene s = MakeScene();
   Still(s);
-  PutVertex(s, 1, 100, 100);
-  PutVertex(s, 2, 200, 100);
-  PutVertex(s, 3, 300, 100);
-  PutLink(s, 1, 1, 2, 50, 1);   // dist 100, r 0.5, fx 50: 25 to each end
-  PutLink(s, 2, 2, 3, 100, 1);  // predicted dist 125, r 0.2, fx 25: 12.5 to each end
+  VertexAt(s, 1, {.X = 100, .Y = 100});
+  VertexAt(s, 2, {.X = 200, .Y = 100});
+  VertexAt(s, 3, {.X = 300, .Y = 100});
+  // dist 100, r 0.5, fx 50: 25 to each end
+  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 1});
+  // predicted dist 125, r 0.2, fx 25: 12.5 to each end
+  LinkAt(s, 2, {.id1 = 2, .id2 = 3, .Leng = 100, .Tens = 1});
   Cycle_Physics(s, {});
   EXPECT_EQ(s.Vertices[1].MomentX, 25);
   EXPECT_EQ(s.Vertices[2].MomentX, -12.5);
@@ -240,9 +223,9 @@ TEST(PhysicsSpring, DegenerateLinksGiveNoForce) {
     SCOPED_TRACE(c.name);
     Scene s = MakeScene();
     Still(s);
-    PutVertex(s, 1, 100, 0, 1, 0);
-    PutVertex(s, 2, 100, 0, 1, c.offset);
-    PutLink(s, 1, 1, 2, 50, 0.9f);
+    VertexAt(s, 1, {.X = 100, .Y = 0, .MomentX = 1});
+    VertexAt(s, 2, {.X = 100, .Y = 0, .MomentX = 1, .MomentY = c.offset});
+    LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 0.9f});
     Cycle_Physics(s, {});
     EXPECT_TRUE(AllFinite(s));
     for (int i : {1, 2}) {
@@ -258,10 +241,10 @@ TEST(PhysicsSpring, DegenerateLinksGiveNoForce) {
 TEST(PhysicsSpring, LinkEndOutsideTableIsSkipped) {
   Scene s = MakeScene();
   Still(s);
-  PutVertex(s, 1, 100, 100);
-  PutLink(s, 1, 1, 0, 50, 1);
-  PutLink(s, 2, 1, 201, 50, 1);
-  PutLink(s, 3, -5, 1, 50, 1);
+  VertexAt(s, 1, {.X = 100, .Y = 100});
+  LinkAt(s, 1, {.id1 = 1, .id2 = 0, .Leng = 50, .Tens = 1});
+  LinkAt(s, 2, {.id1 = 1, .id2 = 201, .Leng = 50, .Tens = 1});
+  LinkAt(s, 3, {.id1 = -5, .id2 = 1, .Leng = 50, .Tens = 1});
   Cycle_Physics(s, {});
   EXPECT_EQ(s.Vertices[1].MomentX, 0);
   EXPECT_EQ(s.Vertices[0].MomentX, 0);
@@ -273,9 +256,9 @@ TEST(PhysicsSpring, LinkEndOutsideTableIsSkipped) {
 TEST(PhysicsGravity, StrictThresholdAtPointOneFloat) {
   Scene s = MakeScene();
   s.settings.Atmosphere = 0;
-  PutVertex(s, 1, 100, 0);                           // resting on the floor
-  PutVertex(s, 2, 200, 0.1f);                        // exactly 0.1f: no gravity
-  PutVertex(s, 3, 300, std::nextafter(0.1f, 1.0f));  // just above: gravity
+  VertexAt(s, 1, {.X = 100, .Y = 0});                           // resting on the floor
+  VertexAt(s, 2, {.X = 200, .Y = 0.1f});                        // exactly 0.1f: no gravity
+  VertexAt(s, 3, {.X = 300, .Y = std::nextafter(0.1f, 1.0f)});  // just above: gravity
   Cycle_Physics(s, {});
   EXPECT_EQ(s.Vertices[3].Y, 0);  // fell below the floor and was put back onto it
   EXPECT_EQ(s.Vertices[3].MomentY, -(double(0.4f) * -(double(0.4f) * 1.5)));
@@ -291,7 +274,7 @@ TEST(PhysicsGravity, StrictThresholdAtPointOneFloat) {
 // A wheel resting on the floor is pulled down by gravity and lifted back every step.
 TEST(PhysicsGravity, WheelOnFloorPulledDownAndLiftedBack) {
   Scene s = MakeScene();
-  PutVertex(s, 1, 100, 25, 0, 0, 25);
+  VertexAt(s, 1, {.X = 100, .Y = 25, .Radius = 25});
   for (int step = 0; step < 20; ++step) {
     Cycle_Physics(s, {});
     EXPECT_EQ(s.Vertices[1].Y, 25);
@@ -344,7 +327,7 @@ TEST(PhysicsContact, Table) {
     Scene s = MakeScene();
     Still(s);
     s.settings.WallFriction = c.friction;
-    PutVertex(s, 1, c.x, c.y, c.mx, c.my, c.radius);
+    VertexAt(s, 1, {.X = c.x, .Y = c.y, .MomentX = c.mx, .MomentY = c.my, .Radius = c.radius});
     Cycle_Physics(s, {.ceiling = c.ceiling, .autoReverse = false});
     const Vertex& v = s.Vertices[1];
     EXPECT_EQ(v.X, c.wantX);
@@ -358,7 +341,7 @@ TEST(PhysicsContact, Table) {
 TEST(PhysicsContact, CeilingUncheckedRisesWithoutLimit) {
   Scene s = MakeScene();
   Still(s);
-  PutVertex(s, 1, 100, 300, 0, 10);
+  VertexAt(s, 1, {.X = 100, .Y = 300, .MomentY = 10});
   for (int step = 0; step < 100; ++step) Cycle_Physics(s, {.ceiling = false});
   EXPECT_EQ(s.Vertices[1].Y, 1300);
   EXPECT_EQ(s.Vertices[1].MomentY, 10);
@@ -368,8 +351,8 @@ TEST(PhysicsContact, CeilingUncheckedRisesWithoutLimit) {
 TEST(PhysicsWheel, NegativeRadiusTurnsPositive) {
   Scene neg = MakeScene();
   Scene pos = MakeScene();
-  PutVertex(neg, 1, 300, 10, 1.5, -2, 0).Radius = -25;
-  PutVertex(pos, 1, 300, 10, 1.5, -2, 25);
+  VertexAt(neg, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = -25});
+  VertexAt(pos, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = 25});
   Cycle_Physics(neg, {});
   Cycle_Physics(pos, {});
   const Vertex& a = neg.Vertices[1];
@@ -386,7 +369,7 @@ TEST(PhysicsWheel, NegativeRadiusTurnsPositive) {
 
   // The most negative radius has no 16-bit absolute value; it saturates.
   Scene edge = MakeScene();
-  PutVertex(edge, 1, 300, 10).Radius = INT16_MIN;
+  VertexAt(edge, 1, {.X = 300, .Y = 10, .Radius = INT16_MIN});
   Cycle_Physics(edge, {});
   EXPECT_EQ(edge.Vertices[1].Radius, INT16_MAX);
   EXPECT_EQ(edge.Vertices[1].HasWheel, kTrue);
@@ -408,9 +391,9 @@ TEST(PhysicsWheel, HeadingWrapsOnceEachWay) {
     SCOPED_TRACE(testing::Message() << c.heading << " + " << c.spin);
     Scene s = MakeScene();
     Still(s);
-    Vertex& v = PutVertex(s, 1, 300, 150, 0, 0, 25);  // in the air, touching nothing
-    v.heading = c.heading;
-    v.MomentC = c.spin;
+    // In the air, touching nothing.
+    Vertex& v =
+        VertexAt(s, 1, {.X = 300, .Y = 150, .MomentC = c.spin, .Radius = 25, .heading = c.heading});
     Cycle_Physics(s, {});
     EXPECT_EQ(v.heading, c.want);
     EXPECT_EQ(v.MomentC, c.spin);  // a wheel off every surface keeps its spin
@@ -467,7 +450,7 @@ TEST(PhysicsAutoReverse, Table) {
     Still(s);
     s.LastWallHit = c.lastWallHit;
     for (size_t step = 0; step < c.walls.size(); ++step) {
-      PutVertex(s, 1, c.walls[step], 100);
+      VertexAt(s, 1, {.X = c.walls[step], .Y = 100});
       const std::int16_t before = s.CyclePos;
       const float oldSpeed = s.settings.MuscleSpeed;
       EXPECT_EQ(Cycle_Physics(s, {.ceiling = true, .autoReverse = c.autoReverse}),
@@ -484,8 +467,8 @@ TEST(PhysicsAutoReverse, Table) {
 TEST(PhysicsAutoReverse, BothWallsInOneStep) {
   Scene s = MakeScene();
   Still(s);
-  PutVertex(s, 1, 637, 100);
-  PutVertex(s, 2, 0, 100);
+  VertexAt(s, 1, {.X = 637, .Y = 100});
+  VertexAt(s, 2, {.X = 0, .Y = 100});
   EXPECT_TRUE(Cycle_Physics(s, {}));
   EXPECT_EQ(s.settings.MuscleSpeed, 3);
   EXPECT_EQ(s.LastWallHit, 2);  // the left wall, vertex 2, came last
@@ -497,9 +480,9 @@ TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {
   Scene s = MakeScene();
   s.DragState = Dragging;
   s.HeldVertex = 1;
-  PutVertex(s, 1, 100, -5, 3, 4);  // dragged below the floor
-  PutVertex(s, 2, 300, 100);
-  PutLink(s, 1, 1, 2, 100, 0.5f);
+  VertexAt(s, 1, {.X = 100, .Y = -5, .MomentX = 3, .MomentY = 4});  // dragged below the floor
+  VertexAt(s, 2, {.X = 300, .Y = 100});
+  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
   Cycle_Physics(s, WindowInputs(s, true, true));
   EXPECT_EQ(s.Vertices[1].X, 100);
   EXPECT_EQ(s.Vertices[1].Y, 0);  // back onto the floor
@@ -511,7 +494,7 @@ TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {
   Scene t = MakeScene();
   t.DragState = LinkPicked;
   t.HeldVertex = 1;
-  PutVertex(t, 1, 100, 100, 3, 4);
+  VertexAt(t, 1, {.X = 100, .Y = 100, .MomentX = 3, .MomentY = 4});
   Cycle_Physics(t, WindowInputs(t, true, true));
   EXPECT_NE(t.Vertices[1].MomentX, 0);
   EXPECT_NE(t.Vertices[1].X, 100);
@@ -523,11 +506,10 @@ TEST(PhysicsMouse, ReleasedVertexStartsFromRest) {
   Scene s = MakeScene();
   s.settings.Wind = 10;
   s.settings.Atmosphere = 0;
-  Vertex& v = PutVertex(s, 1, 100, 100, 5, 5);
+  Vertex& v = VertexAt(s, 1, {.X = 100, .Y = 100, .MomentX = 5, .MomentY = 5, .MomentC = 7});
   v.Released = kTrue;
-  v.MomentC = 7;
-  PutVertex(s, 2, 300, 100);
-  PutLink(s, 1, 1, 2, 100, 0.5f);
+  VertexAt(s, 2, {.X = 300, .Y = 100});
+  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
   Cycle_Physics(s, {});
   EXPECT_EQ(v.Released, kFalse);
   EXPECT_EQ(v.MomentX, 1);  // Wind / 10 only
@@ -549,11 +531,24 @@ TEST(PhysicsRobust, ExplodingSceneStaysFinite) {
     Scene s = MakeScene();
     int n = 0;
     for (int r = 0; r < 5; ++r)
-      for (int c = 0; c < 5; ++c) PutVertex(s, ++n, 200 + 20 * c, 50 + 20 * r, c - 2, r - 2);
+      for (int c = 0; c < 5; ++c)
+        VertexAt(s, ++n,
+                 {.X = static_cast<float>(200 + 20 * c),
+                  .Y = static_cast<float>(50 + 20 * r),
+                  .MomentX = static_cast<double>(c - 2),
+                  .MomentY = static_cast<double>(r - 2)});
     int k = 0;
     for (int i = 1; i <= n; ++i) {
-      if (i % 5 != 0) PutLink(s, ++k, i, i + 1, 15, 50, 60, 40, 30);
-      if (i + 5 <= n) PutLink(s, ++k, i, i + 5, 25, 50);
+      if (i % 5 != 0)
+        LinkAt(s, ++k,
+               {.id1 = i,
+                .id2 = i + 1,
+                .Leng = 15,
+                .Tens = 50,
+                .timing = 60,
+                .pspan = 40,
+                .stren = 30});
+      if (i + 5 <= n) LinkAt(s, ++k, {.id1 = i, .id2 = i + 5, .Leng = 25, .Tens = 50});
     }
     for (int step = 0; step < 2000; ++step) Cycle_Physics(s, {.ceiling = ceiling});
     for (int i = 1; i <= n; ++i) {
@@ -623,42 +618,57 @@ Scene GoldenScene() {
   int n = 0;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
-      PutVertex(s, ++n, 4.5f + 31.25f * c, 0.3f + 27.5f * r, 0.125 * c, -0.25 * r);
+      VertexAt(s, ++n,
+               {.X = 4.5f + 31.25f * c,
+                .Y = 0.3f + 27.5f * r,
+                .MomentX = 0.125 * c,
+                .MomentY = -0.25 * r});
   int k = 0;
   const std::int16_t timings[] = {0, 60, 120, 180, 199, 33};
   const std::int16_t spans[] = {10, 40, 100, 25, 60, 5};
   const float strengths[] = {30, -20, 15.5f, 45, -7.25f, 12};
   for (int i = 1; i <= 12; ++i) {
-    if (i % 4 != 0) PutLink(s, ++k, i, i + 1, 31.25f, 0.8f);
+    if (i % 4 != 0) LinkAt(s, ++k, {.id1 = i, .id2 = i + 1, .Leng = 31.25f, .Tens = 0.8f});
     if (i + 4 <= 12) {
       const int m = k % 6;
-      PutLink(s, ++k, i, i + 4, 27.5f, 0.6f, timings[m], spans[m], strengths[m]);
+      LinkAt(s, ++k,
+             {.id1 = i,
+              .id2 = i + 4,
+              .Leng = 27.5f,
+              .Tens = 0.6f,
+              .timing = timings[m],
+              .pspan = spans[m],
+              .stren = strengths[m]});
     }
   }
-  PutLink(s, ++k, 1, 6, 41.6f, 0.5f, 90, 30, 20);  // crossing diagonals
-  PutLink(s, ++k, 2, 5, 41.6f, 0.5f, 150, 70, -10);
-  PutLink(s, ++k, 7, 12, 41.6f, 0.9f);
+  // Crossing diagonals.
+  LinkAt(s, ++k,
+         {.id1 = 1, .id2 = 6, .Leng = 41.6f, .Tens = 0.5f, .timing = 90, .pspan = 30, .stren = 20});
+  LinkAt(
+      s, ++k,
+      {.id1 = 2, .id2 = 5, .Leng = 41.6f, .Tens = 0.5f, .timing = 150, .pspan = 70, .stren = -10});
+  LinkAt(s, ++k, {.id1 = 7, .id2 = 12, .Leng = 41.6f, .Tens = 0.9f});
   // Cart: two wheels (one stored with a negative radius) and a body vertex.
-  PutVertex(s, 14, 300, 40, -1.5, 0, 25);
-  PutVertex(s, 15, 380, 60, 0, 0, 0).Radius = -18;
-  PutVertex(s, 16, 340, 95, 0.75, 2);
-  PutLink(s, 21, 14, 15, 80, 0.9f, 100, 50, 25);
-  PutLink(s, 22, 14, 16, 55, 0.9f);
-  PutLink(s, 24, 15, 16, 50, 0.9f);
+  VertexAt(s, 14, {.X = 300, .Y = 40, .MomentX = -1.5, .Radius = 25});
+  VertexAt(s, 15, {.X = 380, .Y = 60, .Radius = -18});
+  VertexAt(s, 16, {.X = 340, .Y = 95, .MomentX = 0.75, .MomentY = 2});
+  LinkAt(s, 21,
+         {.id1 = 14, .id2 = 15, .Leng = 80, .Tens = 0.9f, .timing = 100, .pspan = 50, .stren = 25});
+  LinkAt(s, 22, {.id1 = 14, .id2 = 16, .Leng = 55, .Tens = 0.9f});
+  LinkAt(s, 24, {.id1 = 15, .id2 = 16, .Leng = 50, .Tens = 0.9f});
   // Pendulum under the ceiling, released this step; its wheel spins.
-  Vertex& top = PutVertex(s, 17, 500, 334.95f, 0, 1.5, 0);
-  top.Released = kTrue;
-  PutVertex(s, 18, 540, 300, 3, 0, 12).MomentC = 7.5;
-  PutLink(s, 25, 17, 18, 60, 0.4f, 10, 40, 30);
+  VertexAt(s, 17, {.X = 500, .Y = 334.95f, .MomentY = 1.5}).Released = kTrue;
+  VertexAt(s, 18, {.X = 540, .Y = 300, .MomentX = 3, .MomentC = 7.5, .Radius = 12});
+  LinkAt(s, 25,
+         {.id1 = 17, .id2 = 18, .Leng = 60, .Tens = 0.4f, .timing = 10, .pspan = 40, .stren = 30});
   // Near the right wall, and the held vertex linked to it.
-  PutVertex(s, 19, 636.95f, 150, 6, 0);
-  PutVertex(s, 20, 600, 170);
-  PutLink(s, 30, 19, 20, 30, 0.7f, 195, 20, 60);
+  VertexAt(s, 19, {.X = 636.95f, .Y = 150, .MomentX = 6});
+  VertexAt(s, 20, {.X = 600, .Y = 170});
+  LinkAt(s, 30,
+         {.id1 = 19, .id2 = 20, .Leng = 30, .Tens = 0.7f, .timing = 195, .pspan = 20, .stren = 60});
   // Free slots with junk that must not take part.
-  Vertex& deadV = PutVertex(s, 13, 1, 2, 3, 4);
-  deadV.InUse = kFalse;
-  Link& deadL = PutLink(s, 23, 13, 1, 5, 99);
-  deadL.InUse = kFalse;
+  VertexAt(s, 13, {.X = 1, .Y = 2, .MomentX = 3, .MomentY = 4}).InUse = kFalse;
+  LinkAt(s, 23, {.id1 = 13, .id2 = 1, .Leng = 5, .Tens = 99}).InUse = kFalse;
   return s;
 }
 

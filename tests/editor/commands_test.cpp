@@ -13,7 +13,7 @@ namespace {
 class CommandsTest : public EditorTest {};
 
 TEST_F(CommandsTest, DeleteFreesEverySelectedVertexAndTheirLinks) {
-  for (int i = 1; i <= 5; ++i) vertexAt(20.0f * i, 50);
+  for (int i = 1; i <= 5; ++i) NextVertex(s, {.X = 20.0f * i, .Y = 50});
   for (const auto& [a, b] :
        {std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{4, 5}, std::pair{1, 5}})
     ASSERT_TRUE(AddLink(s, a, b));
@@ -61,7 +61,7 @@ TEST_F(CommandsTest, VerticesShiftSelectedWithNoCurrentVertexSurviveDelete) {
 }
 
 TEST_F(CommandsTest, DeleteWithNothingCurrentOnlyMovesTheFocus) {
-  vertexAt(100, 100);
+  NextVertex(s, {.X = 100, .Y = 100});
   const std::string before = digest();
   DeleteCommand(s, c);
   EXPECT_EQ(digest(), before);
@@ -69,7 +69,7 @@ TEST_F(CommandsTest, DeleteWithNothingCurrentOnlyMovesTheFocus) {
 }
 
 TEST_F(CommandsTest, WheelCommandsActOnTheSelectedVertices) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   AddWheel(s, a, 40);
   s.Vertices[a].heading = 123;
   s.Selected[a] = kTrue;
@@ -88,8 +88,8 @@ class LinkCommandsTest : public CommandsTest {
  protected:
   // A stretched muscle between (0, 0) and (30, 40), picked.
   void SetUp() override {
-    vertexAt(0, 0);
-    vertexAt(30, 40);
+    NextVertex(s, {.X = 0, .Y = 0});
+    NextVertex(s, {.X = 30, .Y = 40});
     ASSERT_TRUE(AddLink2(s, 1, 2, 20, 0.9f, 40, 0, 7, 0, 60, 1));
     s.DragState = LinkPicked;
     s.CurrentLink = 1;
@@ -180,7 +180,7 @@ TEST_F(CommandsTest, FieldsStoreWhatReadsAsANumberIntoTheCurrentVertex) {
 }
 
 TEST_F(CommandsTest, FieldsWithoutACurrentVertexChangeNothing) {
-  vertexAt(5, 5);
+  NextVertex(s, {.X = 5, .Y = 5});
   const std::string before = digest();
   for (Field f : {Field::X, Field::Y, Field::Radius}) FieldChanged(s, s, f, "12");
   EXPECT_EQ(digest(), before);

@@ -1,6 +1,6 @@
 // Test fixture of the editor tests: a scene with the start-up view size, recording
 // controls whose field changes run the real change handler, and mouse gestures given
-// in model coordinates.
+// in model coordinates. Tests place objects with support/scene_builder.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,13 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "core/construct.h"
 #include "core/model.h"
-#include "support/recording_controls.h"
 #include "core/upkeep.h"
 #include "core/validate.h"
 #include "editor/commands.h"
-#include "core/construct.h"
 #include "editor/mouse.h"
+#include "support/recording_controls.h"
+#include "support/scene_builder.h"
 
 namespace velk::test {
 
@@ -47,14 +48,6 @@ class EditorTest : public ::testing::Test {
     release(button);
   }
 
-  // A vertex made as a file would make it: live, not selected, not current.
-  int vertexAt(float x, float y) {
-    const int i = AddVertex(s, x, y, 0, 0, 0, 0);
-    s.Selected[i] = kFalse;
-    s.CurrentVertex = 0;
-    return i;
-  }
-
   bool linked(int a, int b) const {
     for (int k = 1; k <= MaxLinks; ++k) {
       const Link& l = s.Links[k];
@@ -83,8 +76,8 @@ class EditorTest : public ::testing::Test {
       << s.CurrentVertex << ' ' << s.CurrentLink << ' ' << int(s.EditMode) << '\n';
     for (int i = 0; i <= MaxVertices; ++i) {
       const Vertex& v = s.Vertices[i];
-      o << 'v' << i << ' ' << v.InUse << ' ' << s.Selected[i] << ' ' << v.Released << ' ' << v.X << ' '
-        << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
+      o << 'v' << i << ' ' << v.InUse << ' ' << s.Selected[i] << ' ' << v.Released << ' ' << v.X
+        << ' ' << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
     }
     for (int k = 0; k <= MaxLinks; ++k) {
       const Link& l = s.Links[k];

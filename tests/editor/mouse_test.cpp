@@ -40,7 +40,7 @@ TEST_F(MouseTest, ThreeClicksInEmptySpaceChainThreeVertices) {
 }
 
 TEST_F(MouseTest, RightClickDropsASelectionOfSeveral) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   s.Selected[a] = s.Selected[b] = kTrue;
   s.CurrentVertex = static_cast<std::int16_t>(b);
   s.DragState = Linking;
@@ -58,7 +58,7 @@ TEST_F(MouseTest, MiddleButtonDoesNothing) {
 }
 
 TEST_F(MouseTest, ClickingAVertexAndReleasingStartsAChain) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   click(100, 100);
   EXPECT_EQ(s.DragState, Linking);
   EXPECT_EQ(s.DragVertex, a);
@@ -80,7 +80,9 @@ TEST_F(MouseTest, ClickingAVertexAndReleasingStartsAChain) {
 }
 
 TEST_F(MouseTest, PressOnVertexDragsItAndReleaseWithSeveralSelectedGoesIdle) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100), d = vertexAt(300, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100});
+  const int b = NextVertex(s, {.X = 200, .Y = 100});
+  const int d = NextVertex(s, {.X = 300, .Y = 100});
   s.Selected[a] = s.Selected[b] = kTrue;
   move(200, 100);
   press();
@@ -103,7 +105,7 @@ TEST_F(MouseTest, PressOnVertexDragsItAndReleaseWithSeveralSelectedGoesIdle) {
 }
 
 TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
-  vertexAt(100, 100);
+  NextVertex(s, {.X = 100, .Y = 100});
   move(100, 100);
   press();
   Main_KeyDown(s, c, 46, 0);  // the dragged vertex is deleted while held
@@ -114,7 +116,7 @@ TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
 }
 
 TEST_F(MouseTest, PressUsesTheHoverOfTheLastMove) {
-  const int a = vertexAt(100, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100});
   move(100, 100);
   Main_MouseDown(s, c, LeftButton, 0, 500, row(300), kHeight);
   EXPECT_EQ(s.DragState, Dragging);
@@ -124,7 +126,7 @@ TEST_F(MouseTest, PressUsesTheHoverOfTheLastMove) {
 
 TEST_F(MouseTest, ShiftClickTogglesOnlyTheHoveredVertex) {
   click(100, 100);  // vertex 1, chain from it
-  const int b = vertexAt(200, 100);
+  const int b = NextVertex(s, {.X = 200, .Y = 100});
   s.CurrentVertex = 1;
   click(200, 100, LeftButton, ShiftBit);
   EXPECT_EQ(selected(b), kTrue);
@@ -137,7 +139,7 @@ TEST_F(MouseTest, ShiftClickTogglesOnlyTheHoveredVertex) {
 }
 
 TEST_F(MouseTest, ShiftClickOnEmptySpaceOrAHandleDoesNothing) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   ASSERT_TRUE(AddLink(s, a, b));  // handle at (150, 100)
   const std::string before = digest();
   for (const auto& [x, y] : {std::pair{400.0f, 200.0f}, std::pair{150.0f, 100.0f}}) {
@@ -151,7 +153,7 @@ TEST_F(MouseTest, ModifiersOtherThanShiftAloneActLikeAPlainClick) {
   auto gesture = [this](int shift) {
     s = Scene{};
     SetViewGeometry(s, 640, kHeight);
-    vertexAt(300, 100);
+    NextVertex(s, {.X = 300, .Y = 100});
     click(100, 100, LeftButton, shift);
     click(200, 100, LeftButton, shift);
     click(300, 100, LeftButton, shift);
@@ -165,10 +167,10 @@ TEST_F(MouseTest, ModifiersOtherThanShiftAloneActLikeAPlainClick) {
 }
 
 TEST_F(MouseTest, VertexWinsOverHandleAndLowerIndexWinsOverHigher) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
-  ASSERT_TRUE(AddLink(s, a, b));     // handle at (150, 100)
-  const int m = vertexAt(152, 100);  // on the handle
-  const int n = vertexAt(156, 100);  // overlaps m's hit box
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
+  ASSERT_TRUE(AddLink(s, a, b));                      // handle at (150, 100)
+  const int m = NextVertex(s, {.X = 152, .Y = 100});  // on the handle
+  const int n = NextVertex(s, {.X = 156, .Y = 100});  // overlaps m's hit box
   move(150, 100);
   EXPECT_EQ(s.HoverVertex, m);
   EXPECT_EQ(s.HoverLink, 0);
@@ -193,7 +195,9 @@ constexpr HitCase kHitCases[] = {
 };
 
 TEST_F(MouseTest, HitBoxIsStrictSixPixelsForVerticesAndHandles) {
-  const int a = vertexAt(100, 100), b = vertexAt(300, 100), d = vertexAt(300, 200);
+  const int a = NextVertex(s, {.X = 100, .Y = 100});
+  const int b = NextVertex(s, {.X = 300, .Y = 100});
+  const int d = NextVertex(s, {.X = 300, .Y = 200});
   ASSERT_TRUE(AddLink(s, b, d));  // handle at (300, 150)
   for (const HitCase& t : kHitCases) {
     move(100 + t.dx, 100 + t.dy);
@@ -236,7 +240,7 @@ TEST_F(MouseTest, HandlePressWhileChainingPicksTheLinkAndEndsTheChain) {
 }
 
 TEST_F(MouseTest, SimulateDragHoldsTheVertexAndReleaseSetsReleased) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   s.Selected[b] = kTrue;
   EnterSimulateMode(s, c);
   move(100, 100);
@@ -256,7 +260,7 @@ TEST_F(MouseTest, SimulateDragHoldsTheVertexAndReleaseSetsReleased) {
 }
 
 TEST_F(MouseTest, SimulatePressOnEmptySpaceOrAHandleHoldsNothing) {
-  const int a = vertexAt(100, 100), b = vertexAt(200, 100);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
   ASSERT_TRUE(AddLink(s, a, b));  // handle at (150, 100)
   s.CurrentVertex = static_cast<std::int16_t>(a);
   EnterSimulateMode(s, c);
@@ -304,7 +308,7 @@ TEST_F(MouseTest, ModeSwitchWhileChainingResumesOnReturn) {
 class FullTableTest : public MouseTest {
  protected:
   void fillVertices() {
-    for (int i = 1; i <= MaxVertices; ++i) vertexAt(static_cast<float>(3 * i), 0);
+    for (int i = 1; i <= MaxVertices; ++i) NextVertex(s, {.X = static_cast<float>(3 * i), .Y = 0});
   }
 };
 
@@ -326,7 +330,7 @@ TEST_F(FullTableTest, ClickInEmptySpaceWithAFullVertexTableChangesNothing) {
 }
 
 TEST_F(FullTableTest, ClickWithAFullLinkTableMakesAVertexButNoLink) {
-  for (int i = 1; i <= 21; ++i) vertexAt(static_cast<float>(10 * i), 0);
+  for (int i = 1; i <= 21; ++i) NextVertex(s, {.X = static_cast<float>(10 * i), .Y = 0});
   for (int a = 1; a <= 21 && liveLinks() < MaxLinks; ++a)
     for (int b = a + 1; b <= 21 && liveLinks() < MaxLinks; ++b) ASSERT_TRUE(AddLink(s, a, b));
   ASSERT_EQ(liveLinks(), MaxLinks);

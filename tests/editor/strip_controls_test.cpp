@@ -12,8 +12,8 @@ class StripTest : public EditorTest {
  protected:
   // Link 1 picked, timing 50, pspan 40, stren 0.
   void SetUp() override {
-    vertexAt(0, 0);
-    vertexAt(30, 40);
+    NextVertex(s, {.X = 0, .Y = 0});
+    NextVertex(s, {.X = 30, .Y = 40});
     ASSERT_TRUE(AddLink2(s, 1, 2, 50, 0.9f, 40, 0, 0, 0, 50, 1));
     s.DragState = LinkPicked;
     s.CurrentLink = 1;

@@ -8,12 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "core/numtext.h"
-#include "support/recording_controls.h"
-#include "core/validate.h"
 #include "core/construct.h"
+#include "core/numtext.h"
+#include "core/validate.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "support/recording_controls.h"
+#include "support/scene_builder.h"
 #include "without_permission_override.h"
 
 namespace velk {
@@ -128,20 +129,66 @@ Scene richScene() {
   Scene s;
   s.settings = {0.35f, 0.02f, 0.6f, 0.5f, -3.0f, 0.75f, -2.5f};
   s.EditMode = SimulateMode;
-  AddVertex(s, 100, 40, 0.5, -1.25, 0, 0, 1);
-  AddVertex(s, 160, 40, 0, 0, 0, 0, 2);
-  AddVertex(s, 130, 90.5f, -0.75, 2.125, 0, 0, 3);
-  AddVertex(s, 220.25f, 25, 1.5, 0, 25, -4.5, 0);
-  AddVertex(s, 300, 25, 0, 0, 18, 6.75, 4);
-  AddVertex(s, 2.0f / 3.0f, 1e-5f, 1.0 / 3.0, -1e-7, 0, 1e20, 1);
-  AddVertex(s, 999, 335, 12345.678901234567, 0, 7, -0.001, 2);
+  VertexAt(s, 1, {.X = 100, .Y = 40, .MomentX = 0.5, .MomentY = -1.25});
+  VertexAt(s, 2, {.X = 160, .Y = 40, .phase = 2});
+  VertexAt(s, 3, {.X = 130, .Y = 90.5f, .MomentX = -0.75, .MomentY = 2.125, .phase = 3});
+  VertexAt(s, 4,
+           {.X = 220.25f, .Y = 25, .MomentX = 1.5, .MomentC = -4.5, .Radius = 25, .phase = 0});
+  VertexAt(s, 5, {.X = 300, .Y = 25, .MomentC = 6.75, .Radius = 18, .phase = 4});
+  VertexAt(s, 6,
+           {.X = 2.0f / 3.0f, .Y = 1e-5f, .MomentX = 1.0 / 3.0, .MomentY = -1e-7, .MomentC = 1e20});
+  VertexAt(s, 7,
+           {.X = 999,
+            .Y = 335,
+            .MomentX = 12345.678901234567,
+            .MomentC = -0.001,
+            .Radius = 7,
+            .phase = 2});
+  // Two links made in the editor, then five with every field given.
   AddLink(s, 1, 2);
   AddLink(s, 2, 3);
-  AddLink2(s, 3, 1, 58.30952f, 0.75f, 25, 1.5f, 4, 58.30952f, 50, 2);
-  AddLink2(s, 4, 5, 79.75f, 0.6f, 60, -2.25f, -3, 0, 120, 3);
-  AddLink2(s, 5, 6, 1.0f / 3.0f, 1.2f, 100, 0.5f, 6, 50, 0, 4);
-  AddLink2(s, 7, 4, 1e7f, 0.9f, -5, 0, 0, 1e-30f, 200, 0);
-  AddLink2(s, 6, 7, 12, 0.9f, 40, 0, 0, 0, 180, 1);
+  LinkAt(s, 3,
+         {.id1 = 3,
+          .id2 = 1,
+          .Leng = 58.30952f,
+          .Tens = 0.75f,
+          .timing = 50,
+          .pspan = 25,
+          .stren = 4,
+          .pushr = 1.5f,
+          .lastlen = 58.30952f,
+          .phase = 2});
+  LinkAt(s, 4,
+         {.id1 = 4,
+          .id2 = 5,
+          .Leng = 79.75f,
+          .Tens = 0.6f,
+          .timing = 120,
+          .pspan = 60,
+          .stren = -3,
+          .pushr = -2.25f,
+          .phase = 3});
+  LinkAt(s, 5,
+         {.id1 = 5,
+          .id2 = 6,
+          .Leng = 1.0f / 3.0f,
+          .Tens = 1.2f,
+          .timing = 0,
+          .pspan = 100,
+          .stren = 6,
+          .pushr = 0.5f,
+          .lastlen = 50,
+          .phase = 4});
+  LinkAt(s, 6,
+         {.id1 = 7,
+          .id2 = 4,
+          .Leng = 1e7f,
+          .Tens = 0.9f,
+          .timing = 200,
+          .pspan = -5,
+          .lastlen = 1e-30f,
+          .phase = 0});
+  LinkAt(s, 7, {.id1 = 6, .id2 = 7, .Leng = 12, .Tens = 0.9f, .phase = 1});
   DeleteVertex(s, 2);  // leaves a gap: saved indices 1, 3, 4, ...
   return s;
 }

@@ -3,8 +3,9 @@
 // the same pixels as a fresh one.
 #include <QPainter>
 
-#include "full_scene.h"
 #include "render_fixture.h"
+#include "support/marked_full_scene.h"
+#include "support/scene_builder.h"
 
 namespace velk {
 namespace {
@@ -30,7 +31,7 @@ class FrameClearTest : public RenderTest {
 TEST_F(FrameClearTest, EverythingOfEarlierFramesIsCleared) {
   // A full scene with every mark: rubber band, ring, target, wheels, crosses.
   view.handles = true;
-  s = FullScene(640, 341);
+  s = MarkedFullScene(640, 341);
   s.DragState = Linking;
   s.CurrentVertex = 10;
   s.MouseX = 630;
@@ -48,8 +49,8 @@ TEST_F(FrameClearTest, EverythingOfEarlierFramesIsCleared) {
 }
 
 TEST_F(FrameClearTest, WritesByOthersAndAnotherGroundAreCleared) {
-  const int a = addVertex(100, 100), b = addVertex(120, 100);
-  addLink(a, b);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 120, .Y = 100});
+  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
   frame();
   {
     QPainter p(&r.Buffer);  // somebody draws far from the scene
@@ -65,7 +66,10 @@ TEST_F(FrameClearTest, WritesByOthersAndAnotherGroundAreCleared) {
 TEST_F(FrameClearTest, HoverRingBeyondItsLinkIsCleared) {
   // Handles and vertices off: the ring reaches further from the line than the line does.
   view.vertices = false;
-  addLink(addVertex(100, 100), addVertex(300, 100));
+  // The right end takes the lower slot, the order this scene has always had.
+  const int right = NextVertex(s, {.X = 300, .Y = 100});
+  const int left = NextVertex(s, {.X = 100, .Y = 100});
+  NextLink(s, {.id1 = left, .id2 = right, .phase = 1});
   s.HoverLink = 1;
   frame();
   s.Links[1].InUse = kFalse;
@@ -73,9 +77,9 @@ TEST_F(FrameClearTest, HoverRingBeyondItsLinkIsCleared) {
 }
 
 TEST_F(FrameClearTest, FarOffCoordinatesAndResizes) {
-  const int a = addVertex(100, 100), b = addVertex(3e9f, -3e9f);
-  addLink(a, b);
-  giveWheel(b, 30000, 0);
+  const int a = NextVertex(s, {.X = 100, .Y = 100});
+  const int b = NextVertex(s, {.X = 3e9f, .Y = -3e9f, .Radius = 30000});
+  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
   frame();
   s.Vertices[b].InUse = kFalse;
   s.Links[1].InUse = kFalse;

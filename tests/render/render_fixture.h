@@ -1,5 +1,5 @@
 // A small scene in a 640 x 341 view with the renderer and plain controls, and helpers
-// to place objects and read back pixels.
+// to draw it and read back pixels. Tests place objects with support/scene_builder.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <string>
 
 #include "core/model.h"
-#include "support/recording_controls.h"
 #include "render/renderer.h"
+#include "support/recording_controls.h"
+#include "support/scene_builder.h"
 
 namespace velk {
 
@@ -51,40 +52,6 @@ class RenderTest : public ::testing::Test {
   RenderTest() {
     SetViewGeometry(s, 640, 341);
     r.resizeBuffer(640, 341);
-  }
-
-  int addVertex(float x, float y, std::uint8_t phase = 1) {
-    for (int i = 1; i <= MaxVertices; ++i) {
-      Vertex& v = s.Vertices[i];
-      if (v.InUse == kTrue) continue;
-      v = Vertex{};
-      v.InUse = kTrue;
-      v.X = x;
-      v.Y = y;
-      v.phase = phase;
-      return i;
-    }
-    return 0;
-  }
-  int addLink(int a, int b, std::uint8_t phase = 1) {
-    for (int i = 1; i <= MaxLinks; ++i) {
-      Link& l = s.Links[i];
-      if (l.InUse == kTrue) continue;
-      l = Link{};
-      l.InUse = kTrue;
-      l.id1 = static_cast<std::int16_t>(a);
-      l.id2 = static_cast<std::int16_t>(b);
-      l.phase = phase;
-      l.timing = 180;
-      l.pspan = 40;
-      return i;
-    }
-    return 0;
-  }
-  void giveWheel(int v, int radius, float heading) {
-    s.Vertices[v].HasWheel = kTrue;
-    s.Vertices[v].Radius = static_cast<std::int16_t>(radius);
-    s.Vertices[v].heading = heading;
   }
 
   // The scene drawn as the window draws it: handles placed first, c's handlers in the yields.

@@ -6,6 +6,7 @@
 
 #include "render/sprites.h"
 #include "render_fixture.h"
+#include "support/scene_builder.h"
 
 namespace velk {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(RenderTest, VertexAtHeightZeroSitsThreeRowsAboveTheBottom) {
     SCOPED_TRACE(height);
     SetViewGeometry(s, 640, height);
     r.resizeBuffer(640, height);
-    addVertex(100, 0, 2);
+    NextVertex(s, {.X = 100, .Y = 0, .phase = 2});
     frame();
     ASSERT_EQ(r.Buffer.height(), height);
     // The dot of radius 2 is centred on row height - 3: rows height - 5 .. height - 1.
@@ -39,19 +40,24 @@ TEST_F(RenderTest, PhaseColoursOfVerticesAndLinks) {
     EXPECT_EQ(Hex(PhaseColor(phase)), Hex(k.colour));
     s.Vertices = {};
     s.Links = {};
-    const int a = addVertex(100, 100, phase);
-    const int b = addVertex(300, 100, phase);
-    addLink(a, b, phase);
+    const int a = NextVertex(s, {.X = 100, .Y = 100, .phase = phase});
+    const int b = NextVertex(s, {.X = 300, .Y = 100, .phase = phase});
+    NextLink(s, {.id1 = a, .id2 = b, .phase = phase});
     frame();
     EXPECT_EQ(at(100, Row(100)), Hex(k.colour));  // dot
     EXPECT_EQ(at(200, Row(100)), Hex(k.colour));  // link line
   }
 }
 
-// A horizontal link from (100, 101) to (202, 101): handle at view (151, 237).
+// A horizontal link from (100, 101) to (202, 101): handle at view (151, 237). The right end
+// is vertex 1, the left vertex 2, the order this scene has always had.
 class HandleMarkTest : public RenderTest {
  protected:
-  HandleMarkTest() { link = addLink(addVertex(100, 101), addVertex(202, 101)); }
+  HandleMarkTest() {
+    const int right = NextVertex(s, {.X = 202, .Y = 101});
+    const int left = NextVertex(s, {.X = 100, .Y = 101});
+    link = NextLink(s, {.id1 = left, .id2 = right, .phase = 1});
+  }
   // The ring's top-left: (151 - 4.5, 237 - 4.5) rounded halves to even = (146, 232),
   // one pixel left of and above the rounded centre minus 4.
   bool ringShown() const { return BlockShows(r.Buffer, 146, 232, r.VHoverVertex); }
@@ -89,17 +95,17 @@ TEST_F(HandleMarkTest, CrossRingAndTheirColours) {
 
 TEST_F(HandleMarkTest, RingHidesEarlierLinksAndLaterLinksPassOverIt) {
   // A red vertical link through the handle point, in a slot before or after the hovered one.
-  const int top = addVertex(151, 150), bottom = addVertex(151, 50);
+  const int top = NextVertex(s, {.X = 151, .Y = 150}), bottom = NextVertex(s, {.X = 151, .Y = 50});
   for (bool later : {false, true}) {
     SCOPED_TRACE(later);
     s.Links = {};
     int hovered;
     if (later) {
-      hovered = addLink(1, 2);
-      addLink(top, bottom, 2);
+      hovered = NextLink(s, {.id1 = 1, .id2 = 2, .phase = 1});
+      NextLink(s, {.id1 = top, .id2 = bottom, .phase = 2});
     } else {
-      addLink(top, bottom, 2);
-      hovered = addLink(1, 2);
+      NextLink(s, {.id1 = top, .id2 = bottom, .phase = 2});
+      hovered = NextLink(s, {.id1 = 1, .id2 = 2, .phase = 1});
     }
     s.HoverLink = static_cast<std::int16_t>(hovered);
     frame();
@@ -123,7 +129,7 @@ TEST_F(RenderTest, VertexSpritesAndWhichWins) {
       {"hovered and selected", true, false, true, Target},
       {"current and selected", false, true, true, Target},
   };
-  const int v = addVertex(300, 100, 2);
+  const int v = NextVertex(s, {.X = 300, .Y = 100, .phase = 2});
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     s.HoverVertex = static_cast<std::int16_t>(k.hovered ? v : 0);
@@ -173,7 +179,7 @@ TEST_F(RenderTest, SpritesAreRoundedToEvenAndClippedNotMoved) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     s.Vertices = {};
-    const int v = addVertex(k.x, k.y);
+    const int v = NextVertex(s, {.X = k.x, .Y = k.y});
     s.Selected[v] = kTrue;
     frame();
     EXPECT_TRUE(BlockShows(r.Buffer, k.left, k.top, r.VSelVertex));
@@ -190,7 +196,7 @@ TEST_F(RenderTest, RubberBandOnlyWhileLinkingInConstructMode) {
       {ConstructMode, Idle, false},       {ConstructMode, Dragging, false},
       {ConstructMode, LinkPicked, false},
   };
-  s.CurrentVertex = static_cast<std::int16_t>(addVertex(100, 100));
+  s.CurrentVertex = static_cast<std::int16_t>(NextVertex(s, {.X = 100, .Y = 100}));
   s.MouseX = 300;
   s.MouseY = static_cast<float>(Row(100));
   for (const auto& k : cases) {
@@ -205,26 +211,23 @@ TEST_F(RenderTest, RubberBandOnlyWhileLinkingInConstructMode) {
 
 TEST_F(RenderTest, ViewTogglesDecideWhatIsDrawn) {
   // A red link from (100, 100) to (300, 100), a wheel of radius 20 on its right end.
-  const int a = addVertex(100, 100), b = addVertex(300, 100);
-  giveWheel(b, 20, 0);
-  Link& l = s.Links[addLink(a, b, 2)];
-  l.timing = 50;
-  l.pspan = 20;
-  l.stren = 10;
+  const int a = NextVertex(s, {.X = 100, .Y = 100});
+  const int b = NextVertex(s, {.X = 300, .Y = 100, .Radius = 20});
+  NextLink(s, {.id1 = a, .id2 = b, .timing = 50, .pspan = 20, .stren = 10, .phase = 2});
   const int row = Row(100);
   for (int mask = 0; mask < 8; ++mask) {
     view.vertices = mask & 1;
     view.links = mask & 2;
     view.handles = mask & 4;
-    SCOPED_TRACE(testing::Message()
-                 << "vertices " << view.vertices << " links " << view.links << " handles " << view.handles);
+    SCOPED_TRACE(testing::Message() << "vertices " << view.vertices << " links " << view.links
+                                    << " handles " << view.handles);
     frame();
     EXPECT_EQ(at(100, row - 2), Hex(view.vertices ? kBlack : kWhite));  // dot above the line
     EXPECT_EQ(at(150, row), Hex(view.links ? kRed : kWhite));
     EXPECT_EQ(at(200, row - 5), Hex(view.handles ? kGrey : kWhite));     // cross at the midpoint
     EXPECT_EQ(at(300, row - 20), Hex(view.vertices ? kBlack : kWhite));  // rim
     EXPECT_EQ(at(300, row + 15), Hex(view.vertices ? kSpoke : kWhite));  // spoke at heading 0
-    EXPECT_EQ(stripAt(52, 9), Hex(kGrey));                            // strip figure stays
+    EXPECT_EQ(stripAt(52, 9), Hex(kGrey));                               // strip figure stays
   }
 }
 
@@ -234,11 +237,11 @@ TEST_F(RenderTest, SpokesTurnFromStraightDownTowardsTheRight) {
     float heading;
     int onX, onY;  // a spoke passes 15 pixels from the centre in this direction
   } cases[] = {{0, 0, 15}, {90, 15, 0}, {180, 0, -15}, {270, -15, 0}};
-  const int v = addVertex(300, 100);
+  const int v = NextVertex(s, {.X = 300, .Y = 100, .Radius = 20});
   const int cy = Row(100);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.heading);
-    giveWheel(v, 20, k.heading);
+    s.Vertices[v].heading = k.heading;
     frame();
     EXPECT_EQ(at(300 + k.onX, cy + k.onY), Hex(kSpoke));
     EXPECT_EQ(at(300 - k.onX, cy - k.onY), Hex(kWhite));  // none straight opposite
@@ -246,8 +249,8 @@ TEST_F(RenderTest, SpokesTurnFromStraightDownTowardsTheRight) {
 }
 
 TEST_F(RenderTest, SpokeRoutineSpreadsAnyNumberEvenly) {
-  const int v = addVertex(50, 50);
-  s.Vertices[v].Radius = 20;
+  const int v = NextVertex(s, {.X = 50, .Y = 50});
+  s.Vertices[v].Radius = 20;  // the radius alone, no wheel flag
   QImage img(100, 100, QImage::Format_RGB32);
   img.fill(kWhite);
   {
@@ -282,7 +285,7 @@ TEST_F(RenderTest, EmptySceneIsWhiteAndTheStripShowsOnlyItsMarks) {
 TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
   s.Vertices[0].X = 0;  // the never-live slot that out-of-range ids read
   s.Vertices[0].Y = 0;
-  const int a = addVertex(100, 50), b = addVertex(200, 150);
+  const int a = NextVertex(s, {.X = 100, .Y = 50}), b = NextVertex(s, {.X = 200, .Y = 150});
   const struct {
     int slot;
     bool live;
@@ -320,8 +323,8 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
 }
 
 TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
-  const int a = addVertex(100, 100), b = addVertex(200, 100);
-  addLink(a, b);
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
+  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
   c.onYield = [&] {
     if (c.yields == 1) s.Vertices[a].X = 400;  // between the link pass and the vertices
     if (c.yields == 2) {                       // between the vertices and the rubber band
@@ -340,7 +343,7 @@ TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
 }
 
 TEST_F(RenderTest, BufferResizedDuringAYieldIsDrawnOn) {
-  addVertex(700, 100);
+  NextVertex(s, {.X = 700, .Y = 100});
   c.onYield = [&] {
     if (c.yields == 1) r.resizeBuffer(800, 600);
   };
@@ -353,15 +356,14 @@ TEST_F(RenderTest, BufferResizedDuringAYieldIsDrawnOn) {
 TEST_F(RenderTest, WildCoordinatesDrawWithoutHarm) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const int wild[] = {addVertex(nan, 1e30f), addVertex(-inf, inf), addVertex(3e38f, -3e38f)};
-  const int calm = addVertex(300, 100, 2);
+  const int wild[] = {NextVertex(s, {.X = nan, .Y = 1e30f, .Radius = 32767, .heading = nan}),
+                      NextVertex(s, {.X = -inf, .Y = inf, .Radius = 32767, .heading = nan}),
+                      NextVertex(s, {.X = 3e38f, .Y = -3e38f, .Radius = 32767, .heading = nan})};
+  const int calm = NextVertex(s, {.X = 300, .Y = 100, .phase = 2});
   for (int w : wild) {
-    giveWheel(w, 32767, nan);
     s.Selected[w] = kTrue;
-    Link& l = s.Links[addLink(calm, w)];
-    l.stren = nan;
-    l.timing = 32767;
-    l.pspan = -32768;
+    NextLink(s,
+             {.id1 = calm, .id2 = w, .timing = 32767, .pspan = -32768, .stren = nan, .phase = 1});
   }
   view.handles = true;
   s.HoverLink = 1;
@@ -371,10 +373,8 @@ TEST_F(RenderTest, WildCoordinatesDrawWithoutHarm) {
 
 TEST_F(RenderTest, NoBufferStillRecomputesHandlesAndStrip) {
   r.resizeBuffer(0, 0);
-  const int a = addVertex(100, 100), b = addVertex(200, 100);
-  Link& l = s.Links[addLink(a, b)];
-  l.stren = 10;
-  l.timing = 50;
+  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
+  const Link& l = s.Links[NextLink(s, {.id1 = a, .id2 = b, .timing = 50, .stren = 10, .phase = 1})];
   frame();
   EXPECT_TRUE(r.Buffer.isNull());
   EXPECT_EQ(l.HandleX, 150);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render_fixture.h"
+#include "support/scene_builder.h"
 
 namespace velk {
 namespace {
@@ -15,11 +16,12 @@ struct Point {
 class StripTest : public RenderTest {
  protected:
   Link& muscle(int timing, int pspan, float stren) {
-    Link& l = s.Links[addLink(addVertex(100, 100), addVertex(200, 100))];
-    l.timing = static_cast<std::int16_t>(timing);
-    l.pspan = static_cast<std::int16_t>(pspan);
-    l.stren = stren;
-    return l;
+    // The right end takes the lower slot, the order these scenes have always had.
+    const int right = NextVertex(s, {.X = 200, .Y = 100});
+    const int left = NextVertex(s, {.X = 100, .Y = 100});
+    return s.Links[NextLink(
+        s,
+        {.id1 = left, .id2 = right, .timing = timing, .pspan = pspan, .stren = stren, .phase = 1})];
   }
   // The figures alone: the scene pass without the strip's fixed marks.
   void drawFigures() {
