@@ -43,21 +43,34 @@ std::string DescribeChange(const Document& before, const Document& after) {
 }
 
 void Gestures::begin(std::string name, GestureOptions options) {
-  if (options.ownStep && run_) endRun();
-  if (depth_++ > 0 || run_) return;  // inside another gesture or a run: part of that step
+  if (depth_++ > 0) return;              // inside another gesture: part of its step
+  if (run_ && !options.ownStep) return;  // part of the run
   before_ = doc_;
   name_ = std::move(name);
   mergeKey_ = options.mergeKey;
+  ownInRun_ = run_;
 }
 
 void Gestures::end() {
   if (depth_ == 0) return;
-  if (--depth_ > 0 || run_) return;
+  if (--depth_ > 0) return;
+  if (run_ && !ownInRun_) return;
+  if (ownInRun_) {
+    ownInRun_ = false;
+    if (before_ == doc_) return;  // nothing done (a question answered No): the run goes on
+    // The run ends where this step began, in Construct mode, and this step follows it.
+    run_ = false;
+    Document runEnd = before_;
+    runEnd.EditMode = ConstructMode;
+    recordIfChanged(kRunStepName, runBefore_, runEnd, 0);
+    recordIfChanged(name_, runEnd, doc_, mergeKey_);
+    return;
+  }
   recordIfChanged(name_, before_, doc_, mergeKey_);
 }
 
 void Gestures::rename(std::string name) {
-  if (depth_ > 0 && !run_) name_ = std::move(name);
+  if (depth_ > 0 && (!run_ || ownInRun_)) name_ = std::move(name);
 }
 
 void Gestures::beginRun() {
@@ -83,9 +96,8 @@ void Gestures::endRun() {
 }
 
 void Gestures::closeAll() {
+  while (depth_ > 0) end();
   endRun();
-  if (depth_ > 0) recordIfChanged(name_, before_, doc_, mergeKey_);
-  depth_ = 0;
 }
 
 void Gestures::recordIfChanged(const std::string& name, const Document& before,

@@ -10,9 +10,12 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUndoStack>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
+#include "core/construct.h"
 #include "core/modes.h"
 #include "core/physics.h"
 #include "core/upkeep.h"
@@ -32,6 +35,61 @@
 #include "ui/window_controls.h"
 
 namespace velk {
+namespace {
+
+// Merge keys of the history: consecutive steps with the same key become one.
+constexpr int kSpeedMergeKey = 1;            // the speed arrows, click after click
+constexpr int kTypedMergeKeyBase = 1 << 20;  // + the visit of a vertex panel box
+
+// The name of a step that loads a file: "Load Walker", "Open my-bot".
+std::string fileStepName(const char* verb, const std::string& file) {
+  return std::string(verb) + " " + std::filesystem::path(file).stem().string();
+}
+
+// What the user types into a box of the vertex panel is one history step per visit of
+// the box: the keystrokes of a visit merge into it. The program's own writes into the
+// box (the per-frame write-back) happen outside any gesture and are no step.
+class TypedEdits : public QObject {
+ public:
+  TypedEdits(QObject* parent, Gestures& g) : QObject(parent), gestures_(g) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        ++visit_;
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::InputMethod: {
+        // The box handles the event inside the gesture. An event it leaves unaccepted goes
+        // on to its parents as usual (handled a second time by the box, which ignores it
+        // again).
+        gestures_.begin("Edit Vertex", {.mergeKey = kTypedMergeKeyBase + visit_ % (1 << 20)});
+        o->event(e);
+        gestures_.end();
+        return e->isAccepted();
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  Gestures& gestures_;
+  int visit_ = 0;
+};
+
+const char* sliderStepName(Slider s) {
+  switch (s) {
+    case Slider::Wind:
+      return "Change Wind";
+    case Slider::Air:
+      return "Change Air Friction";
+    case Slider::Gravity:
+      return "Change Gravity";
+  }
+  return "Change Setting";
+}
+
+}  // namespace
 
 Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   setWindowTitle("Velk");
@@ -65,7 +123,10 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
                                                    [this] { recomputeView(); });
   globals_ = new GlobalsDialog(this, scene_, *controls_);
+  globals_->setGestures(&gestures_);
   bindEvents();
+  connect(&history_.stack(), &QUndoStack::indexChanged, this, [this] { refreshHistoryActions(); });
+  refreshHistoryActions();
 }
 
 Form1::~Form1() = default;
@@ -102,6 +163,13 @@ void Form1::buildMenus() {
   file->addSeparator()->setObjectName("mnudash");
   connect(entry(file, "mnuExit", "E&xit"), triggered, this, &QWidget::close);
 
+  QMenu* edit = menu("&Edit", "mnuEdit");
+  mnuUndo_ = entry(edit, "mnuUndo", "&Undo", "Ctrl+Z");
+  connect(mnuUndo_, triggered, this, &Form1::undo);
+  mnuRedo_ = entry(edit, "mnuRedo", "&Redo");
+  mnuRedo_->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+  connect(mnuRedo_, triggered, this, &Form1::redo);
+
   QMenu* options = menu("&Options", "mnuOpt");
   connect(entry(options, "mnuglobal", "Set Global Variables", "Ctrl+G"), triggered, this,
           &Form1::showGlobals);
@@ -125,20 +193,25 @@ void Form1::buildMenus() {
   connect(entry(mnusel_, "mnuVertexAddwheel", "Add Wheel...", "Ctrl+W"), triggered, this,
           &Form1::addWheel);
   connect(entry(mnusel_, "mnuVertexDeleteWheel", "Delete Wheel"), triggered, this,
-          [this] { DeleteWheelCommand(scene_); });
+          [this] { gestures_.run("Delete Wheel", [this] { DeleteWheelCommand(scene_); }); });
 
   mnulinkthing_ = menu("Link", "mnulinkthing");
   connect(entry(mnulinkthing_, "mnuLinkDelete", "Delete Link                Del"), triggered, this,
           &Form1::deleteCurrent);
   mnulinkthing_->addSeparator()->setObjectName("mnudash1");
-  connect(entry(mnulinkthing_, "mnuLinkLengthReset", "Reset Link Length"), triggered, this,
-          [this] { ResetLinkLengthCommand(scene_, scene_); });
-  connect(entry(mnulinkthing_, "mnuDeleteMuscle", "Delete Muscle"), triggered, this,
-          [this] { DeleteMuscleCommand(scene_, scene_); });
+  connect(entry(mnulinkthing_, "mnuLinkLengthReset", "Reset Link Length"), triggered, this, [this] {
+    gestures_.run("Reset Link Length", [this] { ResetLinkLengthCommand(scene_, scene_); });
+  });
+  connect(entry(mnulinkthing_, "mnuDeleteMuscle", "Delete Muscle"), triggered, this, [this] {
+    gestures_.run("Delete Muscle", [this] { DeleteMuscleCommand(scene_, scene_); });
+  });
 
   QMenu* mode = menu("&Mode", "mnuMode");
   connect(entry(mode, "mnuConstruct", "Construct", "F2"), triggered, this, &Form1::construct);
   connect(entry(mode, "mnuSimulate", "Simulate", "F3"), triggered, this, &Form1::simulate);
+  mode->addSeparator()->setObjectName("mnudash3");
+  mnuRestart_ = entry(mode, "mnuRestart", "&Restart Run", "Ctrl+R");
+  connect(mnuRestart_, triggered, this, &Form1::restartRun);
 
   // The object menus show only while there is a current vertex or link.
   mnusel_->menuAction()->setVisible(false);
@@ -150,7 +223,11 @@ void Form1::buildMenus() {
 void Form1::bindEvents() {
   const ControlPanel& p = *panel_;
   auto* pass = new ShortcutPassThrough(this);
-  for (Field f : {Field::X, Field::Y, Field::Radius}) p.field(f)->installEventFilter(pass);
+  auto* typed = new TypedEdits(this, gestures_);
+  for (Field f : {Field::X, Field::Y, Field::Radius}) {
+    p.field(f)->installEventFilter(pass);
+    p.field(f)->installEventFilter(typed);
+  }
   auto on = [this](auto* sender, auto signal, auto fn) { connect(sender, signal, this, fn); };
 
   // Files and presets; a toolbar button hands the focus back to the focus sink.
@@ -163,10 +240,8 @@ void Form1::bindEvents() {
     saveScene();
     controls_->focusDummy();
   });
-  on(p.Combo1, &QComboBox::activated, [this](int index) {
-    PresetChosen(scene_, *controls_, *dialogs_, paths_.presetsFolder,
-                 panel_->Combo1->itemText(index).toStdString());
-  });
+  on(p.Combo1, &QComboBox::activated,
+     [this](int index) { loadPreset(panel_->Combo1->itemText(index).toStdString()); });
 
   // Modes.
   on(p.BTNpicCon, &QToolButton::clicked, [this] { construct(); });
@@ -178,7 +253,8 @@ void Form1::bindEvents() {
     addWheel();
     controls_->focusDummy();
   });
-  on(p.btnResetLinks, &QPushButton::clicked, [this] { ResetLinksCommand(scene_, *controls_); });
+  on(p.btnResetLinks, &QPushButton::clicked,
+     [this] { gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_, *controls_); }); });
   for (Field f : {Field::X, Field::Y, Field::Radius}) {
     on(p.field(f), &QLineEdit::textChanged,
        [this, f](const QString& t) { FieldChanged(scene_, scene_, f, t.toStdString()); });
@@ -192,25 +268,42 @@ void Form1::bindEvents() {
   for (Slider which : {Slider::Wind, Slider::Air, Slider::Gravity}) {
     QSlider* widget = p.slider(which);
     // Clicks, scrolls, keys and drags all change the value; each runs the handler.
+    // A drag of the thumb is one step from press to release, any other change one step.
     on(widget, &QSlider::valueChanged, [this, which, widget] {
-      SliderHandler(which, scene_, *controls_);
+      gestures_.run(sliderStepName(which), [&] { SliderHandler(which, scene_, *controls_); });
       if (widget->isSliderDown()) controls_->showSliderTip(which);
     });
-    on(widget, &QSlider::sliderPressed, [this, which] { controls_->showSliderTip(which); });
-    on(widget, &QSlider::sliderReleased, [] { QToolTip::hideText(); });
+    on(widget, &QSlider::sliderPressed, [this, which] {
+      gestures_.begin(sliderStepName(which));
+      controls_->showSliderTip(which);
+    });
+    on(widget, &QSlider::sliderReleased, [this] {
+      gestures_.end();
+      QToolTip::hideText();
+    });
   }
 
   // The muscle cycle.
   on(p.btnPause, &QPushButton::clicked, [this] { PauseCommand(scene_, *controls_); });
-  on(p.btnRevers, &QPushButton::clicked, [this] { ReverseCommand(scene_, *controls_); });
-  on(p.UpDown1Up, &QToolButton::clicked, [this] { SpeedUpCommand(scene_, *controls_); });
-  on(p.UpDown1Down, &QToolButton::clicked, [this] { SpeedDownCommand(scene_, *controls_); });
+  on(p.btnRevers, &QPushButton::clicked,
+     [this] { gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_, *controls_); }); });
+  on(p.UpDown1Up, &QToolButton::clicked, [this] {
+    gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_, *controls_); },
+                  {.mergeKey = kSpeedMergeKey});
+  });
+  on(p.UpDown1Down, &QToolButton::clicked, [this] {
+    gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_, *controls_); },
+                  {.mergeKey = kSpeedMergeKey});
+  });
 
-  // The scene view and the strip.
+  // The scene view and the strip: from a press to its release is one gesture, named by
+  // what it did (a click adds a vertex or a link, a drag moves a vertex).
   sceneView_->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
     const float h = static_cast<float>(sceneView_->height());
     switch (kind) {
       case Surface::MouseKind::Down:
+        if (!mouseGesture_) gestures_.begin();
+        mouseGesture_ = true;
         Main_MouseDown(scene_, *controls_, button, shift, x, y, h);
         break;
       case Surface::MouseKind::Move:
@@ -218,23 +311,142 @@ void Form1::bindEvents() {
         break;
       case Surface::MouseKind::Up:
         Main_MouseUp(scene_, button, shift, x, y);
+        if (mouseGesture_) gestures_.end();
+        mouseGesture_ = false;
         break;
     }
   };
-  sceneView_->onKey = [this](int key, int shift) { Main_KeyDown(scene_, *controls_, key, shift); };
+  sceneView_->onKey = [this](int key, int shift) {
+    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key, shift); });
+  };
   p.cycleview->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
-    if (kind != Surface::MouseKind::Up) StripMouse(scene_, button, x, y);
+    if (kind == Surface::MouseKind::Up) {
+      if (stripGesture_) gestures_.end();
+      stripGesture_ = false;
+      return;
+    }
+    if (kind == Surface::MouseKind::Down && !stripGesture_) {
+      gestures_.begin("Shape Muscle");
+      stripGesture_ = true;
+    }
+    StripMouse(scene_, button, x, y);
   };
 }
 
-void Form1::newScene() { NewCommand(scene_, *controls_, *dialogs_); }
-void Form1::openScene() { OpenCommand(scene_, *controls_, *dialogs_, paths_.programFolder); }
-void Form1::saveScene() { SaveAsCommand(scene_, *dialogs_, paths_.programFolder); }
-void Form1::construct() { EnterConstructMode(scene_, *controls_); }
-void Form1::simulate() { EnterSimulateMode(scene_, *controls_); }
-void Form1::deleteCurrent() { DeleteCommand(scene_, *controls_); }
-void Form1::addWheel() { AddWheelCommand(scene_); }
+// Loads are steps of their own: during a run they end it (when they change anything).
+void Form1::newScene() {
+  gestures_.run("New Scene", [this] { NewCommand(scene_, *controls_, *dialogs_); },
+                {.ownStep = true});
+}
+
+void Form1::openScene() {
+  gestures_.begin("Open", {.ownStep = true});
+  const std::string file = OpenCommand(scene_, *controls_, *dialogs_, paths_.programFolder);
+  if (!file.empty()) gestures_.rename(fileStepName("Open", file));
+  gestures_.end();
+}
+
+void Form1::loadPreset(const std::string& name) {
+  gestures_.run(fileStepName("Load", name),
+                [&] { PresetChosen(scene_, *controls_, *dialogs_, paths_.presetsFolder, name); },
+                {.ownStep = true});
+}
+
+void Form1::saveScene() {
+  if (SaveAsCommand(scene_, *dialogs_, paths_.programFolder)) history_.stack().setClean();
+}
+
+// The user's switch to Simulate mode starts a run, the switch back ends it: the whole
+// run is one step. Each switch also writes the resume file when the document changed.
+void Form1::construct() {
+  gestures_.run("Construct Mode", [this] { EnterConstructMode(scene_, *controls_); });
+  gestures_.endRun();
+  refreshHistoryActions();
+  autosaveAtModeSwitch();
+}
+
+void Form1::simulate() {
+  gestures_.beginRun();
+  EnterSimulateMode(scene_, *controls_);
+  refreshHistoryActions();
+  autosaveAtModeSwitch();
+}
+
+void Form1::deleteCurrent() {
+  gestures_.run("Delete", [this] { DeleteCommand(scene_, *controls_); });
+}
+void Form1::addWheel() {
+  gestures_.run("Add Wheel", [this] { AddWheelCommand(scene_); });
+}
 void Form1::showGlobals() { globals_->showDialog(); }
+
+// ---- history ----------------------------------------------------------------------
+
+void Form1::undo() {
+  gestures_.closeAll();  // a run or a drag in progress is a step first
+  history_.stack().undo();
+  refreshHistoryActions();
+}
+
+void Form1::redo() {
+  gestures_.closeAll();
+  history_.stack().redo();
+  refreshHistoryActions();
+}
+
+void Form1::restartRun() {
+  if (!gestures_.inRun() || scene_.EditMode != SimulateMode) return;
+  scene_.doc() = gestures_.runStart();
+  scene_.EditMode = SimulateMode;
+  documentReplaced();
+}
+
+void Form1::documentReplaced() {
+  KeepInteractionValid(scene_);
+  ShowModeControls(scene_, *controls_, scene_.EditMode);
+  controls_->setSpeedLabel(SpeedLabelText(scene_.settings.MuscleSpeed));
+  // The sliders show the settings; the settings keep their bits whatever the sliders hold.
+  const Declares settings = scene_.settings;
+  SetSlidersFromSettings(scene_, *controls_);
+  scene_.settings = settings;
+  UpdateLinkHandles(scene_);
+  refreshHistoryActions();
+}
+
+void Form1::refreshHistoryActions() {
+  // "&" in a file's name is no mnemonic.
+  auto caption = [](const char* verb, QString step) {
+    step.replace("&", "&&");
+    return step.isEmpty() ? QString(verb) : QString(verb) + " " + step;
+  };
+  const QUndoStack& stack = history_.stack();
+  // While a run goes on, it is the step Undo would take back.
+  const bool run = gestures_.inRun();
+  mnuUndo_->setText(caption("&Undo", run ? QString(kRunStepName) : stack.undoText()));
+  mnuUndo_->setEnabled(run || stack.canUndo());
+  mnuRedo_->setText(caption("&Redo", run ? QString() : stack.redoText()));
+  mnuRedo_->setEnabled(!run && stack.canRedo());
+  mnuRestart_->setEnabled(run && scene_.EditMode == SimulateMode);
+}
+
+// ---- the resume file besides at close ---------------------------------------------
+
+bool Form1::documentUnsaved() const { return !resumeHolds_ || *resumeHolds_ != scene_.doc(); }
+
+void Form1::writeResume() {
+  autosave_.saved();  // a failed write, too, is tried again only after the delay
+  if (!resumeRead_ || !resumeWritable_ || paths_.resumeFile.empty()) return;
+  std::string error;
+  if (!File_Save(scene_, paths_.resumeFile, &error)) {
+    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
+    return;
+  }
+  resumeHolds_ = scene_.doc();
+}
+
+void Form1::autosaveAtModeSwitch() {
+  if (documentUnsaved()) writeResume();
+}
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
 
@@ -276,8 +488,18 @@ void Form1::loadResumeFile() {
     return;
   }
   std::string error;
-  if (File_Read(scene_, *controls_, paths_.resumeFile, &error) == ReadStatus::Unreadable)
-    std::fprintf(stderr, "velk: %s\n", error.c_str());
+  switch (File_Read(scene_, *controls_, paths_.resumeFile, &error)) {
+    case ReadStatus::Loaded:
+      resumeHolds_ = scene_.doc();
+      break;
+    case ReadStatus::Missing:
+      break;
+    case ReadStatus::Unreadable:
+      // Never replaced: it may hold the last scene, only unreadable for now.
+      resumeWritable_ = false;
+      std::fprintf(stderr, "velk: %s; it is left as it is\n", error.c_str());
+      break;
+  }
 }
 
 void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_, *controls_); }
@@ -292,8 +514,10 @@ void Form1::closeEvent(QCloseEvent* e) {
   // to save: writing then would replace the last scene with an empty one.
   if (!unloaded_ && resumeRead_) {
     unloaded_ = true;
+    gestures_.closeAll();
     std::string error;
-    if (!paths_.resumeFile.empty() && !File_Save(scene_, paths_.resumeFile, &error))
+    if (resumeWritable_ && !paths_.resumeFile.empty() &&
+        !File_Save(scene_, paths_.resumeFile, &error))
       std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
     globals_->close();
   }
@@ -323,7 +547,11 @@ void Form1::waitForEvents(std::uint32_t ms) {
   wake_.disarm();
 }
 
-void Form1::cycleMisc() { Cycle_Misc(scene_, *controls_); }
+void Form1::cycleMisc() {
+  Cycle_Misc(scene_, *controls_);
+  if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
+  refreshHistoryActions();
+}
 
 void Form1::cyclePhysics() {
   if (Cycle_Physics(scene_,

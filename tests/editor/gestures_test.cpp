@@ -122,7 +122,11 @@ TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
   g.beginRun();
   s.EditMode = SimulateMode;
   Cycle_Physics(s, {});
-  const Document runEnd = s;
+  // A load answered No changes nothing: the run goes on.
+  g.run("Load Walker", [] {}, {.ownStep = true});
+  EXPECT_TRUE(sink.steps.empty());
+  EXPECT_TRUE(g.inRun());
+  Document runEnd = s;
   g.run("Load Walker",
         [&] {
           s.Vertices[1].InUse = kFalse;
@@ -130,9 +134,14 @@ TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
         },
         {.ownStep = true});
   ASSERT_EQ(sink.steps.size(), 2u);
+  EXPECT_FALSE(g.inRun());
+  // The run ends where the load began, in Construct mode, and the load starts there.
+  runEnd.EditMode = ConstructMode;
   EXPECT_EQ(sink.steps[0].name, kRunStepName);
+  EXPECT_TRUE(sink.steps[0].after == runEnd);
   EXPECT_EQ(sink.steps[1].name, "Load Walker");
   EXPECT_TRUE(sink.steps[1].before == runEnd);
+  EXPECT_TRUE(sink.steps[1].after == s);
 }
 
 TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {

@@ -16,7 +16,7 @@ work=$1
 openbox >/dev/null 2>&1 &
 wm=$!
 pid=""
-trap 'kill -9 $pid 2>/dev/null; kill $wm 2>/dev/null || true' EXIT
+trap 'if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi; kill $wm 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do
   wmctrl -m >/dev/null 2>&1 && break
   sleep 0.1

@@ -186,6 +186,8 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"&File", "mnuSaveAs", "Save &As...", "Ctrl+A", -1},
       {"&File", "mnudash", "", "", -1},
       {"&File", "mnuExit", "E&xit", "", -1},
+      {"&Edit", "mnuUndo", "&Undo", "Ctrl+Z", -1},
+      {"&Edit", "mnuRedo", "&Redo", "Ctrl+Shift+Z", -1},
       {"&Options", "mnuglobal", "Set Global Variables", "Ctrl+G", -1},
       {"&Options", "mnuAutoRev", "Auto Reverse", "", 1},
       {"&View", "mnuVert", "&Vertices", "", 1},
@@ -203,12 +205,14 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"Link", "mnuDeleteMuscle", "Delete Muscle", "", -1},
       {"&Mode", "mnuConstruct", "Construct", "F2", -1},
       {"&Mode", "mnuSimulate", "Simulate", "F3", -1},
+      {"&Mode", "mnudash3", "", "", -1},
+      {"&Mode", "mnuRestart", "&Restart Run", "Ctrl+R", -1},
   };
   // Bar order.
   const QList<QAction*> bar = form->menuBar()->actions();
-  const char* order[] = {"&File", "&Options", "&View", "Vertex", "Link", "&Mode"};
-  ASSERT_EQ(bar.size(), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(bar[i]->text().toStdString(), order[i]);
+  const char* order[] = {"&File", "&Edit", "&Options", "&View", "Vertex", "Link", "&Mode"};
+  ASSERT_EQ(bar.size(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar[i]->text().toStdString(), order[i]);
   EXPECT_FALSE(w<QMenu>("mnusel")->menuAction()->isVisible());
   EXPECT_FALSE(w<QMenu>("mnulinkthing")->menuAction()->isVisible());
 

@@ -26,8 +26,10 @@ std::string DescribeChange(const Document& before, const Document& after);
 inline constexpr const char* kRunStepName = "Simulation Run";
 
 struct GestureOptions {
-  int mergeKey = 0;      // see StepSink
-  bool ownStep = false;  // closes an open run first, so that it is a step of its own (a load)
+  int mergeKey = 0;  // see StepSink
+  // A step of its own even during a run (a load): when it changes the document, the run
+  // ends where it began and it follows the run; when it changes nothing the run goes on.
+  bool ownStep = false;
 };
 
 class Gestures {
@@ -71,6 +73,7 @@ class Gestures {
   Document before_;  // the document when the outermost gesture began
   std::string name_;
   int mergeKey_ = 0;
+  bool ownInRun_ = false;  // the open gesture is an own step inside a run
   bool run_ = false;
   Document runBefore_;
 };

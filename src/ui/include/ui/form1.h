@@ -6,15 +6,19 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/controls.h"
 #include "core/frame_loop.h"
 #include "core/model.h"
 #include "core/startup.h"
+#include "editor/gestures.h"
+#include "files/autosave.h"
 #include "files/file_commands.h"
 #include "render/renderer.h"
 #include "ui/deadline_wake.h"
+#include "ui/history.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
@@ -49,6 +53,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
 
   Scene& scene() { return scene_; }
   Renderer& renderer() { return renderer_; }
+  History& history() { return history_; }
   // The controls seam over the window's widgets. The window converts to it, so that it
   // can be handed to an operation that takes the controls.
   Controls& controls();
@@ -93,11 +98,29 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void deleteCurrent();
   void addWheel();
   void showGlobals();
+  void loadPreset(const std::string& name);
 
+  // The history: undo and redo close every open gesture first; Restart Run puts the bot
+  // back where the run began and goes on simulating.
+  void undo();
+  void redo();
+  void restartRun();
+  // After the document was replaced: interaction state, mode controls, speed, sliders.
+  void documentReplaced();
+  void refreshHistoryActions();
+
+  // The resume file besides at close: at the user's mode switches and after changes.
+  bool documentUnsaved() const;
+  void writeResume();
+  void autosaveAtModeSwitch();
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
-  ViewOptions view_;  // the View menu's check marks
+  History history_{scene_, [this] { documentReplaced(); }};
+  Gestures gestures_{scene_, history_};
+  bool mouseGesture_ = false;  // a press on the scene view opened a gesture
+  bool stripGesture_ = false;  // a press on the strip opened one
+  ViewOptions view_;           // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
@@ -110,6 +133,11 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
+  QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
+
+  AutosavePolicy autosave_;
+  std::optional<Document> resumeHolds_;  // what the resume file holds, when known
+  bool resumeWritable_ = true;           // false when it existed but could not be read at start-up
 
   bool closed_ = false;
   bool unloaded_ = false;
