@@ -1,15 +1,20 @@
 #include "files/scene_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
 
 #include "core/numtext.h"
 
@@ -114,6 +119,59 @@ std::string temporaryName(const std::filesystem::path& target) {
   return name;
 }
 
+// The file a chain of symbolic links ends at, followed even when that file is missing;
+// the path itself when it is no link. A loop (more than 40 links) stops where it is.
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::path p = path;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p.lexically_normal();
+}
+
+// Writes text straight into an existing pipe, terminal or device. A pipe without a reader
+// is an error (ENXIO) rather than a wait without end.
+bool writeDirect(const std::string& path, const std::string& text, std::string* error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fail(error, path, errno);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int err = 0;
+  if (!writeAll(fd, text)) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) return fail(error, path, err);
+  return true;
+}
+
+// The process id in a temporary's name ".NAME.tmp-PID-SALT-N", if it is one of ours.
+std::optional<pid_t> temporaryOwner(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.') return std::nullopt;
+  const std::size_t tag = name.rfind(".tmp-");
+  if (tag == std::string_view::npos || tag == 0) return std::nullopt;
+  std::string_view rest = name.substr(tag + 5);
+  long long pid = 0;
+  const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (r.ec != std::errc() || r.ptr == rest.data() || *r.ptr != '-' || pid <= 0) return std::nullopt;
+  rest.remove_prefix(static_cast<std::size_t>(r.ptr - rest.data()) + 1);
+  // Two more numbers: salt and counter.
+  for (int part = 0; part < 2; ++part) {
+    unsigned long long n = 0;
+    const auto q = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    if (q.ec != std::errc() || q.ptr == rest.data()) return std::nullopt;
+    rest.remove_prefix(static_cast<std::size_t>(q.ptr - rest.data()));
+    if (part == 0) {
+      if (rest.empty() || rest[0] != '-') return std::nullopt;
+      rest.remove_prefix(1);
+    }
+  }
+  if (!rest.empty()) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
 std::string SceneText(const Document& s) {
@@ -138,25 +196,36 @@ std::string SceneText(const Document& s) {
 bool File_Save(const Document& s, const std::string& outfile, std::string* error) {
   namespace fs = std::filesystem;
   if (outfile.empty()) return fail(error, outfile, ENOENT);
-  fs::path target(outfile);
-  std::error_code ec;
-  // Saving through a symbolic link replaces the file it names, not the link.
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  if (!target.has_filename()) return fail(error, outfile, EISDIR);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return fail(error, outfile, EISDIR);
+  const std::string text = SceneText(s);
 
-  const fs::path temp = target.parent_path() / temporaryName(target);
+  // A pipe, a terminal or a device (also through a link such as /dev/stdout) is written
+  // directly: replacing it would send the data nowhere.
+  struct stat old {};
+  const bool exists = ::stat(outfile.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return fail(error, outfile, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) return writeDirect(outfile, text, error);
+
+  // Saving through symbolic links replaces the file they name, not the links, also when
+  // that file does not exist yet.
+  std::error_code ec;
+  fs::path target = exists ? fs::weakly_canonical(fs::path(outfile), ec) : linkTarget(outfile);
+  if (ec) target = outfile;
+  if (!target.has_filename()) return fail(error, outfile, EISDIR);
+  // A file that could not be opened for writing is refused, as a direct write would be.
+  if (exists) {
+    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (probe < 0) return fail(error, outfile, errno);
+    ::close(probe);
+  }
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder.string());
+  const fs::path temp = folder / temporaryName(target);
   // 0666 less the umask, as for any new file; a replaced file keeps its permissions.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return fail(error, outfile, errno);
   if (exists) (void)::fchmod(fd, old.st_mode & 07777);
 
-  const std::string text = SceneText(s);
   int err = 0;
   if (!writeAll(fd, text) || ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -166,13 +235,28 @@ bool File_Save(const Document& s, const std::string& outfile, std::string* error
     return fail(error, outfile, err);
   }
   // Make the rename itself durable; a folder that cannot be synced is no failure.
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirfd >= 0) {
     (void)::fsync(dirfd);
     ::close(dirfd);
   }
   return true;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const uid_t me = ::geteuid();
+  while (const dirent* e = ::readdir(dir)) {
+    const std::optional<pid_t> pid = temporaryOwner(e->d_name);
+    // Only a temporary whose saving process is gone: a live one may be mid-save.
+    if (!pid || *pid == ::getpid() || ::kill(*pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace velk

@@ -14,8 +14,14 @@ std::string SceneText(const Document& s);
 
 // Writes SceneText to outfile, replacing it or creating it. The text goes to a temporary
 // file in the same folder first, which is flushed to disk and renamed over the target,
-// so a failure leaves the previous file intact. On failure returns false and sets *error
-// to a message such as "Cannot write /path: Permission denied".
+// so a failure leaves the previous file intact. Symbolic links are followed to the file
+// they name (created when missing); a pipe, terminal or device is written directly; a
+// file that cannot be opened for writing is refused. The temporaries that saves killed
+// mid-way left in that folder are removed first. On failure returns false and sets
+// *error to a message such as "Cannot write /path: Permission denied".
 bool File_Save(const Document& s, const std::string& outfile, std::string* error = nullptr);
+
+// Removes the temporaries of saves into folder whose process has ended.
+void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace velk
