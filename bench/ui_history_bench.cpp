@@ -1,14 +1,20 @@
 // Benchmark of the window's history on a full scene (200 vertices, 200 links): the time of
-// one undo and one redo with 1000 steps on the stack, the time of recording a step, and
-// the memory the 1000 steps hold (counter bytes_per_step, and MB for all of them).
+// one undo and one redo with 1000 steps on the stack (alone, and through the window's menu
+// entries), the time of recording a step, and the memory the 1000 steps hold (counter
+// bytes_per_step, and MB for all of them). Goals: undo and redo under 1 ms each, 1000
+// steps under 50 MB.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "core/model.h"
 #include "files/scene_reader.h"
+#include "ui/form1.h"
 #include "ui/history.h"
 
 namespace velk {
@@ -66,7 +72,37 @@ void BM_MemoryOf1000Steps(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryOf1000Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Undo and redo through the window's menu entries: the document put back and the window
+// brought up to date with it (panels, mode pictures, speed label, sliders, handles).
+void BM_WindowUndoRedo(benchmark::State& state) {
+  QTemporaryDir dir;
+  Form1Paths paths;
+  paths.programFolder = dir.path().toStdString();
+  paths.resumeFile = paths.programFolder + "/resume.velk";
+  Form1 window(paths);
+  window.startup();
+  Scene& s = window.scene();
+  s.doc() = FullDocument();
+  Fill(window.history(), s, kUndoLimit);
+  QAction* undo = window.findChild<QAction*>("mnuUndo");
+  QAction* redo = window.findChild<QAction*>("mnuRedo");
+  for (auto _ : state) {
+    undo->trigger();
+    redo->trigger();
+  }
+  state.counters["steps"] = window.history().stack().count();
+}
+BENCHMARK(BM_WindowUndoRedo)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace velk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
