@@ -1,5 +1,6 @@
 // velk-sim: loads a scene as the window's loader does, runs physics steps without a
-// window, and writes the resulting scene (or, with --bench, the speed of the steps).
+// window, and writes the resulting scene (or, with --bench, the speed of the steps; with
+// --report, the score of the optimiser's trial).
 // Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "core/model.h"
 #include "core/physics.h"
+#include "evolve/trial.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "sim/sim_options.h"
@@ -33,6 +35,16 @@ int run(const velk::SimOptions& o) {
       return badUse("cannot read " + o.in + ": no such file");
     case ReadStatus::Unreadable:
       return badUse(error);
+  }
+
+  if (o.report) {
+    const std::string line = ReportJson(o.trial, RunTrial(doc, o.trial)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "velk-sim: cannot write to standard output\n");
+      return 1;
+    }
+    return 0;
   }
 
   // The steps run whatever mode the file was saved in.

@@ -34,6 +34,9 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     const std::vector<std::string>& args) {
   SimOptions o;
   bool haveIn = false;
+  bool goalGiven = false;
+  bool keepHeightGiven = false;
+  std::string sceneOption;  // the first option that only a scene run takes
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -52,20 +55,39 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     } else if (a == "--out") {
       if (!value(v) || v.empty()) return SimUsageError{"--out needs a file name"};
       o.out = v;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--size") {
       if (!value(v) || !parseSize(v, o.width, o.height))
         return SimUsageError{"--size needs WxH with whole numbers from 1 to 32767, not '" + v +
                              "'"};
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--no-ceiling") {
       o.ceiling = false;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--no-walls") {
       o.walls = false;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--no-auto-reverse") {
       o.autoReverse = false;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--paused") {
       o.paused = true;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--bench") {
       o.bench = true;
+      if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--goal") {
+      const auto g = value(v) ? ParseGoal(v) : std::nullopt;
+      if (!g) return SimUsageError{"--goal needs walk, walk-left or jump, not '" + v + "'"};
+      o.trial.goal = *g;
+      goalGiven = true;
+    } else if (a == "--keep-height") {
+      const auto f = value(v) ? ParseKeepHeight(v) : std::nullopt;
+      if (!f) return SimUsageError{"--keep-height needs a number from 0 to 1, not '" + v + "'"};
+      o.trial.keepHeight = *f;
+      keepHeightGiven = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return SimUsageError{"unknown option '" + a + "'"};
     } else if (haveIn) {
@@ -76,6 +98,15 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     }
   }
   if (!haveIn) return SimUsageError{"no input file"};
+  if (o.report) {
+    // The trial fixes its own set-up and prints a report, not a scene.
+    if (!sceneOption.empty()) return SimUsageError{sceneOption + " does not go with --report"};
+    if (!goalGiven) return SimUsageError{"--report needs --goal walk, walk-left or jump"};
+    o.trial.steps = o.stepsGiven ? o.steps : kDefaultTrialSteps;
+    return o;
+  }
+  if (goalGiven) return SimUsageError{"--goal goes only with --report"};
+  if (keepHeightGiven) return SimUsageError{"--keep-height goes only with --report"};
   if (o.bench && !o.stepsGiven) o.steps = kDefaultBenchSteps;
   return o;
 }

@@ -12,10 +12,11 @@ declare -A allowed=(
   [files]="files core"
   [render]="render core"
   [ui]="ui render editor files core"
-  [sim]="sim files core"
+  [evolve]="evolve files core"
+  [sim]="sim evolve files core"
   [app]="app ui render editor files core"
 )
-qt_free="core editor files sim"
+qt_free="core editor files evolve sim"
 
 faults=0
 checked=0

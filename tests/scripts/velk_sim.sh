@@ -69,6 +69,30 @@ pulsing=$("$BIN" "$WORK/muscle.velk" --steps 20 | vertices)
 check "--paused: the muscle acts as a plain spring" test "$paused" = "$spring"
 check "unpaused the muscle moves its ends" test "$pulsing" != "$spring"
 
+# --report runs the optimiser's trial and prints one JSON line of its measures.
+num='-?[0-9][0-9.e+-]*'
+report=$("$BIN" "$2/presets/Walker.velk" --report --goal walk)
+check "--report line" grep -Eqx "\{\"goal\":\"walk\",\"steps\":1000,\"keep_height\":0,\"score\":$num,\"mean_x_moved\":$num,\"highest_lowest_height\":$num,\"lowest_mean_height_ratio\":$num\}" <<<"$report"
+field() { grep -o "\"$1\":[^,}]*" <<<"$2" | cut -d: -f2; }
+check "walk scores the mean X moved" test "$(field score "$report")" = "$(field mean_x_moved "$report")"
+check "the Walker walks right" test "${report/\"score\":-/}" = "$report"
+left=$("$BIN" "$2/presets/Walker.velk" --report --goal walk-left --steps 200)
+check "walk-left scores the move left" test "$(field score "$left")" = "-$(field mean_x_moved "$left")"
+check "--steps with --report" grep -q '"steps":200,' <<<"$left"
+jump=$("$BIN" "$2/presets/Jumper.velk" --report --goal jump --steps 300)
+check "jump scores the highest lowest height" test "$(field score "$jump")" = "$(field highest_lowest_height "$jump")"
+# A stick standing on its end falls over: --keep-height 0.3 scores it 0.
+stick='VX100|Y0|D1|H0|U0|C0|R0|P1|;VX110|Y100|D2|H0|U0|C0|R0|P1|;LA1|B2|L100.4988|T0.9|S40|P0|N0|E0|M180|P1|;'
+printf '%s' "$stick" >"$WORK/stick.velk"
+lying=$("$BIN" "$WORK/stick.velk" --report --goal walk --steps 300)
+kept=$("$BIN" "$WORK/stick.velk" --report --goal walk --steps 300 --keep-height 0.3)
+check "a falling stick moves right" test "$(field score "$lying")" != 0
+check "--keep-height rejects lying down" test "$(field score "$kept")" = 0
+check "--keep-height is reported" grep -q '"keep_height":0.3,' <<<"$kept"
+# The trial has no side walls: a vertex past the right wall keeps going.
+printf '%s' 'G0;A0;VX630|Y100|D1|H2|U0|C0|R0|P1|;' >"$WORK/edge.velk"
+check "--report runs without walls" grep -q '"mean_x_moved":20,' <<<"$("$BIN" "$WORK/edge.velk" --report --goal walk --steps 10)"
+
 # --bench prints one line of steps per second instead of the scene.
 bench=$("$BIN" "$SCENES/full.velk" --bench --steps 2000)
 check "--bench line" grep -Eqx '[0-9]+ steps/s' <<<"$bench"
@@ -103,6 +127,19 @@ for size in 0x341 640x0 640 640x x341 axb 640x341x2 40000x300 -640x341; do
   check "--size '$size'" bad_use "$R" --size "$size" --out "$O"
 done
 check "--out without value" bad_use "$R" --out
+check "--report without --goal" bad_use "$R" --report
+check "--goal without --report" bad_use "$R" --goal walk --out "$O"
+check "--keep-height without --report" bad_use "$R" --keep-height 0.3 --out "$O"
+for goal in fly Walk '' walk,jump; do
+  check "--goal '$goal'" bad_use "$R" --report --goal "$goal"
+done
+for keep in 1.5 -0.1 abc '' 1e-1; do
+  check "--keep-height '$keep'" bad_use "$R" --report --goal walk --keep-height "$keep"
+done
+for opt in --no-ceiling --no-walls --no-auto-reverse --paused --bench "--size 800x400" "--out $O"; do
+  # shellcheck disable=SC2086
+  check "--report with $opt" bad_use "$R" --report --goal walk $opt
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

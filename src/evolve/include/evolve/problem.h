@@ -1,0 +1,36 @@
+// One optimisation problem: a loaded document, the links whose muscles may change and the
+// trial that scores a candidate. Read-only once made, so any number of threads may
+// evaluate candidates of it at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "evolve/genome.h"
+#include "evolve/trial.h"
+
+namespace velk {
+
+struct EvolveProblem {
+  // The document as loaded from the file (CyclePos 0, LastWallHit 0): BEST is written from
+  // it, so that it differs from the file as re-saved only in the chosen links' fields.
+  Document loaded;
+  // The document as a load of loaded's own text leaves it: what a trial of a saved result
+  // starts from, so that replaying BEST gives the very score found here.
+  Document trialBase;
+  std::vector<std::int16_t> links;  // chosen link slots, ascending
+  TrialSetup setup;
+
+  std::size_t genes() const { return kGenesPerLink * links.size(); }
+  // The trial of one candidate.
+  TrialResult Run(const Candidate& c) const;
+  // The scene text of loaded with the candidate written into it.
+  std::string ResultText(const Candidate& c) const;
+};
+
+// The problem for a document that a file load into an empty document left.
+EvolveProblem MakeProblem(const Document& loaded, LinkChoice choice, const TrialSetup& setup);
+
+}  // namespace velk

@@ -1,0 +1,32 @@
+#include "evolve/problem.h"
+
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+
+namespace velk {
+
+TrialResult EvolveProblem::Run(const Candidate& c) const {
+  Document d = trialBase;
+  ApplyCandidate(d, links, c);
+  return RunTrial(d, setup);
+}
+
+std::string EvolveProblem::ResultText(const Candidate& c) const {
+  Document d = loaded;
+  ApplyCandidate(d, links, c);
+  return SceneText(d);
+}
+
+EvolveProblem MakeProblem(const Document& loaded, LinkChoice choice, const TrialSetup& setup) {
+  EvolveProblem p;
+  p.loaded = loaded;
+  // A saved number keeps 7 (or 15) significant digits: the trial starts from what a load
+  // of the saved text gives. Each field is written and read on its own, and the chosen
+  // fields are whole numbers, so a load of ResultText(c) equals trialBase with c applied.
+  LoadDocument(p.trialBase, SceneText(loaded));
+  p.links = ChosenLinks(p.trialBase, choice);
+  p.setup = setup;
+  return p;
+}
+
+}  // namespace velk

@@ -1,0 +1,150 @@
+#include "evolve/trial.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace velk {
+namespace {
+
+// Mean X, mean Y and lowest Y of the live vertices, summed in slot order in double.
+struct Shape {
+  double meanX = 0;
+  double meanY = 0;
+  double lowestY = 0;
+};
+
+Shape Measure(const Document& d, const std::vector<int>& live) {
+  Shape s;
+  if (live.empty()) return s;
+  double sumX = 0;
+  double sumY = 0;
+  double lowest = d.Vertices[live.front()].Y;
+  for (int i : live) {
+    const Vertex& v = d.Vertices[i];
+    sumX += v.X;
+    sumY += v.Y;
+    lowest = std::min(lowest, static_cast<double>(v.Y));
+  }
+  const double n = static_cast<double>(live.size());
+  s.meanX = sumX / n;
+  s.meanY = sumY / n;
+  s.lowestY = lowest;
+  return s;
+}
+
+}  // namespace
+
+std::optional<Goal> ParseGoal(std::string_view name) {
+  if (name == "walk") return Goal::Walk;
+  if (name == "walk-left") return Goal::WalkLeft;
+  if (name == "jump") return Goal::Jump;
+  return std::nullopt;
+}
+
+std::optional<double> ParseKeepHeight(std::string_view text) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, v, std::chars_format::fixed);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end || !(v >= 0 && v <= 1))
+    return std::nullopt;
+  return v;
+}
+
+const char* GoalName(Goal g) {
+  switch (g) {
+    case Goal::Walk:
+      return "walk";
+    case Goal::WalkLeft:
+      return "walk-left";
+    case Goal::Jump:
+      return "jump";
+  }
+  return "walk";
+}
+
+PhysicsInputs TrialInputs() {
+  PhysicsInputs in;
+  in.ceiling = true;
+  in.walls = false;
+  in.autoReverse = false;
+  in.paused = false;
+  in.heldVertex = 0;
+  SetInputsView(in, 640, 341);  // RightWall 637, Ceiling 335
+  return in;
+}
+
+TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
+  Document d = loaded;
+  d.EditMode = SimulateMode;
+  const PhysicsInputs in = TrialInputs();
+
+  // The steps neither add nor remove vertices: the live slots are found once.
+  std::vector<int> live;
+  for (int i = 1; i <= MaxVertices; ++i)
+    if (d.Vertices[i].InUse == kTrue) live.push_back(i);
+
+  const Shape start = Measure(d, live);
+  double highestLowest = start.lowestY;
+  double lowestMeanY = start.meanY;
+  Shape now = start;
+  for (unsigned long long step = 0; step < setup.steps; ++step) {
+    Cycle_Physics(d, in);
+    now = Measure(d, live);
+    highestLowest = std::max(highestLowest, now.lowestY);
+    lowestMeanY = std::min(lowestMeanY, now.meanY);
+  }
+
+  TrialResult r;
+  r.meanXMoved = now.meanX - start.meanX;
+  r.highestLowest = highestLowest;
+  r.lowestHeightRatio = start.meanY > 0 ? lowestMeanY / start.meanY : 1.0;
+  switch (setup.goal) {
+    case Goal::Walk:
+      r.score = r.meanXMoved;
+      break;
+    case Goal::WalkLeft:
+      r.score = -r.meanXMoved;
+      break;
+    case Goal::Jump:
+      r.score = r.highestLowest;
+      break;
+  }
+  // A run that lay down, or whose measures left the finite range, earns nothing.
+  r.rejected = r.lowestHeightRatio < setup.keepHeight || !std::isfinite(r.score) ||
+               !std::isfinite(r.lowestHeightRatio);
+  if (r.rejected) r.score = 0;
+  return r;
+}
+
+std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0) return "0";  // also for -0, which JSON readers treat alike anyway
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest round trip
+  return std::string(buf, res.ptr);
+}
+
+std::string ReportFields(const TrialSetup& setup, const TrialResult& r) {
+  std::string s;
+  s += "\"goal\":\"";
+  s += GoalName(setup.goal);
+  s += "\",\"steps\":" + std::to_string(setup.steps);
+  s += ",\"keep_height\":" + JsonNumber(setup.keepHeight);
+  s += ",\"score\":" + JsonNumber(r.score);
+  s += ",\"mean_x_moved\":" + JsonNumber(r.meanXMoved);
+  s += ",\"highest_lowest_height\":" + JsonNumber(r.highestLowest);
+  s += ",\"lowest_mean_height_ratio\":" + JsonNumber(r.lowestHeightRatio);
+  return s;
+}
+
+std::string ReportJson(const TrialSetup& setup, const TrialResult& r) {
+  // Appended piece by piece: GCC 12 gives a false -Wrestrict for "literal" + string.
+  std::string s(1, '{');
+  s += ReportFields(setup, r);
+  s += '}';
+  return s;
+}
+
+}  // namespace velk

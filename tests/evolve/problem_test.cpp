@@ -1,0 +1,157 @@
+// Tests of the problem and batch evaluation: a saved result replays to the very score of
+// its evaluation, the saved text differs from the input only in the chosen fields, and a
+// batch gives the same scores in candidate order on any number of threads.
+#include "evolve/problem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "evolve/batch.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+
+namespace velk {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+Document Load(std::string_view text) {
+  Document d;
+  LoadDocument(d, text);
+  return d;
+}
+
+std::string Preset(const char* name) {
+  return ReadFile(std::string(VELK_SOURCE_DIR) + "/presets/" + name + ".velk");
+}
+
+// A candidate drawn from the bounds with a fixed seed.
+Candidate Draw(std::size_t genes, std::mt19937& rng) {
+  const Candidate lo = LowerBounds(genes / kGenesPerLink);
+  const Candidate hi = UpperBounds(genes / kGenesPerLink);
+  Candidate c(genes);
+  for (std::size_t g = 0; g < genes; ++g)
+    c[g] = std::uniform_int_distribution<int>(lo[g], hi[g])(rng);
+  return c;
+}
+
+// Records split at ";", fields of vertex and link records at "|".
+std::vector<std::vector<std::string>> Records(const std::string& text) {
+  std::vector<std::vector<std::string>> out;
+  std::stringstream records(text);
+  std::string r;
+  while (std::getline(records, r, ';')) {
+    std::vector<std::string> fields;
+    std::stringstream fs(r);
+    std::string f;
+    while (std::getline(fs, f, '|')) fields.push_back(f);
+    out.push_back(fields);
+  }
+  return out;
+}
+
+bool SameResult(const TrialResult& a, const TrialResult& b) {
+  return a.score == b.score && a.meanXMoved == b.meanXMoved && a.highestLowest == b.highestLowest &&
+         a.lowestHeightRatio == b.lowestHeightRatio && a.rejected == b.rejected;
+}
+
+// A scene whose numbers need more digits than the file keeps: a load of the saved text is
+// not the document first loaded. The trial of a saved result must still replay exactly.
+const char* kLongDigits =
+    "G0.4;A0.01;C3;VX60.123456789|Y35.98765432|D1|H0.1234567890123456789|U0|;"
+    "VX90.55555555|Y35.1|D2|;VX75.3333333|Y61.7777777|D3|;"
+    "LA1|B2|L30.4444444|T0.9|S40|N10|M50|P1|;LA2|B3|L29.9999999|T0.9|S30|N-5|M150|P1|;"
+    "LA3|B1|L30.1234567|T0.9|S40|N0|M180|P1|;";
+
+TEST(EvolveProblem, SavedResultReplaysExactly) {
+  for (const std::string& text : {std::string(kLongDigits), Preset("Walker")}) {
+    for (const TrialSetup& setup :
+         {TrialSetup{Goal::Walk, 300, 0}, TrialSetup{Goal::Jump, 300, 0.2}}) {
+      const EvolveProblem p = MakeProblem(Load(text), LinkChoice::All, setup);
+      std::mt19937 rng(7);
+      for (int k = 0; k < 4; ++k) {
+        const Candidate c = Draw(p.genes(), rng);
+        const TrialResult found = p.Run(c);
+        const TrialResult replay = RunTrial(Load(p.ResultText(c)), setup);
+        EXPECT_TRUE(SameResult(found, replay)) << found.score << " vs " << replay.score;
+        if (setup.keepHeight == 0) EXPECT_NE(found.score, 0);
+      }
+    }
+  }
+  // For the long digits the load of the saved text differs from the first load, so the
+  // replay above needed the trial's own base.
+  const Document loaded = Load(kLongDigits);
+  EXPECT_NE(Load(SceneText(loaded)), loaded);
+}
+
+TEST(EvolveProblem, ResultDiffersOnlyInChosenFields) {
+  const Document loaded = Load(Preset("Walker"));
+  for (LinkChoice choice : {LinkChoice::Muscles, LinkChoice::All}) {
+    SCOPED_TRACE(LinkChoiceName(choice));
+    const EvolveProblem p = MakeProblem(loaded, choice, TrialSetup{});
+    EXPECT_EQ(p.links.size(), choice == LinkChoice::All ? 23u : 8u);
+    std::mt19937 rng(3);
+    const Candidate c = Draw(p.genes(), rng);
+    const auto before = Records(SceneText(loaded));
+    const auto after = Records(p.ResultText(c));
+    ASSERT_EQ(before.size(), after.size());
+    std::size_t linkRecord = 0;
+    std::size_t changedFields = 0;
+    for (std::size_t r = 0; r < before.size(); ++r) {
+      ASSERT_EQ(before[r].size(), after[r].size());
+      const bool isLink = !before[r].empty() && before[r][0][0] == 'L';
+      const bool chosen = isLink && std::count(p.links.begin(), p.links.end(),
+                                               static_cast<std::int16_t>(linkRecord + 1)) > 0;
+      for (std::size_t f = 0; f < before[r].size(); ++f) {
+        if (before[r][f] == after[r][f]) continue;
+        ++changedFields;
+        // Only the S (pspan), N (stren) and M (timing) fields of a chosen link may change.
+        EXPECT_TRUE(chosen &&
+                    (after[r][f][0] == 'S' || after[r][f][0] == 'N' || after[r][f][0] == 'M'))
+            << "record " << r << " field " << after[r][f];
+      }
+      if (isLink) ++linkRecord;
+    }
+    EXPECT_GT(changedFields, p.links.size());  // the candidate did change the links
+  }
+}
+
+TEST(EvolveBatch, SameScoresInOrderOnAnyThreads) {
+  const EvolveProblem p =
+      MakeProblem(Load(Preset("Jumper")), LinkChoice::Muscles, TrialSetup{Goal::Jump, 200, 0.0});
+  std::mt19937 rng(11);
+  std::vector<std::vector<Candidate>> batches;
+  for (std::size_t n : {0u, 1u, 7u, 40u}) {
+    std::vector<Candidate> b;
+    for (std::size_t i = 0; i < n; ++i) b.push_back(Draw(p.genes(), rng));
+    batches.push_back(b);
+  }
+  for (unsigned threads : {1u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    ThreadBatchEvaluator eval(p, threads);
+    EXPECT_EQ(eval.threads(), threads);
+    for (const auto& b : batches) {  // one evaluator serves batch after batch
+      std::vector<double> expected(b.size());
+      EvaluateRange(p, b, 0, b.size(), expected.data());
+      EXPECT_EQ(eval.Evaluate(b), expected);
+    }
+  }
+  // The scores differ between candidates: the order is really checked.
+  std::vector<double> s(batches[3].size());
+  EvaluateRange(p, batches[3], 0, s.size(), s.data());
+  EXPECT_GT(std::set<double>(s.begin(), s.end()).size(), 10u);
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,169 @@
+// Tests of the optimiser's trial: its fixed set-up (walls off, ceiling on, 640 x 341 view,
+// Auto Reverse off), the three goals' measures, --keep-height's rejection, and the report.
+#include "evolve/trial.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "files/scene_reader.h"
+
+namespace velk {
+namespace {
+
+Document Load(std::string_view text) {
+  Document d;
+  LoadDocument(d, text);
+  return d;
+}
+
+TEST(EvolveTrial, ParseGoalAndKeepHeight) {
+  EXPECT_EQ(ParseGoal("walk"), Goal::Walk);
+  EXPECT_EQ(ParseGoal("walk-left"), Goal::WalkLeft);
+  EXPECT_EQ(ParseGoal("jump"), Goal::Jump);
+  for (const char* bad : {"", "Walk", "walk ", "left", "jumps"})
+    EXPECT_FALSE(ParseGoal(bad)) << bad;
+  for (Goal g : {Goal::Walk, Goal::WalkLeft, Goal::Jump}) EXPECT_EQ(ParseGoal(GoalName(g)), g);
+
+  const struct {
+    const char* text;
+    double value;  // -1: rejected
+  } cases[] = {{"0", 0},     {"1", 1}, {"0.3", 0.3}, {".5", 0.5},  {"1.0", 1},  {"1.01", -1},
+               {"-0.1", -1}, {"", -1}, {"0.3x", -1}, {"1e-1", -1}, {"nan", -1}, {" 0.3", -1}};
+  for (const auto& c : cases) {
+    const auto v = ParseKeepHeight(c.text);
+    if (c.value < 0) {
+      EXPECT_FALSE(v) << c.text;
+    } else {
+      ASSERT_TRUE(v) << c.text;
+      EXPECT_EQ(*v, c.value) << c.text;
+    }
+  }
+}
+
+// Scenes without gravity or air, whose vertices move at known speeds: each measure follows
+// from the speeds. Vertex records: X, Y, D, H (MomentX), U (MomentY).
+struct MeasureCase {
+  const char* name;
+  const char* scene;
+  unsigned long long steps;
+  double meanXMoved, highestLowest, lowestHeightRatio;
+};
+
+const MeasureCase kMeasureCases[] = {
+    // One vertex moving right 2 per step.
+    {"drift right", "G0;A0;VX100|Y100|D1|H2|U0|;", 10, 20, 100, 1},
+    // Past the right wall of the view (637): the trial has no side walls.
+    {"through the right wall", "G0;A0;VX630|Y100|D1|H2|U0|;", 10, 20, 100, 1},
+    {"through the left wall", "G0;A0;VX5|Y100|D1|H-2|U0|;", 10, -20, 100, 1},
+    // Two vertices, one still: the mean moves half as far.
+    {"mean of two", "G0;A0;VX100|Y100|D1|H4|U0|;VX300|Y100|D2|H0|U0|;", 10, 20, 100, 1},
+    // Rising 1 per step from the floor: the lowest vertex reaches 50.
+    {"rising", "G0;A0;VX100|Y0|D1|H0|U1|;", 50, 0, 50, 1},
+    // The ceiling of the 640 x 341 view (335) is on and stops the rise, bouncing it back
+    // down at 0.4 of its speed: 335 is the highest point.
+    {"ceiling on", "G0;A0;VX100|Y330|D1|H0|U1|;", 10, 0, 335, 1},
+    // The lowest of two decides the jump.
+    {"lowest decides", "G0;A0;VX100|Y0|D1|H0|U1|;VX200|Y40|D2|H0|U0|;", 50, 0, 40, 1},
+    // Falling 1 per step from 100 to 40: the mean height falls to 0.4 of its start, while the
+    // start is the highest of the lowest vertex.
+    {"falling", "G0;A0;VX100|Y100|D1|H0|U-1|;", 60, 0, 100, 0.4},
+    // A start on the floor has no height to lose: the ratio is 1.
+    {"start on the floor", "G0;A0;VX100|Y0|D1|H0|U0|;", 10, 0, 0, 1},
+};
+
+TEST(EvolveTrial, MeasuresTable) {
+  for (const MeasureCase& c : kMeasureCases) {
+    SCOPED_TRACE(c.name);
+    const Document d = Load(c.scene);
+    TrialSetup s;
+    s.steps = c.steps;
+    const TrialResult walk = RunTrial(d, s);
+    EXPECT_DOUBLE_EQ(walk.meanXMoved, c.meanXMoved);
+    EXPECT_DOUBLE_EQ(walk.highestLowest, c.highestLowest);
+    EXPECT_DOUBLE_EQ(walk.lowestHeightRatio, c.lowestHeightRatio);
+    EXPECT_FALSE(walk.rejected);
+    // Each goal scores its own measure of the same run.
+    EXPECT_EQ(walk.score, walk.meanXMoved);
+    s.goal = Goal::WalkLeft;
+    EXPECT_EQ(RunTrial(d, s).score, -walk.meanXMoved);
+    s.goal = Goal::Jump;
+    EXPECT_EQ(RunTrial(d, s).score, walk.highestLowest);
+  }
+}
+
+// Every trial runs in the same set-up, whatever the window's switches were.
+TEST(EvolveTrial, FixedInputs) {
+  const PhysicsInputs in = TrialInputs();
+  EXPECT_TRUE(in.ceiling);
+  EXPECT_FALSE(in.walls);
+  EXPECT_FALSE(in.autoReverse);
+  EXPECT_FALSE(in.paused);
+  EXPECT_EQ(in.heldVertex, 0);
+  EXPECT_EQ(in.RightWall, 637.0f);
+  EXPECT_EQ(in.Ceiling, 335.0f);
+}
+
+// A stick standing on one end topples and lies on the floor: with --keep-height 0.3 it
+// earns nothing, although it moved right while falling.
+TEST(EvolveTrial, KeepHeightRejectsLyingDown) {
+  const Document stick = Load(
+      "VX100|Y0|D1|H0|U0|C0|R0|P1|;VX110|Y100|D2|H0|U0|C0|R0|P1|;"
+      "LA1|B2|L100.4988|T0.9|S40|P0|N0|E0|M180|P1|;");
+  TrialSetup s;
+  s.steps = 300;
+  const TrialResult free = RunTrial(stick, s);
+  ASSERT_GT(free.meanXMoved, 10);
+  ASSERT_LT(free.lowestHeightRatio, 0.3);
+  EXPECT_EQ(free.score, free.meanXMoved);
+
+  for (double keep : {0.3, 1.0}) {
+    s.keepHeight = keep;
+    const TrialResult held = RunTrial(stick, s);
+    EXPECT_TRUE(held.rejected);
+    EXPECT_EQ(held.score, 0);
+    EXPECT_EQ(held.meanXMoved, free.meanXMoved);  // the measures are still reported
+  }
+  // A falling vertex reaches 0.4 of its start: 0.4 keeps it (not below), 0.41 does not.
+  const Document falling = Load("G0;A0;VX100|Y100|D1|H1|U-1|;");
+  s.steps = 60;
+  s.keepHeight = 0.4;
+  EXPECT_FALSE(RunTrial(falling, s).rejected);
+  EXPECT_EQ(RunTrial(falling, s).score, 60);
+  s.keepHeight = 0.41;
+  EXPECT_TRUE(RunTrial(falling, s).rejected);
+}
+
+TEST(EvolveTrial, ReportLine) {
+  const Document d = Load("G0;A0;VX100|Y100|D1|H2|U0|;");
+  TrialSetup s;
+  s.steps = 10;
+  s.keepHeight = 0.3;
+  EXPECT_EQ(ReportJson(s, RunTrial(d, s)),
+            "{\"goal\":\"walk\",\"steps\":10,\"keep_height\":0.3,\"score\":20,"
+            "\"mean_x_moved\":20,\"highest_lowest_height\":100,"
+            "\"lowest_mean_height_ratio\":1}");
+  s.goal = Goal::WalkLeft;
+  EXPECT_NE(ReportJson(s, RunTrial(d, s)).find("\"goal\":\"walk-left\",\"steps\":10,"),
+            std::string::npos);
+  EXPECT_NE(ReportJson(s, RunTrial(d, s)).find("\"score\":-20,"), std::string::npos);
+}
+
+TEST(EvolveTrial, JsonNumbersReadBackExactly) {
+  for (double v : {0.1, 1.0 / 3, -261.7102262056791, 1e300, 5e-324, 123456789.0, -0.5}) {
+    const std::string t = JsonNumber(v);
+    double back = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), back);
+    ASSERT_EQ(r.ptr, t.data() + t.size()) << t;
+    EXPECT_EQ(back, v) << t;
+  }
+  EXPECT_EQ(JsonNumber(std::numeric_limits<double>::infinity()), "null");
+  EXPECT_EQ(JsonNumber(std::nan("")), "null");
+  EXPECT_EQ(JsonNumber(-0.0), "0");
+}
+
+}  // namespace
+}  // namespace velk
