@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
 
   velk::Form1 window(paths);
   window.runLoop();
-  return 0;
+  // 1 when the scene could not be saved at close (the user chose to discard it).
+  return window.exitCode();
 }

@@ -1,6 +1,7 @@
 #include "core/upkeep.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -9,19 +10,26 @@
 namespace velk {
 namespace {
 
-// Integer part of a position as decimal text. floor rounds towards minus infinity; the
-// result is clamped to +-9.2e18, inside the 64-bit range, before it is converted (every
-// float of smaller magnitude is a whole number that converts exactly, so the text reads
-// back as the same float). A NaN, which has no integer part, is written as 0.
+// Integer part of a position as decimal text. floor rounds towards minus infinity. Every
+// whole float is written with all its digits, also beyond the 64-bit range (1E+30 has 31),
+// so the text reads back as the same float and the write-back never moves the vertex. A
+// NaN, which has no integer part, is written as 0; an infinity as "inf", which the change
+// handler does not take.
 std::string integerPartText(float v) {
   if (std::isnan(v)) return "0";
-  const double whole = std::clamp(std::floor(static_cast<double>(v)), -9.2e18, 9.2e18);
-  return FormatWhole(static_cast<long long>(whole));
+  const double whole = std::floor(static_cast<double>(v));
+  if (std::fabs(whole) < 9.2e18) return FormatWhole(static_cast<long long>(whole));
+  char text[400];
+  const auto r = std::to_chars(text, text + sizeof text, whole, std::chars_format::fixed, 0);
+  return std::string(text, r.ptr);
 }
 
-// Row of the marker's top-left corner, two rows above the apex: 17 - stren in double (a float difference could
-// round 16.50000003 to 16.5 and then to the wrong even neighbour), rounded to the nearest
-// whole number (halves to even) and clamped to the 16-bit range before the conversion.
+bool liveVertex(const Document& d, int i) { return validIndex(i) && d.Vertices[i].InUse == kTrue; }
+bool liveLink(const Document& d, int k) { return validIndex(k) && d.Links[k].InUse == kTrue; }
+
+// Row of the marker's top-left corner, two rows above the apex: 17 - stren in double (a float
+// difference could round 16.50000003 to 16.5 and then to the wrong even neighbour), rounded to the
+// nearest whole number (halves to even) and clamped to the 16-bit range before the conversion.
 int markerRow(float stren) {
   constexpr int kMarkerBaseline = StripBaseline - 2;  // the 5 x 5 marker's centre on the apex
   const double row = std::nearbyint(kMarkerBaseline - static_cast<double>(stren));
@@ -47,12 +55,6 @@ void showPickedLink(Scene& s, Controls& c, const Link& l) {
 }
 
 void showCurrentVertex(Scene& s, Controls& c) {
-  // An index outside the table names no vertex: it is treated as none.
-  if (!validIndex(s.CurrentVertex)) {
-    c.setVertexBoxVisible(false);
-    c.setLinkBoxVisible(false);
-    return;
-  }
   const std::string caption = "Vertex " + std::to_string(s.CurrentVertex);
   if (c.vertexBoxCaption() != caption) c.setVertexBoxCaption(caption);
   c.setVertexBoxVisible(true);
@@ -60,10 +62,14 @@ void showCurrentVertex(Scene& s, Controls& c) {
   c.setPositionFieldsEnabled(s.EditMode == ConstructMode);
   // Written every frame: a write that changes a field runs its change handler at once,
   // which stores the whole number back into the vertex before the next field is written.
-  // The vertex is read afresh for each field for that reason.
-  c.setFieldText(Field::X, integerPartText(s.Vertices[s.CurrentVertex].X));
-  c.setFieldText(Field::Y, integerPartText(s.Vertices[s.CurrentVertex].Y));
-  c.setFieldText(Field::Radius, FormatWhole(s.Vertices[s.CurrentVertex].Radius));
+  // The vertex is read afresh for each field for that reason. A box the user is typing
+  // into is left alone, or the write-back would fight the keystrokes.
+  auto write = [&c](Field f, const std::string& text) {
+    if (!c.fieldEditing(f)) c.setFieldText(f, text);
+  };
+  write(Field::X, integerPartText(s.Vertices[s.CurrentVertex].X));
+  write(Field::Y, integerPartText(s.Vertices[s.CurrentVertex].Y));
+  write(Field::Radius, FormatWhole(s.Vertices[s.CurrentVertex].Radius));
 }
 
 }  // namespace
@@ -73,21 +79,22 @@ void Cycle_Misc(Scene& s, Controls& c) {
   c.clearStrip();
   // 2. Only a picked link stays current.
   if (s.DragState != LinkPicked) s.CurrentLink = 0;
-  // 3. A picked link shows the link panel, unless it is no longer live: then nothing
-  //    changes until the next press.
-  if (s.DragState == LinkPicked) {
-    if (validIndex(s.CurrentLink) && s.Links[s.CurrentLink].InUse == kTrue)
-      showPickedLink(s, c, s.Links[s.CurrentLink]);
-  } else if (s.CurrentVertex == 0) {
-    // 4. Nothing current: both panels hide, uncovering "No Selection".
+  // 3. A picked live link shows the link panel, a live current vertex the vertex panel.
+  // 4. Nothing live current (none, or freed by Delete, New or a load): both panels hide,
+  //    uncovering "No Selection".
+  const bool link = s.DragState == LinkPicked && liveLink(s, s.CurrentLink);
+  const bool vertex = s.DragState != LinkPicked && liveVertex(s, s.CurrentVertex);
+  if (link) {
+    showPickedLink(s, c, s.Links[s.CurrentLink]);
+  } else if (vertex) {
+    showCurrentVertex(s, c);
+  } else {
     c.setVertexBoxVisible(false);
     c.setLinkBoxVisible(false);
-  } else {
-    showCurrentVertex(s, c);
   }
-  // 5. The object menus follow the two current indices in every case.
-  c.setMenuVisible(Menu::Link, s.CurrentLink > 0);
-  c.setMenuVisible(Menu::Vertex, s.CurrentVertex > 0);
+  // 5. The object menus follow the live current objects in every case.
+  c.setMenuVisible(Menu::Link, liveLink(s, s.CurrentLink));
+  c.setMenuVisible(Menu::Vertex, liveVertex(s, s.CurrentVertex));
 }
 
 }  // namespace velk

@@ -1,7 +1,7 @@
 #include "editor/mouse.h"
 
-#include "editor/commands.h"
 #include "core/construct.h"
+#include "editor/commands.h"
 
 namespace velk {
 namespace {
@@ -84,7 +84,7 @@ void Main_MouseMove(Scene& s, int /*button*/, int /*shift*/, float x, float y, f
   s.HoverLink = 0;
 }
 
-void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, float y,
+bool Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, float y,
                     float mainHeight) {
   const float mx = x;
   const float my = modelY(y, mainHeight);
@@ -106,7 +106,7 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
     v = 0;
   }
 
-  if (button != LeftButton) return;  // the middle button does nothing at all
+  if (button != LeftButton) return false;  // the middle button does nothing at all
 
   if (s.EditMode == SimulateMode) {
     // Grab the vertex under the pointer, or slot 0 (nothing) on empty space or a handle.
@@ -117,21 +117,21 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
     s.DragState = Dragging;
     s.HeldVertex = static_cast<std::int16_t>(v);
     s.CurrentLink = 0;
-    return;
+    return false;
   }
 
   // Construct mode. Shift alone flips the hovered vertex's selection and nothing else;
   // Ctrl, Alt and combinations count as no modifier.
   if (shift == ShiftBit) {
     if (v > 0) ToggleSelction(s, v);
-    return;
+    return false;
   }
 
   if (s.DragState == Linking && l == 0) {
     if (v == 0) {
       // Empty space: a new vertex continues the chain from itself.
       const int n = newVertex(s, mx, my);
-      if (n == 0) return;  // table full: the chain stays as it was
+      if (n == 0) return true;  // table full: the chain stays as it was
       linkToChain(s, n);
       s.DragVertex = static_cast<std::int16_t>(n);
     } else {
@@ -141,16 +141,16 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
       s.CurrentVertex = static_cast<std::int16_t>(v);
       s.Selected[v] = kTrue;
     }
-    return;
+    return false;
   }
 
   if (s.DragState == Idle && v == 0 && l == 0) {
     // Empty space: a new vertex starts a chain.
     const int n = newVertex(s, mx, my);
-    if (n == 0) return;  // table full: still Idle
+    if (n == 0) return true;  // table full: still Idle
     s.DragVertex = static_cast<std::int16_t>(n);
     s.DragState = Linking;
-    return;
+    return false;
   }
 
   if (v > 0) {
@@ -162,15 +162,16 @@ void Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, f
     s.DragState = Dragging;
     s.HeldVertex = static_cast<std::int16_t>(v);
     s.CurrentLink = 0;
-    return;
+    return false;
   }
 
   if (l > 0) {
     // A handle in any state, also while a chain is drawn: pick the link, end the chain.
     pickLink(s, l);
-    return;
+    return false;
   }
   // Empty space while a link is picked or a vertex dragged: nothing happens.
+  return false;
 }
 
 void Main_MouseUp(Scene& s, int button, int /*shift*/, float /*x*/, float /*y*/) {

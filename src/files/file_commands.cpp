@@ -34,9 +34,13 @@ bool checkReadable(FileDialogs& d, const std::string& path) {
   return false;
 }
 
+// Loads the file; a failure, or what the load had to leave out, is told once.
 void load(Scene& s, Controls& c, FileDialogs& d, const std::string& path) {
-  std::string error;
-  if (File_Read(s, c, path, &error) == ReadStatus::Unreadable) d.reportError(kOpenTitle, error);
+  std::string error, report;
+  if (File_Read(s, c, path, &error, &report) == ReadStatus::Unreadable)
+    d.reportError(kOpenTitle, error);
+  else if (!report.empty())
+    d.reportError(kOpenTitle, report);
 }
 
 }  // namespace

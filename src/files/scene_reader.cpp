@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/numtext.h"
 #include "core/construct.h"
 #include "core/modes.h"
+#include "core/numtext.h"
 #include "core/slider_ranges.h"
 #include "files/sliders.h"
 
@@ -51,6 +51,12 @@ std::int16_t whole16(std::optional<std::string_view> t, std::int16_t absent) {
 
 std::uint8_t wholeByte(std::optional<std::string_view> t, std::uint8_t absent) {
   return static_cast<std::uint8_t>(readWhole(t, 0, 255).value_or(absent));
+}
+
+bool hasFreeLinkSlot(const Document& d) {
+  for (int k = 1; k <= MaxLinks; ++k)
+    if (d.Links[k].InUse != kTrue) return true;
+  return false;
 }
 
 char upperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
@@ -186,6 +192,8 @@ void SceneReader::parseVertex(std::string_view fields) {
   const std::int16_t slot = PlaceVertex(
       s_, readSingle(x).value_or(0.0f), readSingle(y).value_or(0.0f), readDouble(h).value_or(0.0),
       readDouble(u).value_or(0.0), whole16(r, 0), readDouble(c).value_or(0.0), wholeByte(p, 1));
+  ++counts_.vertexRecords;
+  if (slot == 0) ++counts_.verticesDropped;
   // A full table gives slot 0, so that links naming this vertex are refused.
   if (const auto saved = readWhole(dIndex, kInt16Min, kInt16Max))
     savedIndexMap_[static_cast<std::int16_t>(*saved)] = slot;
@@ -238,12 +246,22 @@ void SceneReader::parseLink(std::string_view fields) {
   const int id1 = slotOf(a);
   const int id2 = slotOf(b);
   // A link without a phase gets phase 1, the phase of every new object.
-  AddLink2(s_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
-           whole16(span, 0), readSingle(firstP).value_or(0.0f), readSingle(stren).value_or(0.0f),
-           readSingle(last).value_or(0.0f), whole16(timing, 0), wholeByte(lastP, 1));
+  ++counts_.linkRecords;
+  if (AddLink2(s_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
+               whole16(span, 0), readSingle(firstP).value_or(0.0f),
+               readSingle(stren).value_or(0.0f), readSingle(last).value_or(0.0f),
+               whole16(timing, 0), wholeByte(lastP, 1)))
+    ++counts_.linksKept;
+  else if (!hasFreeLinkSlot(s_))
+    ++counts_.linksDroppedFull;
 }
 
 void SceneReader::Feed(std::string_view bytes) {
+  // A scene file is printable ASCII; anything else (a binary file) is counted for the report.
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b >= 0x7F) ++counts_.strangeBytes;
+  }
   while (!bytes.empty()) {
     const auto* semi = static_cast<const char*>(std::memchr(bytes.data(), ';', bytes.size()));
     if (!semi) {
@@ -267,7 +285,7 @@ LoadResult LoadDocument(Document& d, std::string_view bytes) {
   reader.Feed(bytes);
   reader.Finish();
   RoundSettingsToSliders(d.settings);
-  return {reader.lastSwitch(), reader.constructSwitchRan()};
+  return {reader.lastSwitch(), reader.constructSwitchRan(), reader.counts()};
 }
 
 ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* error,
@@ -297,7 +315,7 @@ ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* err
   }
   if (status == ReadStatus::Unreadable && error) *error = cannotRead(infile, err);
   RoundSettingsToSliders(d.settings);
-  if (result) *result = {reader.lastSwitch(), reader.constructSwitchRan()};
+  if (result) *result = {reader.lastSwitch(), reader.constructSwitchRan(), reader.counts()};
   return status;
 }
 
@@ -305,11 +323,32 @@ void LoadSceneText(Scene& s, Controls& c, std::string_view bytes) {
   finishLoad(s, c, LoadDocument(s, bytes));
 }
 
-ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error) {
+ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error,
+                     std::string* report) {
   LoadResult r;
   const ReadStatus status = ReadDocument(s, infile, error, &r);
   finishLoad(s, c, r);
+  if (report) *report = LoadReport(r.counts);
   return status;
+}
+
+std::string LoadReport(const LoadCounts& n) {
+  std::string out;
+  auto line = [&out](const std::string& text) {
+    if (!out.empty()) out += '\n';
+    out += text;
+  };
+  if (n.verticesDropped > 0)
+    line("Loaded " + std::to_string(n.vertexRecords - n.verticesDropped) + " of " +
+         std::to_string(n.vertexRecords) + " vertices: a scene holds at most " +
+         std::to_string(MaxVertices) + ".");
+  if (n.linksDroppedFull > 0)
+    line("Loaded " + std::to_string(n.linksKept) + " of " + std::to_string(n.linkRecords) +
+         " links: a scene holds at most " + std::to_string(MaxLinks) + ".");
+  if (n.strangeBytes > 0)
+    line("The file holds " + std::to_string(n.strangeBytes) +
+         " bytes that no scene file has: only what could be read as scene records was loaded.");
+  return out;
 }
 
 bool CanReadFile(const std::string& path, std::string* error) {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -75,6 +77,34 @@ class TypedEdits : public QObject {
  private:
   Gestures& gestures_;
   int visit_ = 0;
+};
+
+// The presets list loads a preset only when the user picks an entry from its popup (a
+// click or Enter): a wheel notch or a key over the closed list would replace the scene
+// unasked. The keys that open the popup or move the focus keep working.
+class PopupChoiceOnly : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Wheel) return true;
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    switch (k->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_F4:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+        return false;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        return !(k->modifiers() & Qt::AltModifier);  // Alt+Down opens the popup
+      default:
+        return true;  // arrows, Home, End, letters: they would choose an entry
+    }
+  }
 };
 
 const char* sliderStepName(Slider s) {
@@ -240,6 +270,7 @@ void Form1::bindEvents() {
     saveScene();
     controls_->focusDummy();
   });
+  p.Combo1->installEventFilter(new PopupChoiceOnly(this));
   on(p.Combo1, &QComboBox::activated,
      [this](int index) { loadPreset(panel_->Combo1->itemText(index).toStdString()); });
 
@@ -304,7 +335,7 @@ void Form1::bindEvents() {
       case Surface::MouseKind::Down:
         if (!mouseGesture_) gestures_.begin();
         mouseGesture_ = true;
-        Main_MouseDown(scene_, *controls_, button, shift, x, y, h);
+        if (Main_MouseDown(scene_, *controls_, button, shift, x, y, h)) QApplication::beep();
         break;
       case Surface::MouseKind::Move:
         Main_MouseMove(scene_, button, shift, x, y, h);
@@ -478,17 +509,30 @@ void Form1::setBufferBackground(Rgb) {
 
 void Form1::loadResumeFile() {
   resumeRead_ = true;
-  if (!paths_.startFile.empty()) {
-    std::string error;
-    if (!CanReadFile(paths_.startFile, &error)) {
-      dialogs_->reportError(kOpenTitle, error);
+  // One window at a time owns the resume file; another one starts empty and keeps it so.
+  if (!paths_.resumeFile.empty()) {
+    resumeLock_ = std::make_unique<QLockFile>(QString::fromStdString(paths_.resumeFile + ".lock"));
+    if (!resumeLock_->tryLock(0)) {
+      resumeWritable_ = false;
+      std::fprintf(stderr, "velk: %s is in use by another Velk window; this one starts empty\n",
+                   paths_.resumeFile.c_str());
       return;
     }
-    File_Read(scene_, *controls_, paths_.startFile, &error);
-    return;
   }
-  std::string error;
-  switch (File_Read(scene_, *controls_, paths_.resumeFile, &error)) {
+  std::string error, report;
+  if (!paths_.startFile.empty()) {
+    // A file that cannot be loaded is reported, and the window starts as without it.
+    const ReadStatus read = File_Read(scene_, *controls_, paths_.startFile, &error, &report);
+    if (!report.empty()) reportAtStartup(report);
+    if (read == ReadStatus::Loaded) return;
+    reportAtStartup(read == ReadStatus::Missing
+                        ? "Cannot read " + paths_.startFile + ": No such file or directory"
+                        : error);
+  }
+  if (paths_.resumeFile.empty()) return;
+  const ReadStatus read = File_Read(scene_, *controls_, paths_.resumeFile, &error, &report);
+  if (!report.empty()) reportAtStartup(report);
+  switch (read) {
     case ReadStatus::Loaded:
       resumeHolds_ = scene_.doc();
       break;
@@ -515,14 +559,50 @@ void Form1::closeEvent(QCloseEvent* e) {
   if (!unloaded_ && resumeRead_) {
     unloaded_ = true;
     gestures_.closeAll();
-    std::string error;
-    if (resumeWritable_ && !paths_.resumeFile.empty() &&
-        !File_Save(scene_, paths_.resumeFile, &error))
-      std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
+    if (!saveAtClose()) exitCode_ = 1;
     globals_->close();
   }
   closed_ = true;
   e->accept();
+}
+
+bool Form1::saveAtClose() {
+  if (!resumeWritable_ || paths_.resumeFile.empty()) {
+    // The resume file is not this window's to write: a scene with content goes where the
+    // user says.
+    for (int i = 1; i <= MaxVertices; ++i)
+      if (scene_.Vertices[i].InUse == kTrue) return saveElsewhere();
+    return true;
+  }
+  for (;;) {
+    std::string error;
+    if (File_Save(scene_, paths_.resumeFile, &error)) return true;
+    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
+    switch (dialogs_->saveFailedAtClose("The scene could not be saved.\n" + error)) {
+      case FileDialogs::CloseChoice::Retry:
+        break;
+      case FileDialogs::CloseChoice::SaveAs:
+        if (saveElsewhere()) return true;
+        break;
+      case FileDialogs::CloseChoice::Discard:
+        return false;
+    }
+  }
+}
+
+bool Form1::saveElsewhere() { return SaveAsCommand(scene_, *dialogs_, paths_.programFolder); }
+
+void Form1::reportAtStartup(std::string message) {
+  std::fprintf(stderr, "velk: %s\n", message.c_str());
+  startupErrors_.push_back(std::move(message));
+}
+
+void Form1::showStartupErrors() {
+  // Shown once the window is on screen with its first frame, parented to it and centred
+  // over it; they do not block the window, so a close request still reaches it.
+  std::vector<std::string> errors;
+  errors.swap(startupErrors_);
+  for (const std::string& m : errors) dialogs_->notify(kOpenTitle, m);
 }
 
 std::uint32_t Form1::tick() {
@@ -570,6 +650,7 @@ void Form1::cycleDisplay() {
   // repaint the surfaces whenever it needs them.
   if (sceneChanged) sceneView_->update();
   if (stripChanged) panel_->cycleview->update();
+  if (!startupErrors_.empty()) showStartupErrors();
 }
 
 }  // namespace velk

@@ -29,7 +29,14 @@ void setLabelText(QLabel* l, std::string_view text) {
 
 WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus menus,
                                Renderer& renderer)
-    : window_(window), panel_(panel), menus_(menus), renderer_(renderer) {}
+    : window_(window), panel_(panel), menus_(menus), renderer_(renderer) {
+  for (Field f : {Field::X, Field::Y, Field::Radius}) {
+    QLineEdit* box = panel_.field(f);
+    const int i = static_cast<int>(f);
+    QObject::connect(box, &QLineEdit::textEdited, box, [this, i] { settled_[i] = false; });
+    QObject::connect(box, &QLineEdit::returnPressed, box, [this, i] { settled_[i] = true; });
+  }
+}
 
 void WindowControls::setStatus(std::string_view text) { setLabelText(panel_.ModeIND, text); }
 void WindowControls::setSpeedLabel(std::string_view text) { setLabelText(panel_.INDspd, text); }
@@ -80,6 +87,15 @@ std::string WindowControls::fieldText(Field f) const {
   return panel_.field(f)->text().toStdString();
 }
 
+bool WindowControls::fieldEditing(Field f) const {
+  bool& settled = settled_[static_cast<int>(f)];
+  if (!panel_.field(f)->hasFocus()) {
+    settled = false;  // the next visit starts as an edit again
+    return false;
+  }
+  return !settled;
+}
+
 void WindowControls::setMenuVisible(Menu m, bool visible) {
   QAction* a = (m == Menu::Vertex ? menus_.vertex : menus_.link)->menuAction();
   if (a->isVisible() != visible) a->setVisible(visible);
@@ -89,7 +105,14 @@ void WindowControls::clearStrip() { renderer_.clearStrip(); }
 void WindowControls::stampStripMarker(int x, int y) { renderer_.stampStripMarker(x, y); }
 
 void WindowControls::setPauseHighlight(bool on) {
-  panel_.btnPause->setStyleSheet(on ? "QPushButton { background-color: rgb(224, 224, 224); }" : "");
+  // Flat RGB(224, 224, 224) while paused: a style sheet with a border of its own paints
+  // the colour as it is, where the style would shade it into a gradient. A style sheet
+  // also resolves the font afresh: the window's font is given back explicitly.
+  QPushButton* b = panel_.btnPause;
+  b->setStyleSheet(on ? "QPushButton { background-color: rgb(224, 224, 224);"
+                        " border: 1px solid rgb(128, 128, 128); }"
+                      : "");
+  b->setFont(window_->font());
 }
 
 void WindowControls::setSliderValue(Slider s, int value) {

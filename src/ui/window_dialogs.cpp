@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/client_area.h"
 
@@ -29,6 +30,31 @@ std::string WindowDialogs::saveFileName(const std::string& folder, std::string_v
 
 void WindowDialogs::reportError(std::string_view title, std::string_view message) {
   QMessageBox::critical(parent_, qs(title), qs(message));
+}
+
+void WindowDialogs::notify(std::string_view title, std::string_view message) {
+  auto* box =
+      new QMessageBox(QMessageBox::Critical, qs(title), qs(message), QMessageBox::Ok, parent_);
+  box->setObjectName("notice");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // Not modal: a close request to the window still reaches it while the box is up.
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+  // Centred over the window (a dialog is placed over its parent when first shown).
+  box->move(parent_->frameGeometry().center() - box->rect().center());
+}
+
+FileDialogs::CloseChoice WindowDialogs::saveFailedAtClose(std::string_view message) {
+  QMessageBox box(QMessageBox::Critical, qs(kCloseTitle), qs(message), QMessageBox::NoButton,
+                  parent_);
+  QPushButton* retry = box.addButton(QMessageBox::Retry);
+  QPushButton* saveAs = box.addButton("Save As...", QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Discard);
+  box.setDefaultButton(retry);
+  box.exec();
+  if (box.clickedButton() == retry) return CloseChoice::Retry;
+  if (box.clickedButton() == saveAs) return CloseChoice::SaveAs;
+  return CloseChoice::Discard;
 }
 
 }  // namespace velk

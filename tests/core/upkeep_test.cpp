@@ -69,10 +69,12 @@ constexpr PanelCase kPanelCases[] = {
     {"current vertex", Linking, 2, 0, true, true, false, true, false, 0},
     {"link left behind by a drag", Dragging, 2, 3, true, true, false, true, false, 0},
     {"picked link", LinkPicked, 0, 3, true, false, true, false, true, 3},
-    {"picked link no longer live", LinkPicked, 0, 3, false, true, true, false, true, 3},
-    {"vertex index outside the table", Idle, 300, 0, true, false, false, true, false, 0},
-    {"link index outside the table", LinkPicked, 0, 201, true, true, true, false, true, 201},
-    {"negative link index", LinkPicked, 0, -5, true, true, true, false, false, -5},
+    // Only live objects show: a freed or impossible index shows nothing.
+    {"picked link no longer live", LinkPicked, 0, 3, false, false, false, false, false, 3},
+    {"current vertex freed", Linking, 4, 0, true, false, false, false, false, 0},
+    {"vertex index outside the table", Idle, 300, 0, true, false, false, false, false, 0},
+    {"link index outside the table", LinkPicked, 0, 201, true, false, false, false, false, 201},
+    {"negative link index", LinkPicked, 0, -5, true, false, false, false, false, -5},
 };
 
 TEST_F(UpkeepTest, PanelsAndMenusFollowTheCurrentObjects) {
@@ -197,8 +199,10 @@ constexpr FieldTextCase kFieldTextCases[] = {
     {12, "12"},
     {-0.0f, "0"},
     {16777216, "16777216"},
-    {1e30f, "9200000000000000000"},
-    {-1e30f, "-9200000000000000000"},
+    // Beyond the 64-bit range: every digit, so that the write-back leaves the vertex alone.
+    {1e30f, "1000000015047466219876688855040"},
+    {-1e30f, "-1000000015047466219876688855040"},
+    {-9.3e18f, "-9300000300729368576"},
     {std::numeric_limits<float>::quiet_NaN(), "0"},
 };
 

@@ -34,6 +34,7 @@ class RecordingControls : public Controls {
   int lengthRepaints = 0;
   bool positionFieldsEnabled = true;
   std::array<std::string, 3> fields{"0", "0", "0"};
+  std::array<bool, 3> editing{};  // the user is typing into the box
   bool vertexMenuVisible = false, linkMenuVisible = false;
   int stripClears = 0;
   std::vector<std::pair<int, int>> stripMarkers;  // since the last clear
@@ -61,6 +62,7 @@ class RecordingControls : public Controls {
   void setPositionFieldsEnabled(bool e) override { positionFieldsEnabled = e; }
   void setFieldText(Field f, std::string_view t) override;
   std::string fieldText(Field f) const override { return fields[static_cast<int>(f)]; }
+  bool fieldEditing(Field f) const override { return editing[static_cast<int>(f)]; }
   void setMenuVisible(Menu m, bool v) override {
     (m == Menu::Vertex ? vertexMenuVisible : linkMenuVisible) = v;
   }

@@ -24,7 +24,8 @@ struct ScriptedDialogs : FileDialogs {
   std::deque<bool> confirmAnswers;
   std::deque<std::string> fileAnswers;
   int confirmsAsked = 0;
-  std::vector<std::string> titles, folders, errors;
+  std::vector<std::string> titles, folders, errors, notices, closeFailures;
+  std::deque<CloseChoice> closeAnswers;
 
   bool confirmDestroy() override {
     ++confirmsAsked;
@@ -45,6 +46,16 @@ struct ScriptedDialogs : FileDialogs {
   std::string saveFileName(const std::string& f, std::string_view t) override { return next(f, t); }
   void reportError(std::string_view, std::string_view message) override {
     errors.emplace_back(message);
+  }
+  void notify(std::string_view, std::string_view message) override {
+    notices.emplace_back(message);
+  }
+  CloseChoice saveFailedAtClose(std::string_view message) override {
+    closeFailures.emplace_back(message);
+    if (closeAnswers.empty()) ADD_FAILURE() << "unexpected box at close: " << message;
+    const CloseChoice a = closeAnswers.empty() ? CloseChoice::Discard : closeAnswers.front();
+    if (!closeAnswers.empty()) closeAnswers.pop_front();
+    return a;
   }
 };
 

@@ -50,6 +50,9 @@ struct Controls {
   // before returning, as a real text box does.
   virtual void setFieldText(Field f, std::string_view text) = 0;
   virtual std::string fieldText(Field f) const = 0;
+  // True while the user edits the box: it has the keyboard focus and Enter has not been
+  // pressed since the last keystroke. The per-frame write-back leaves it alone then.
+  virtual bool fieldEditing(Field f) const = 0;
 
   virtual void setMenuVisible(Menu m, bool visible) = 0;
 

@@ -21,7 +21,14 @@ struct FileDialogs {
   virtual std::string saveFileName(const std::string& folder, std::string_view title) = 0;
   // Tells the user that a file could not be read or written.
   virtual void reportError(std::string_view title, std::string_view message) = 0;
+  // The same without waiting for the user: the window goes on (errors of the start-up).
+  virtual void notify(std::string_view title, std::string_view message) = 0;
+  // The scene could not be saved at close: try again, save elsewhere, or end without it.
+  enum class CloseChoice { Retry, SaveAs, Discard };
+  virtual CloseChoice saveFailedAtClose(std::string_view message) = 0;
 };
+
+inline constexpr std::string_view kCloseTitle = "Velk";
 
 inline constexpr std::string_view kOpenTitle = "Open Bot File";
 inline constexpr std::string_view kSaveTitle = "Save to Bot File";

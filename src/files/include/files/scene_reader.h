@@ -15,6 +15,14 @@
 
 namespace velk {
 
+// What a load met beside the scene: records dropped for want of room, and bytes that no
+// scene file holds (a binary file opened by mistake).
+struct LoadCounts {
+  long long vertexRecords = 0, verticesDropped = 0;  // dropped: the vertex table was full
+  long long linkRecords = 0, linksKept = 0, linksDroppedFull = 0;
+  long long strangeBytes = 0;  // neither printable ASCII nor tab, line feed, return
+};
+
 // Applies records to one document during one load. Holds the load's SavedIndexMap: the
 // slot each vertex received, by the index its D field saved.
 class SceneReader {
@@ -35,6 +43,7 @@ class SceneReader {
 
   // The mode whose switch the last record ran; none when no record ran one.
   std::optional<std::uint8_t> lastSwitch() const { return lastSwitch_; }
+  const LoadCounts& counts() const { return counts_; }
   // Whether any record ran the Construct switch, which resets CurrentPhase.
   bool constructSwitchRan() const { return constructSwitchRan_; }
 
@@ -45,6 +54,7 @@ class SceneReader {
   Document& s_;
   std::optional<std::uint8_t> lastSwitch_;
   bool constructSwitchRan_ = false;
+  LoadCounts counts_;
   std::unordered_map<std::int16_t, std::int16_t> savedIndexMap_;  // saved D -> slot
   std::string pending_;  // the record text since the last ";"
 };
@@ -55,7 +65,13 @@ enum class ReadStatus { Loaded, Missing, Unreadable };
 struct LoadResult {
   std::optional<std::uint8_t> lastSwitch;  // the mode switch the last record ran
   bool constructSwitchRan = false;         // some record ran the Construct switch
+  LoadCounts counts;
 };
+
+// What to tell the user after a load, once: "Loaded 200 of 100000 vertices: a scene
+// holds at most 200.", the same for links, and bytes that are no scene text. Empty when
+// there is nothing to say.
+std::string LoadReport(const LoadCounts& counts);
 
 // Loads a whole file's bytes into the document as it is (callers clear it first), then
 // gives Wind, Atmosphere and Gravity what their sliders can hold. Selection, controls and
@@ -69,8 +85,8 @@ ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* err
 // loaded (Missing, no error); a file that exists but cannot be read (a folder, no
 // permission) -> nothing loaded, Unreadable and *error set. In every case the speed
 // label, the selection and the sliders are then brought up to date.
-ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile,
-                     std::string* error = nullptr);
+ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error = nullptr,
+                     std::string* report = nullptr);
 
 // The same load from a whole file's bytes held in memory.
 void LoadSceneText(Scene& s, Controls& c, std::string_view bytes);

@@ -22,6 +22,7 @@
 #include "ui/window_dialogs.h"
 
 class QAction;
+class QLockFile;
 class QMenu;
 
 namespace velk {
@@ -58,6 +59,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   // can be handed to an operation that takes the controls.
   Controls& controls();
   operator Controls&() { return controls(); }
+  // 0 when the scene was saved at close (or there was nothing to save), 1 when it was not.
+  int exitCode() const { return exitCode_; }
   // Replaces the message and file boxes, so that tests can answer them.
   void setDialogs(FileDialogs* d) { dialogs_ = d ? d : &boxes_; }
 
@@ -113,6 +116,12 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   bool documentUnsaved() const;
   void writeResume();
   void autosaveAtModeSwitch();
+  // At close: the resume file, or where the user says; false when the scene was not saved.
+  bool saveAtClose();
+  bool saveElsewhere();
+  // Start-up errors wait until the window shows its first frame.
+  void reportAtStartup(std::string message);
+  void showStartupErrors();
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
@@ -137,7 +146,12 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
 
   AutosavePolicy autosave_;
   std::optional<Document> resumeHolds_;  // what the resume file holds, when known
-  bool resumeWritable_ = true;           // false when it existed but could not be read at start-up
+  // False when the resume file existed but could not be read at start-up, or another
+  // window holds it: this window never writes it then.
+  bool resumeWritable_ = true;
+  std::unique_ptr<QLockFile> resumeLock_;
+  std::vector<std::string> startupErrors_;
+  int exitCode_ = 0;
 
   bool closed_ = false;
   bool unloaded_ = false;

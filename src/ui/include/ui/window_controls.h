@@ -44,6 +44,7 @@ class WindowControls : public Controls {
   void setPositionFieldsEnabled(bool enabled) override;
   void setFieldText(Field f, std::string_view text) override;
   std::string fieldText(Field f) const override;
+  bool fieldEditing(Field f) const override;
   void setMenuVisible(Menu m, bool visible) override;
   void clearStrip() override;
   void stampStripMarker(int x, int y) override;
@@ -65,7 +66,10 @@ class WindowControls : public Controls {
   Menus menus_;
   Renderer& renderer_;
   std::array<std::string, 3> sliderTips_;
-  std::optional<ModePictures> modePictures_;  // none: both buttons show their normal picture
+  std::optional<ModePictures> modePictures_;
+  // Enter was pressed in the box since its last keystroke: the write-back may rewrite it.
+  // Cleared by a keystroke and whenever the box is seen without the focus.
+  mutable std::array<bool, 3> settled_{};  // none: both buttons show their normal picture
 };
 
 }  // namespace velk

@@ -17,6 +17,10 @@ class WindowDialogs : public FileDialogs {
   std::string openFileName(const std::string& folder, std::string_view title) override;
   std::string saveFileName(const std::string& folder, std::string_view title) override;
   void reportError(std::string_view title, std::string_view message) override;
+  // A box of its own that does not block the window, centred over it.
+  void notify(std::string_view title, std::string_view message) override;
+  // Retry, Save As... and Discard.
+  CloseChoice saveFailedAtClose(std::string_view message) override;
 
  private:
   QWidget* parent_;
