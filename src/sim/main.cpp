@@ -59,7 +59,9 @@ int run(const velk::SimOptions& o) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   UpdateLinkHandles(doc);
 
-  if (!o.out.empty() && !File_Save(doc, o.out, &error)) {
+  // "-" is standard output, as when no --out is given.
+  const bool toFile = !o.out.empty() && o.out != "-";
+  if (toFile && !File_Save(doc, o.out, &error)) {
     std::fprintf(stderr, "velk-sim: %s\n", error.c_str());
     return 1;
   }
@@ -67,7 +69,7 @@ int run(const velk::SimOptions& o) {
     const double seconds = elapsed.count();
     const double rate = seconds > 0 ? static_cast<double>(o.steps) / seconds : 0;
     std::printf("%.0f steps/s\n", rate);
-  } else if (o.out.empty()) {
+  } else if (!toFile) {
     const std::string text = SceneText(doc);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }

@@ -13,7 +13,7 @@ namespace velk {
 
 struct SimOptions {
   std::string in;                // scene to load
-  std::string out;               // --out: file to save; empty: the text goes to stdout
+  std::string out;               // --out: file to save; empty or "-": the text goes to stdout
   unsigned long long steps = 1;  // --steps N
   bool stepsGiven = false;
   bool ceiling = true;            // --no-ceiling clears it
@@ -54,7 +54,7 @@ inline constexpr const char* kSimUsage =
     "\n"
     "  --steps N          physics steps to run, 0..10^12 (default 1; 200000 with --bench;\n"
     "                     1000 with --report)\n"
-    "  --out OUT.velk     write the scene to OUT (default: to standard output)\n"
+    "  --out OUT.velk     write the scene to OUT, - for standard output (default: -)\n"
     "  --no-ceiling       no ceiling, as with \"Ceiling Enabled\" unchecked (default: ceiling)\n"
     "  --no-walls         no side walls (default: walls): vertices pass the left and right\n"
     "                     edges of the view and Auto Reverse never fires\n"

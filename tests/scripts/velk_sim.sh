@@ -36,6 +36,11 @@ check "--out writes the scene" cmp -s "$WORK/stdout.velk" "$WORK/outdir/result.v
 check "--out leaves no temporary file" test "$(ls -A "$WORK/outdir")" = result.velk
 check "steps change the scene" test "$(cat "$WORK/stdout.velk")" != "$(cat "$SCENES/rich.velk")"
 check "--out prints nothing" test -z "$("$BIN" "$SCENES/rich.velk" --out "$WORK/outdir/again.velk")"
+# "-" and /dev/stdout write into standard output itself (a pipe here), which stays what it is.
+check "--out - is standard output" cmp -s "$WORK/stdout.velk" <("$BIN" "$SCENES/rich.velk" --steps 50 --out -)
+check "--out /dev/stdout writes into the pipe" \
+  cmp -s "$WORK/stdout.velk" <("$BIN" "$SCENES/rich.velk" --steps 50 --out /dev/stdout | cat)
+check "/dev/stdout is still a link" test -L /dev/stdout
 
 # The window's check marks and the view size reach the step. A vertex above the ceiling and
 # one beyond the right wall of the default 640x341 view, after one step:
