@@ -38,14 +38,16 @@ class EditorTest : public ::testing::Test {
     Main_MouseMove(s, buttons, 0, mx, row(my), kHeight);
   }
   // Presses and releases where the last move left the mouse.
-  void press(int button = LeftButton, int shift = 0) {
-    Main_MouseDown(s, c, button, shift, s.MouseX, s.MouseY, kHeight);
+  // True when the press wanted a new vertex and the table was full.
+  bool press(int button = LeftButton, int shift = 0) {
+    return Main_MouseDown(s, c, button, shift, s.MouseX, s.MouseY, kHeight);
   }
   void release(int button = LeftButton) { Main_MouseUp(s, button, 0, s.MouseX, s.MouseY); }
-  void click(float mx, float my, int button = LeftButton, int shift = 0) {
+  bool click(float mx, float my, int button = LeftButton, int shift = 0) {
     move(mx, my);
-    press(button, shift);
+    const bool full = press(button, shift);
     release(button);
+    return full;
   }
 
   bool linked(int a, int b) const {

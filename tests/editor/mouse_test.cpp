@@ -315,15 +315,16 @@ class FullTableTest : public MouseTest {
 TEST_F(FullTableTest, ClickInEmptySpaceWithAFullVertexTableChangesNothing) {
   fillVertices();
   // Idle: no vertex, still Idle.
+  // The press says so, and the window beeps.
   std::string before = digest();
-  click(300, 200);
+  EXPECT_TRUE(click(300, 200));
   EXPECT_EQ(digest(), before);
   // Linking: the chain stays as it was, with its vertex current and selected.
-  click(30, 0);  // a vertex of the row, chain from it
+  EXPECT_FALSE(click(30, 0));  // a vertex of the row, chain from it
   ASSERT_EQ(s.DragState, Linking);
   ASSERT_TRUE(validIndex(s.DragVertex));
   before = digest();
-  click(300, 200);
+  EXPECT_TRUE(click(300, 200));
   EXPECT_EQ(digest(), before);
   EXPECT_EQ(s.Links[0].InUse, kFalse);
   EXPECT_SCENE_VALID();
