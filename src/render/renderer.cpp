@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/line_batch.h"
+#include "render/line_raster.h"
 #include "render/pixel.h"
 #include "render/sprites.h"
 #include "render/strip.h"
@@ -103,11 +103,13 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
     const bool showLinks = view.links;
     const bool showHandles = view.handles;
     const PixelView pixels = ViewOf(Buffer);
-    QPainter scene;
-    if (haveBuffer) scene.begin(&Buffer);
-    QPainter strip(&CycleBuffer);
-    LineBatch sceneLines(scene, &drawn_);
-    LineBatch stripLines(strip);
+    const PixelView strip = ViewOf(CycleBuffer);
+    // A one-pixel line into the back buffer, its end points added to the drawn area.
+    const auto sceneLine = [&](QRgb colour, int x1, int y1, int x2, int y2) {
+      DrawLine(pixels, x1, y1, x2, y2, colour);
+      drawn_.add(x1, y1);
+      drawn_.add(x2, y2);
+    };
     for (int i = 1; i <= MaxLinks; ++i) {
       const Link& l = s.Links[i];
       if (!IsTrue(l.InUse)) continue;
@@ -117,20 +119,19 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
       if (haveBuffer) {
         if (showLinks) {
           const QPoint p1 = ViewPoint(floorRow, a), p2 = ViewPoint(floorRow, b);
-          sceneLines.line(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
+          sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
         }
         // The cross is centred on the handle point rounded to the nearest pixel.
         const double hv = ViewRow(floorRow, l.HandleY);
         if (showHandles && i != s.HoverLink) {
           const int h = toPixel(l.HandleX), v = toPixel(hv);
           const QRgb colour = i == s.CurrentLink ? kCurrentCross : kOtherCross;
-          sceneLines.line(colour, h, v - 5, h, v + 5);
-          sceneLines.line(colour, h + 5, v, h - 5, v);
+          sceneLine(colour, h, v - 5, h, v + 5);
+          sceneLine(colour, h + 5, v, h - 5, v);
         }
         if (i == s.HoverLink) {
           // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
           // whole pixel, halves to even.
-          sceneLines.flush();
           const int left = toPixel(l.HandleX - 4.5), top = toPixel(hv - 4.5);
           CopyBlock(pixels, VHoverVertex, left, top);
           drawn_.add(left + 4, top + 4, 4);
@@ -141,7 +142,7 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
       const QRgb colour = i == s.HoverLink     ? kStripRed
                           : i == s.CurrentLink ? kStripBlue
                                                : kStripGrey;
-      DrawLinkFigure(stripLines, l, colour);
+      DrawLinkFigure(strip, l, colour);
     }
   }
 
@@ -151,8 +152,7 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   // 5. Vertex pass.
   if (view.vertices && !Buffer.isNull()) {
     const PixelView pixels = ViewOf(Buffer);
-    QPainter p(&Buffer);
-    p.setBrush(Qt::NoBrush);  // rims are outlines only
+    QPainter p;  // for the rims only, begun at the first wheel
     for (int i = 1; i <= MaxVertices; ++i) {
       const Vertex& v = s.Vertices[i];
       if (!IsTrue(v.InUse)) continue;
@@ -170,9 +170,13 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
         // the rim of its size.
         const int r = std::abs(static_cast<int>(v.Radius));
         drawn_.add(centre.x(), centre.y(), r + 1);  // rim and spokes
+        if (!p.isActive()) {
+          p.begin(&Buffer);
+          p.setBrush(Qt::NoBrush);  // rims are outlines only
+        }
         p.setPen(QPen(QColor::fromRgb(ToQRgb(s.RimColour)), 0));
         p.drawEllipse(centre, r, r);
-        Display_MakeCircleSpokes(p, s, i, v.heading, 3, floorRow);
+        Display_MakeCircleSpokes(pixels, s, i, v.heading, 3, floorRow);
       }
     }
   }
@@ -182,11 +186,9 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
 
   // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking.
   if (s.DragState == Linking && s.EditMode == ConstructMode && !Buffer.isNull()) {
-    QPainter p(&Buffer);
-    p.setPen(QPen(QColor::fromRgb(kForeground), 0));
     const QPoint from = ViewPoint(floorRow, VertexAt(s, s.CurrentVertex));
     const QPoint to(toPixel(s.MouseX), toPixel(s.MouseY));
-    p.drawLine(from, to);
+    DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);
     drawn_.add(from.x(), from.y());
     drawn_.add(to.x(), to.y());
   }
@@ -194,26 +196,42 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   drawnGround_ = ground;
 }
 
-void Renderer::finishStrip(const Document& s) {
-  QPainter p(&CycleBuffer);
-  DrawStripMarks(p, s.CyclePos);
-}
+void Renderer::finishStrip(const Document& s) { DrawStripMarks(ViewOf(CycleBuffer), s.CyclePos); }
 
-void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading, int spokenumber,
-                              int floorRow) {
+namespace {
+
+// Calls line(centre, end) for each spoke of the wheel of vertex dot.
+template <class Line>
+void ForEachSpoke(const Document& s, int dot, float heading, int spokenumber, int floorRow,
+                  Line line) {
   if (spokenumber <= 0) return;
   const Vertex& v = VertexAt(s, dot);
   const double r = v.Radius;
   const double cx = v.X;
   const double cy = ViewRow(floorRow, v.Y);
   const QPoint centre(toPixel(cx), toPixel(cy));
-  p.setPen(QPen(QColor::fromRgb(kSpokeColour), 0));
   for (int k = 0; k < spokenumber; ++k) {
     // In 64 bits; view rows grow downwards, so angle 0 points down and 90 to the right.
     const double a = static_cast<double>(heading) + k * (360.0 / spokenumber);
     const double rad = a * kPi / 180.0;
-    p.drawLine(centre, QPoint(toPixel(cx + r * std::sin(rad)), toPixel(cy + r * std::cos(rad))));
+    line(centre, QPoint(toPixel(cx + r * std::sin(rad)), toPixel(cy + r * std::cos(rad))));
   }
+}
+
+}  // namespace
+
+void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading,
+                              int spokenumber, int floorRow) {
+  p.setPen(QPen(QColor::fromRgb(kSpokeColour), 0));
+  ForEachSpoke(s, dot, heading, spokenumber, floorRow,
+               [&p](QPoint from, QPoint to) { p.drawLine(from, to); });
+}
+
+void Display_MakeCircleSpokes(const PixelView& dst, const Document& s, int dot, float heading,
+                              int spokenumber, int floorRow) {
+  ForEachSpoke(s, dot, heading, spokenumber, floorRow, [&dst](QPoint from, QPoint to) {
+    DrawLine(dst, from.x(), from.y(), to.x(), to.y(), kSpokeColour);
+  });
 }
 
 }  // namespace velk

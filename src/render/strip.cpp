@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/line_raster.h"
 #include "render/pixel.h"
 
 namespace velk {
@@ -12,7 +13,7 @@ std::int16_t Col(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
-void DrawLinkFigure(LineBatch& lines, const Link& l, QRgb colour) {
+void DrawLinkFigure(const PixelView& strip, const Link& l, QRgb colour) {
   const std::int16_t t = l.timing;
   const std::int16_t p = l.pspan;
   const std::int16_t apex = Col(t + 2);
@@ -23,20 +24,19 @@ void DrawLinkFigure(LineBatch& lines, const Link& l, QRgb colour) {
   // even. A NaN strength sits on the baseline, as its marker does.
   const double stren = l.stren;
   const int top = std::isnan(stren) ? kStripBaseline : toPixel(kStripBaseline - stren);
-  lines.line(colour, apex, top, left, kStripBaseline);
-  lines.line(colour, apex, top, right, kStripBaseline);
+  DrawLine(strip, apex, top, left, kStripBaseline, colour);
+  DrawLine(strip, apex, top, right, kStripBaseline, colour);
   // Past the end of the cycle: the right-hand part once more, 200 columns to the left.
-  if (right > 200) lines.line(colour, Col(apex - 200), top, Col(right - 200), kStripBaseline);
+  if (right > 200) DrawLine(strip, Col(apex - 200), top, Col(right - 200), kStripBaseline, colour);
   // Before its start: the left-hand part once more, 200 columns to the right.
-  if (left < 0) lines.line(colour, Col(apex + 200), top, Col(left + 200), kStripBaseline);
+  if (left < 0) DrawLine(strip, Col(apex + 200), top, Col(left + 200), kStripBaseline, colour);
 }
 
-void DrawStripMarks(QPainter& p, std::int16_t cyclePos) {
-  LineBatch lines(p);
+void DrawStripMarks(const PixelView& strip, std::int16_t cyclePos) {
   const QRgb foreground = qRgb(0, 0, 0);
-  lines.line(foreground, 0, kStripBaseline, 200, kStripBaseline);
-  lines.line(foreground, cyclePos, 0, cyclePos, 40);
-  for (int column : {100, 50, 150}) lines.line(kStripGrey, column, 0, column, 40);
+  DrawLine(strip, 0, kStripBaseline, 200, kStripBaseline, foreground);
+  DrawLine(strip, cyclePos, 0, cyclePos, 40, foreground);
+  for (int column : {100, 50, 150}) DrawLine(strip, column, 0, column, 40, kStripGrey);
 }
 
 }  // namespace velk

@@ -11,6 +11,7 @@
 
 #include "core/model.h"
 #include "render/dirty_rect.h"
+#include "render/sprites.h"
 
 namespace velk {
 
@@ -62,7 +63,10 @@ class Renderer {
 // Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):
 // spokenumber lines in RGB(0, 200, 100) from the centre, angle 0 pointing straight down
 // and 90 degrees to the right. Sets the painter's pen.
-void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading, int spokenumber,
-                              int floorRow);
+void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading,
+                              int spokenumber, int floorRow);
+// The same spokes written straight into dst's pixels, as the painter would set them.
+void Display_MakeCircleSpokes(const PixelView& dst, const Document& s, int dot, float heading,
+                              int spokenumber, int floorRow);
 
 }  // namespace velk

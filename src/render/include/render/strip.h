@@ -3,12 +3,11 @@
 // column = cycle position, row 19 = zero strength.
 #pragma once
 
-#include <QPainter>
 #include <QRgb>
 #include <cstdint>
 
 #include "core/model.h"
-#include "render/line_batch.h"
+#include "render/sprites.h"
 
 namespace velk {
 
@@ -19,9 +18,10 @@ inline constexpr QRgb kStripRed = qRgb(255, 0, 0);
 
 // The triangle of link l (apex two columns right of its timing, feet pspan either side),
 // with the copy shifted by 200 columns of the part that runs past either end of the cycle.
-void DrawLinkFigure(LineBatch& lines, const Link& l, QRgb colour);
+// Drawn into the strip's pixels with the painter's one-pixel lines (render/line_raster.h).
+void DrawLinkFigure(const PixelView& strip, const Link& l, QRgb colour);
 
 // Baseline, cycle cursor at cyclePos and the grey quarter lines at 100, 50 and 150.
-void DrawStripMarks(QPainter& p, std::int16_t cyclePos);
+void DrawStripMarks(const PixelView& strip, std::int16_t cyclePos);
 
 }  // namespace velk
