@@ -184,8 +184,10 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   // 6. Handlers run once more; the rubber band reads the state afresh.
   yield();
 
-  // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking.
-  if (s.DragState == Linking && s.EditMode == ConstructMode && !Buffer.isNull()) {
+  // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking;
+  // none from a slot that holds no live vertex (freed by Delete, New or a load).
+  const bool fromLive = validIndex(s.CurrentVertex) && IsTrue(s.Vertices[s.CurrentVertex].InUse);
+  if (s.DragState == Linking && s.EditMode == ConstructMode && fromLive && !Buffer.isNull()) {
     const QPoint from = ViewPoint(floorRow, VertexAt(s, s.CurrentVertex));
     const QPoint to(toPixel(s.MouseX), toPixel(s.MouseY));
     DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);

@@ -207,6 +207,12 @@ TEST_F(RenderTest, RubberBandOnlyWhileLinkingInConstructMode) {
     EXPECT_EQ(at(250, Row(100)), Hex(k.drawn ? kBlack : kWhite));
     EXPECT_EQ(at(300, Row(100)), Hex(k.drawn ? kBlack : kWhite));  // up to the mouse
   }
+  // A current vertex whose slot was freed (Delete, New, a load) starts no band.
+  s.EditMode = ConstructMode;
+  s.DragState = Linking;
+  s.Vertices[s.CurrentVertex].InUse = kFalse;
+  frame();
+  EXPECT_EQ(at(250, Row(100)), Hex(kWhite));
 }
 
 TEST_F(RenderTest, ViewTogglesDecideWhatIsDrawn) {
