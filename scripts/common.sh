@@ -10,6 +10,7 @@ VELK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev googletest libbenchmark-dev
+  libpagmo-dev libopenmpi-dev openmpi-bin
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils wmctrl fonts-liberation2
 )

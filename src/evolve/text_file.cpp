@@ -50,6 +50,28 @@ fs::path folderOf(const fs::path& t) { return t.has_parent_path() ? t.parent_pat
 
 }  // namespace
 
+ReadResult ReadFileBytes(const std::string& path, std::string* bytes, std::string* error) {
+  bytes->clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;  // a folder opens but does not read: EISDIR
+      if (n <= 0) break;
+      bytes->append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  }
+  if (err == 0) return ReadResult::Read;
+  bytes->clear();
+  if (err == ENOENT || err == ENOTDIR) return ReadResult::Missing;  // no such file
+  if (error) *error = "cannot read " + path + ": " + std::strerror(err);
+  return ReadResult::Unreadable;
+}
+
 bool SaveText(const std::string& path, const std::string& text, std::string* error) {
   if (path == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -65,6 +87,15 @@ bool SaveText(const std::string& path, const std::string& text, std::string* err
   struct stat old {};
   const bool exists = ::stat(t.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return fail(error, path, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device or a pipe (/dev/null, /dev/stdout) cannot be replaced by a rename, and must
+    // not be: the text is written into it directly.
+    const int fd = ::open(t.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, path, errno);
+    int err = writeAll(fd, text) ? 0 : errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err == 0 || fail(error, path, err);
+  }
 
   static std::atomic<unsigned> counter{0};
   // A temporary name no other save uses at once. Appended piece by piece: GCC 12 gives a
@@ -95,8 +126,10 @@ bool CanCreateFile(const std::string& path, std::string* error) {
   if (path.empty()) return fail(error, path, ENOENT);
   const fs::path t = target(path);
   struct stat st {};
-  if (!t.has_filename() || (::stat(t.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-    return fail(error, path, EISDIR);
+  const bool exists = ::stat(t.c_str(), &st) == 0;
+  if (!t.has_filename() || (exists && S_ISDIR(st.st_mode))) return fail(error, path, EISDIR);
+  if (exists && !S_ISREG(st.st_mode))  // a device or a pipe is written into directly
+    return ::access(t.c_str(), W_OK) == 0 || fail(error, path, errno);
   const fs::path folder = folderOf(t);
   if (::stat(folder.c_str(), &st) != 0) return fail(error, path, errno);
   if (!S_ISDIR(st.st_mode)) return fail(error, path, ENOTDIR);

@@ -10,13 +10,13 @@
 #include <iterator>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "evolve/batch.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "scene_records.h"
 
 namespace velk {
 namespace {
@@ -46,21 +46,6 @@ Candidate Draw(std::size_t genes, std::mt19937& rng) {
   return c;
 }
 
-// Records split at ";", fields of vertex and link records at "|".
-std::vector<std::vector<std::string>> Records(const std::string& text) {
-  std::vector<std::vector<std::string>> out;
-  std::stringstream records(text);
-  std::string r;
-  while (std::getline(records, r, ';')) {
-    std::vector<std::string> fields;
-    std::stringstream fs(r);
-    std::string f;
-    while (std::getline(fs, f, '|')) fields.push_back(f);
-    out.push_back(fields);
-  }
-  return out;
-}
-
 bool SameResult(const TrialResult& a, const TrialResult& b) {
   return a.score == b.score && a.meanXMoved == b.meanXMoved && a.highestLowest == b.highestLowest &&
          a.lowestHeightRatio == b.lowestHeightRatio && a.rejected == b.rejected;
@@ -85,7 +70,9 @@ TEST(EvolveProblem, SavedResultReplaysExactly) {
         const TrialResult found = p.Run(c);
         const TrialResult replay = RunTrial(Load(p.ResultText(c)), setup);
         EXPECT_TRUE(SameResult(found, replay)) << found.score << " vs " << replay.score;
-        if (setup.keepHeight == 0) EXPECT_NE(found.score, 0);
+        if (setup.keepHeight == 0) {
+          EXPECT_NE(found.score, 0);
+        }
       }
     }
   }
@@ -103,26 +90,17 @@ TEST(EvolveProblem, ResultDiffersOnlyInChosenFields) {
     EXPECT_EQ(p.links.size(), choice == LinkChoice::All ? 23u : 8u);
     std::mt19937 rng(3);
     const Candidate c = Draw(p.genes(), rng);
-    const auto before = Records(SceneText(loaded));
-    const auto after = Records(p.ResultText(c));
-    ASSERT_EQ(before.size(), after.size());
-    std::size_t linkRecord = 0;
-    std::size_t changedFields = 0;
-    for (std::size_t r = 0; r < before.size(); ++r) {
-      ASSERT_EQ(before[r].size(), after[r].size());
-      const bool isLink = !before[r].empty() && before[r][0][0] == 'L';
-      const bool chosen = isLink && std::count(p.links.begin(), p.links.end(),
-                                               static_cast<std::int16_t>(linkRecord + 1)) > 0;
-      for (std::size_t f = 0; f < before[r].size(); ++f) {
-        if (before[r][f] == after[r][f]) continue;
-        ++changedFields;
-        // Only the S (pspan), N (stren) and M (timing) fields of a chosen link may change.
-        EXPECT_TRUE(chosen &&
-                    (after[r][f][0] == 'S' || after[r][f][0] == 'N' || after[r][f][0] == 'M'))
-            << "record " << r << " field " << after[r][f];
-      }
-      if (isLink) ++linkRecord;
+    std::vector<test::FieldChange> changes;
+    ASSERT_TRUE(test::ChangedFields(SceneText(loaded), p.ResultText(c), &changes));
+    for (const test::FieldChange& f : changes) {
+      // Only the S (pspan), N (stren) and M (timing) fields of a chosen link may change.
+      const bool chosen =
+          std::count(p.links.begin(), p.links.end(), static_cast<std::int16_t>(f.linkIndex)) > 0;
+      EXPECT_TRUE(chosen && f.after.size() > 0 &&
+                  std::string("SNM").find(f.after[0]) != std::string::npos)
+          << "record " << f.record << ": " << f.before << " -> " << f.after;
     }
+    const std::size_t changedFields = changes.size();
     EXPECT_GT(changedFields, p.links.size());  // the candidate did change the links
   }
 }

@@ -13,10 +13,11 @@ declare -A allowed=(
   [render]="render core"
   [ui]="ui render editor files core"
   [evolve]="evolve files core"
+  [evolve_app]="evolve_app evolve files core"
   [sim]="sim evolve files core"
   [app]="app ui render editor files core"
 )
-qt_free="core editor files evolve sim"
+qt_free="core editor files evolve evolve_app sim"
 
 faults=0
 checked=0

@@ -1,10 +1,17 @@
-// Whole-file writes that never leave a partial file: the text goes to a temporary file
-// beside the target, is flushed to disk and renamed over it. "-" is standard output.
+// Whole files: reading one into memory, and writes that never leave a partial file (the
+// text goes to a temporary file beside the target, is flushed to disk and renamed over
+// it). "-" is standard output; a device or a pipe such as /dev/null is written directly.
 #pragma once
 
 #include <string>
 
 namespace velk {
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Reads the whole file at path into *bytes. Missing when there is no such file; Unreadable,
+// with *error set ("cannot read PATH: Is a directory"), when it cannot be read.
+ReadResult ReadFileBytes(const std::string& path, std::string* bytes, std::string* error);
 
 // Writes text to path (or to standard output for "-"). On failure returns false, sets
 // *error to a message such as "Cannot write /path: Permission denied", and leaves the

@@ -1,0 +1,28 @@
+// velk-evolve: searches the muscle settings of a scene that score best for a goal, with
+// batches of trials on threads. Exit status: 0 done, 1 a result could not be written,
+// 2 bad use (nothing written).
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "evolve/batch.h"
+#include "evolve_options.h"
+#include "run.h"
+
+int main(int argc, char** argv) {
+  using namespace velk;
+  const char* program = "velk-evolve";
+  const auto parsed = ParseEvolveOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* e = std::get_if<EvolveUsageError>(&parsed)) return BadUse(program, e->message);
+  if (std::holds_alternative<EvolveHelp>(parsed)) {
+    std::printf("%s\n", kEvolveUsage);
+    return 0;
+  }
+  const EvolveOptions& o = std::get<EvolveOptions>(parsed);
+  std::string bytes;
+  EvolveProblem problem;
+  if (const int status = PrepareEvolve(program, o, &bytes, &problem)) return status;
+  ThreadBatchEvaluator evaluator(problem, ThreadsOf(o));
+  return RunEvolve(program, o, problem, evaluator);
+}

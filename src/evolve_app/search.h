@@ -1,0 +1,63 @@
+// The search over a problem's candidates with pagmo2: the extended ant colony (gaco, whole
+// numbers natively), generational particle swarm (pso_gen, on the continuous relaxation,
+// each variable rounded to the nearest whole number inside the problem), or plain random
+// search. Every generation is one batch for the batch evaluator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "evolve/batch.h"
+#include "evolve/genome.h"
+#include "evolve/problem.h"
+
+namespace velk {
+
+enum class Algorithm : std::uint8_t { Gaco, PsoGen, Random };
+
+// "gaco", "pso_gen", "random"; nothing for any other text.
+std::optional<Algorithm> ParseAlgorithm(std::string_view name);
+const char* AlgorithmName(Algorithm a);
+
+inline constexpr Algorithm kDefaultAlgorithm = Algorithm::Gaco;
+inline constexpr unsigned long long kDefaultBudget = 20000;
+inline constexpr unsigned kDefaultPopulation = 64;
+inline constexpr unsigned kMinPopulation = 8;  // pso_gen's neighbourhood needs a few
+inline constexpr unsigned kMaxPopulation = 100000;
+
+struct SearchSettings {
+  Algorithm algorithm = kDefaultAlgorithm;
+  // Evaluations at most: a first generation of `population` candidates, then whole
+  // generations of the same size while they fit.
+  unsigned long long budget = kDefaultBudget;
+  unsigned population = kDefaultPopulation;  // candidates per generation
+  std::uint32_t seed = 1;                    // the search's only source of chance
+};
+
+// One generation, reported when its batch has been scored.
+struct GenerationReport {
+  unsigned long long generation = 0;   // 0 for the first
+  unsigned long long evaluations = 0;  // so far
+  double best = 0;                     // best score so far
+  double mean = 0;                     // mean score of this generation
+};
+
+struct SearchResult {
+  Candidate best;  // the first candidate that reached the best score
+  double bestScore = 0;
+  unsigned long long evaluations = 0;
+  unsigned long long generations = 0;
+};
+
+// The generations a budget buys: budget / population, at least 1.
+unsigned long long GenerationsOf(const SearchSettings& s);
+
+// Runs the search. The result depends only on the problem and the settings, never on the
+// evaluator, as long as it returns each batch's scores in candidate order.
+SearchResult Search(const EvolveProblem& problem, BatchEvaluator& evaluator,
+                    const SearchSettings& settings,
+                    const std::function<void(const GenerationReport&)>& onGeneration);
+
+}  // namespace velk

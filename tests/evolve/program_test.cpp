@@ -1,0 +1,287 @@
+// Tests of the velk-evolve program from the outside: the same input, options and seed give
+// the same bytes on 1 and 8 threads; the best scene differs from the input only in the
+// chosen links' muscle fields; replaying it through velk-sim --report gives the reported
+// score; --keep-height holds; bad use exits 2 and a failed write 1, with nothing written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "scene_records.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = VELK_BIN_DIR;
+const std::string kWalker = std::string(VELK_SOURCE_DIR) + "/presets/Walker.velk";
+const std::string kJumper = std::string(VELK_SOURCE_DIR) + "/presets/Jumper.velk";
+// Small searches: a few hundred trials of a few hundred steps.
+const std::string kSmall = " --steps 200 --budget 160 --population 16";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Single quotes for the shell.
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class EvolveProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/velk-evolve-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs a command line in the scratch folder, standard output and error into files.
+  Outcome Run(const std::string& command) {
+    const std::string line = "cd " + Quote(dir_.string()) + " && " + command + " >" +
+                             Quote((dir_ / "stdout").string()) + " 2>" +
+                             Quote((dir_ / "stderr").string()) + " </dev/null";
+    const int raw = std::system(line.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = ReadFile(dir_ / "stdout");
+    o.err = ReadFile(dir_ / "stderr");
+    fs::remove(dir_ / "stdout");
+    fs::remove(dir_ / "stderr");
+    return o;
+  }
+  Outcome Evolve(const std::string& args) { return Run(Quote(kBin + "/velk-evolve") + " " + args); }
+  Outcome Sim(const std::string& args) { return Run(Quote(kBin + "/velk-sim") + " " + args); }
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+  // The files in the scratch folder.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// The log without its seconds column.
+std::string WithoutSeconds(const std::string& log) {
+  std::string out, line;
+  std::istringstream in(log);
+  while (std::getline(in, line)) out += line.substr(0, line.rfind(',')) + "\n";
+  return out;
+}
+
+// The report's members up to those that only velk-evolve adds.
+std::string TrialPart(const std::string& report) {
+  return report.substr(0, report.find(",\"evaluations\":")) + "}";
+}
+
+TEST_F(EvolveProgram, SameBytesOnOneAndEightThreads) {
+  const struct {
+    const char* args;
+  } cases[] = {
+      {"--goal walk --algorithm gaco"},
+      {"--goal walk-left --algorithm pso_gen --keep-height 0.5 --seed 9"},
+      {"--goal walk --algorithm random --links all --seed 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string best[2], log[2], report[2];
+    const unsigned threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+      const Outcome o = Evolve(Quote(kWalker) + " " + c.args + kSmall + " --threads " +
+                               std::to_string(threads[k]) + " --out best.velk --log log.csv");
+      ASSERT_EQ(o.status, 0) << o.err;
+      best[k] = ReadFile(Path("best.velk"));
+      log[k] = ReadFile(Path("log.csv"));
+      report[k] = o.out;
+    }
+    EXPECT_EQ(best[0], best[1]);
+    EXPECT_EQ(report[0], report[1]);
+    EXPECT_EQ(WithoutSeconds(log[0]), WithoutSeconds(log[1]));
+    // Ten generations of 16, after the header.
+    EXPECT_EQ(std::count(log[0].begin(), log[0].end(), '\n'), 11);
+    EXPECT_EQ(log[0].rfind("generation,evaluations,best,mean,seconds\n", 0), 0u);
+    EXPECT_NE(log[0].find("\n9,160,"), std::string::npos);
+  }
+  // Another seed searches differently.
+  const Outcome a = Evolve(Quote(kWalker) + " --goal walk" + kSmall + " --seed 1 --out a.velk");
+  const Outcome b = Evolve(Quote(kWalker) + " --goal walk" + kSmall + " --seed 2 --out b.velk");
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0);
+  EXPECT_NE(ReadFile(Path("a.velk")), ReadFile(Path("b.velk")));
+}
+
+TEST_F(EvolveProgram, BestDiffersOnlyInChosenMuscleFieldsAndReplays) {
+  const struct {
+    const char* scene;
+    const char* args;
+    const char* replay;  // velk-sim's trial options
+    bool allLinks;
+  } cases[] = {
+      {"Walker", "--goal walk --keep-height 0.3", "--goal walk --keep-height 0.3 --steps 200",
+       false},
+      {"Jumper", "--goal jump --links all --algorithm pso_gen", "--goal jump --steps 200", true},
+      {"Walker", "--goal walk-left --algorithm random", "--goal walk-left --steps 200", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string in = std::string(VELK_SOURCE_DIR) + "/presets/" + c.scene + ".velk";
+    const Outcome o = Evolve(Quote(in) + " " + c.args + kSmall + " --out best.velk");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Outcome resaved = Sim(Quote(in) + " --steps 0");
+    ASSERT_EQ(resaved.status, 0);
+    const std::string best = ReadFile(Path("best.velk"));
+
+    std::vector<test::FieldChange> changes;
+    ASSERT_TRUE(test::ChangedFields(resaved.out, best, &changes));
+    EXPECT_FALSE(changes.empty());
+    const auto records = test::Records(resaved.out);
+    for (const test::FieldChange& f : changes) {
+      // A link record's field S (pspan), N (stren) or M (timing); with --links muscles
+      // only of a link whose strength was not 0.
+      ASSERT_GT(f.linkIndex, 0u) << f.before << " -> " << f.after;
+      const char key = f.after.empty() ? '?' : f.after[0];
+      EXPECT_TRUE(key == 'S' || key == 'N' || key == 'M') << f.before << " -> " << f.after;
+      const auto& link = records[f.record];
+      const bool muscle = std::find(link.begin(), link.end(), "N0") == link.end();
+      if (!c.allLinks) {
+        EXPECT_TRUE(muscle) << f.before << " -> " << f.after;
+      }
+    }
+
+    // velk-sim --report on the best scene gives the very report of the search.
+    const Outcome replay = Sim("best.velk --report " + std::string(c.replay));
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, TrialPart(o.out) + "\n");
+    EXPECT_NE(o.out.find("\"score\":"), std::string::npos);
+  }
+}
+
+TEST_F(EvolveProgram, KeepHeightHolds) {
+  // Without the limit the best crawler of the Walker lies lower than 0.9 of its start;
+  // with --keep-height 0.9 every reported trial keeps that height or scores 0.
+  auto ratio = [](const std::string& report) {
+    const std::size_t at = report.find("\"lowest_mean_height_ratio\":");
+    return std::stod(report.substr(at + 27));
+  };
+  auto score = [](const std::string& report) {
+    return std::stod(report.substr(report.find("\"score\":") + 8));
+  };
+  const Outcome free = Evolve(Quote(kWalker) + " --goal walk" + kSmall + " --out a.velk");
+  const Outcome held =
+      Evolve(Quote(kWalker) + " --goal walk --keep-height 0.9" + kSmall + " --out b.velk");
+  ASSERT_EQ(free.status, 0);
+  ASSERT_EQ(held.status, 0);
+  ASSERT_LT(ratio(free.out), 0.9) << free.out;
+  EXPECT_TRUE(ratio(held.out) >= 0.9 || score(held.out) == 0) << held.out;
+  EXPECT_GT(score(free.out), score(held.out));
+}
+
+TEST_F(EvolveProgram, SceneToStandardOutputAndReportToStandardError) {
+  const Outcome o = Evolve(Quote(kJumper) + " --goal jump" + kSmall);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("G", 0), 0u);  // the scene text
+  EXPECT_EQ(o.err.rfind("{\"goal\":\"jump\"", 0), 0u);
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);  // no progress off a terminal
+  const Outcome f = Evolve(Quote(kJumper) + " --goal jump" + kSmall + " --out best.velk");
+  EXPECT_EQ(ReadFile(Path("best.velk")), o.out);
+  EXPECT_TRUE(f.err.empty());
+}
+
+TEST_F(EvolveProgram, BadUseExitsTwoWithNothingWritten) {
+  const std::string w = Quote(kWalker);
+  const std::string cases[] = {
+      "",
+      "--goal walk",
+      w,
+      w + " --goal fly",
+      w + " --goal",
+      w + " --goal walk --fast",
+      w + " " + w + " --goal walk",
+      "missing.velk --goal walk",
+      ". --goal walk",
+      w + " --goal walk --steps 0",
+      w + " --goal walk --steps 1.5",
+      w + " --goal walk --budget 10",  // smaller than one generation
+      w + " --goal walk --budget x",
+      w + " --goal walk --population 4",
+      w + " --goal walk --population 200000",
+      w + " --goal walk --seed -1",
+      w + " --goal walk --seed 4294967296",
+      w + " --goal walk --threads 0",
+      w + " --goal walk --links some",
+      w + " --goal walk --keep-height 1.5",
+      w + " --goal walk --algorithm cmaes",
+      w + " --goal walk --log -",
+      w + " --goal walk --out same.csv --log same.csv",
+      // A scene without muscles has nothing to change unless --links all.
+      Quote(std::string(VELK_SOURCE_DIR) + "/tests/shared/stick.velk") + " --goal walk",
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    const Outcome o = Evolve("--out out.velk --log log.csv " + args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
+TEST_F(EvolveProgram, FailedWriteExitsOneWithNothingWritten) {
+  fs::create_directory(Path("folder"));
+  const std::string cases[] = {
+      "--out missing/best.velk",
+      "--out folder",
+      "--out best.velk --log missing/log.csv",
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    const Outcome o = Evolve(Quote(kWalker) + " --goal walk" + kSmall + " " + args);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(Files(), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(fs::is_empty(Path("folder")));
+  }
+}
+
+TEST_F(EvolveProgram, HelpDescribesEveryOption) {
+  const Outcome o = Evolve("--help");
+  ASSERT_EQ(o.status, 0);
+  const std::string synopsis = o.out.substr(0, o.out.find("\n\n"));
+  std::size_t at = 0;
+  int options = 0;
+  while ((at = synopsis.find("--", at)) != std::string::npos) {
+    const std::size_t end = synopsis.find_first_of(" ]\n", at);
+    const std::string opt = synopsis.substr(at, end - at);
+    at = end;
+    ++options;
+    // A line of its own that names its default.
+    const std::size_t line = o.out.find("\n  " + opt + " ");
+    ASSERT_NE(line, std::string::npos) << opt;
+    const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
+    EXPECT_NE(text.find("default"), std::string::npos) << text;
+  }
+  EXPECT_EQ(options, 11);
+}
+
+}  // namespace
+}  // namespace velk
