@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# velk-evolve-mpi with 3 processes on this machine: the same best scene, log (but its
+# seconds) and report as velk-evolve with threads, for each algorithm; bad use exits 2
+# with nothing written.
+# Usage: bash velk_evolve_mpi.sh BIN_DIR SRC_DIR
+set -u
+MPI=$1/velk-evolve-mpi
+EVOLVE=$1/velk-evolve
+WALKER=$2/presets/Walker.velk
+if [ ! -x "$MPI" ]; then
+  echo "velk-evolve-mpi was not built (no MPI found): nothing to compare"
+  exit 0
+fi
+# mpirun refuses to start as root unless told; containers and CI often run as root.
+export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+# Shared-memory transport only: no network set-up on a single machine.
+export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: the command must succeed
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $name"
+    failed=$((failed + 1))
+  fi
+}
+seconds_cut() { cut -d, -f1-4 "$1"; }
+
+small=(--steps 200 --budget 160 --population 16)
+for alg in gaco pso_gen random; do
+  args=("$WALKER" --goal walk --algorithm "$alg" --keep-height 0.3 --seed 5 "${small[@]}")
+  "$EVOLVE" "${args[@]}" --threads 2 --out "$WORK/t.velk" --log "$WORK/t.csv" >"$WORK/t.json"
+  mpirun --oversubscribe -np 3 "$MPI" "${args[@]}" --threads 1 --out "$WORK/m.velk" \
+    --log "$WORK/m.csv" >"$WORK/m.json" 2>"$WORK/m.err"
+  check "$alg: mpirun exits 0" test $? -eq 0
+  check "$alg: same best scene" cmp -s "$WORK/t.velk" "$WORK/m.velk"
+  check "$alg: same log" test "$(seconds_cut "$WORK/t.csv")" = "$(seconds_cut "$WORK/m.csv")"
+  check "$alg: same report" cmp -s "$WORK/t.json" "$WORK/m.json"
+  check "$alg: ten generations logged" test "$(wc -l <"$WORK/m.csv")" -eq 11
+done
+# A batch smaller than the processes leaves some ranks an empty slice.
+"$EVOLVE" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 --out "$WORK/t.velk" >/dev/null
+mpirun --oversubscribe -np 3 "$MPI" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 \
+  --threads 4 --out "$WORK/m.velk" >/dev/null 2>&1
+check "uneven slices" cmp -s "$WORK/t.velk" "$WORK/m.velk"
+
+# Bad use: exit 2 from every rank, one line from rank 0, nothing written.
+mkdir "$WORK/bad"
+mpirun --oversubscribe -np 3 "$MPI" "$WALKER" --goal fly --out "$WORK/bad/o.velk" \
+  >"$WORK/bad.out" 2>"$WORK/bad.err"
+check "bad use exits 2" test $? -eq 2
+check "bad use: one line" test "$(grep -c '^velk-evolve-mpi: ' "$WORK/bad.err")" -eq 1
+check "bad use: nothing written" test -z "$(ls -A "$WORK/bad")" -a ! -s "$WORK/bad.out"
+mpirun --oversubscribe -np 3 "$MPI" "$WORK/none.velk" --goal walk --out "$WORK/bad/o.velk" \
+  >/dev/null 2>&1
+check "missing input exits 2" test $? -eq 2
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
