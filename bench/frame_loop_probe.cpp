@@ -2,6 +2,7 @@
 // frame period. Driven by bench/frame_loop under Xvfb; not a test.
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
@@ -50,11 +51,13 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::string scene, mode = "construct";
+  bool fullScreen = false;
   double seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
     if (!std::strcmp(argv[i], "--mode")) mode = argv[i + 1];
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--full-screen")) fullScreen = !std::strcmp(argv[i + 1], "on");
   }
   velk::Form1Paths paths;
   paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   ProbedForm form(paths);
   form.startup();
   if (mode == "simulate") velk::EnterSimulateMode(form.scene(), form);
+  if (fullScreen) form.findChild<QAction*>("fs")->trigger();
   // Let the window settle before measuring.
   const double warmup = 1.0;
   double cpu0 = 0, t0 = 0;
@@ -82,9 +86,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "%s: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median %.2f ms, p95 %.2f "
-      "ms\n",
-      mode.c_str(), periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
+      "%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
+      "%.2f ms, p95 %.2f ms\n",
+      mode.c_str(), fullScreen ? " (full screen)" : "", form.scene().ViewWidth,
+      form.scene().ViewHeight, periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
       percentile(periods, 0.95));
   return 0;
 }

@@ -84,10 +84,16 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
   const bool haveBuffer = !Buffer.isNull();
   const QRgb ground = ToQRgb(s.GroundColour);
+  // The image itself (the key's upper half names it; the lower half counts its changes).
+  const qint64 image = Buffer.cacheKey() >> 32;
+  QRect previous;  // what the last frame drew, when nothing else wrote since
+  bool wholeBuffer = true;
   if (haveBuffer) {
     if (Buffer.cacheKey() == drawnKey_ && ground == drawnGround_) {
       // Untouched since the last frame: only what it drew differs from the ground.
       const QRect r = drawn_.within(Buffer.width(), Buffer.height());
+      previous = r;
+      wholeBuffer = false;
       const PixelView pixels = ViewOf(Buffer);
       for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y)
         std::fill_n(pixels.row(y) + r.left(), r.width(), ground);
@@ -196,6 +202,12 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   }
   drawnKey_ = Buffer.cacheKey();
   drawnGround_ = ground;
+  // Only the last frame's and this frame's drawings differ from the picture before, unless
+  // the whole buffer was filled or a handler replaced it during a yield.
+  if (wholeBuffer || (Buffer.cacheKey() >> 32) != image)
+    changed_ = Buffer.rect();
+  else
+    changed_ = previous.united(drawn_.within(Buffer.width(), Buffer.height()));
 }
 
 void Renderer::finishStrip(const Document& s) { DrawStripMarks(ViewOf(CycleBuffer), s.CyclePos); }

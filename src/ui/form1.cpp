@@ -567,7 +567,8 @@ void Form1::closeEvent(QCloseEvent* e) {
 }
 
 bool Form1::saveAtClose() {
-  if (!resumeWritable_ || paths_.resumeFile.empty()) {
+  if (paths_.resumeFile.empty()) return true;  // a window without a resume file keeps nothing
+  if (!resumeWritable_) {
     // The resume file is not this window's to write: a scene with content goes where the
     // user says.
     for (int i = 1; i <= MaxVertices; ++i)
@@ -643,12 +644,13 @@ void Form1::cycleDisplay() {
   fullScreen_->check();
   UpdateLinkHandles(scene_);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
-  const bool sceneChanged = sceneView_->copyFrom(renderer_.Buffer);
+  // Only where the renderer drew, this frame or the one before, can the picture change.
+  const QRect sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
   renderer_.finishStrip(scene_);
   const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes
   // repaint the surfaces whenever it needs them.
-  if (sceneChanged) sceneView_->update();
+  if (!sceneChanged.isEmpty()) sceneView_->updateImageArea(sceneChanged);
   if (stripChanged) panel_->cycleview->update();
   if (!startupErrors_.empty()) showStartupErrors();
 }

@@ -42,41 +42,45 @@ void Surface::resizeImage(int width, int height) {
   image_.fill(Qt::black);
 }
 
-bool Surface::copyFrom(const QImage& source) {
+QRect Surface::copyFrom(const QImage& source, const QRect& area) {
   // A plain block copy of the overlapping rows, as a SRCCOPY blit does. Rows that are
   // already the same are left alone, so an unchanged picture costs no repaint.
-  const int w = std::min(source.width(), image_.width());
-  const int h = std::min(source.height(), image_.height());
-  if (w <= 0 || h <= 0) return false;
+  const QRect a = area.intersected(source.rect()).intersected(image_.rect());
+  if (a.isEmpty()) return {};
   if (source.format() != image_.format()) {
     QPainter p(&image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, source);
-    return true;
+    p.drawImage(a.topLeft(), source, a);
+    return a;
   }
-  const size_t bytes = static_cast<size_t>(w) * 4;
-  bool changed = false;
-  for (int y = 0; y < h; ++y) {
-    uchar* to = image_.scanLine(y);
-    const uchar* from = source.constScanLine(y);
-    if (std::memcmp(to, from, bytes) != 0) {
-      std::memcpy(to, from, bytes);
-      changed = true;
-    }
+  const size_t bytes = static_cast<size_t>(a.width()) * 4;
+  const size_t offset = static_cast<size_t>(a.left()) * 4;
+  int first = -1, last = -1;
+  for (int y = a.top(); y <= a.bottom(); ++y) {
+    const uchar* from = source.constScanLine(y) + offset;
+    // constScanLine first: a row that is already the same does not detach the image.
+    if (std::memcmp(image_.constScanLine(y) + offset, from, bytes) == 0) continue;
+    std::memcpy(image_.scanLine(y) + offset, from, bytes);
+    if (first < 0) first = y;
+    last = y;
   }
-  return changed;
+  if (first < 0) return {};
+  return QRect(a.left(), first, a.width(), last - first + 1);
 }
 
-void Surface::paintEvent(QPaintEvent*) {
+void Surface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (frame_ > 0) {
     p.setPen(QColor(128, 128, 128));
     p.drawRect(0, 0, width() - 1, height() - 1);
     p.setClipRect(frame_, frame_, width() - 2 * frame_, height() - 2 * frame_);
-  } else {
-    p.fillRect(rect(), Qt::black);
+    p.drawImage(frame_, frame_, image_);
+    return;
   }
-  p.drawImage(frame_, frame_, image_);
+  // No frame: only the part to repaint (what changed, or what the window system exposed).
+  const QRect r = e->rect();
+  if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);  // beyond a smaller image
+  p.drawImage(r.topLeft(), image_, r);
 }
 
 void Surface::report(MouseKind kind, int button, QMouseEvent* e) {

@@ -48,6 +48,11 @@ class Renderer {
   // yields may change the scene: each pass reads it afresh.
   void drawScene(const Scene& s, const ViewOptions& view, const std::function<void()>& yield);
 
+  // The part of Buffer where the last drawScene may have changed the picture before it:
+  // the union of what the frame before drew and what this one drew, or the whole buffer
+  // after a full clear. Outside it the buffer is as it was.
+  QRect changedArea() const { return changed_; }
+
   // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
   void finishStrip(const Document& d);
 
@@ -56,6 +61,7 @@ class Renderer {
   // it: when neither has changed since (nobody else wrote into the image), clearing the
   // drawn part leaves the whole buffer in the ground colour.
   DirtyRect drawn_;
+  QRect changed_;
   qint64 drawnKey_ = 0;
   QRgb drawnGround_ = 0;
 };

@@ -33,7 +33,12 @@ class Surface : public QWidget {
   QImage& image() { return image_; }
   // Copies a block of the source's pixels into the image at (0, 0), clipped. Returns
   // whether any pixel changed.
-  bool copyFrom(const QImage& source);
+  bool copyFrom(const QImage& source) { return !copyFrom(source, source.rect()).isEmpty(); }
+  // The same within area of the source (where alone it changed): returns the part of the
+  // image that changed, in image coordinates.
+  QRect copyFrom(const QImage& source, const QRect& area);
+  // Repaints the part of the widget that shows that part of the image.
+  void updateImageArea(const QRect& area) { update(area.translated(frame_, frame_)); }
   void resizeImage(int width, int height);
 
  protected:
