@@ -44,6 +44,46 @@ void BM_CyclePhysicsFullScene(benchmark::State& state) {
 }
 BENCHMARK(BM_CyclePhysicsFullScene);
 
+// The first n vertices of the full scene with every link among them (9 links for 10
+// vertices, 19 for 20, 50 for 50, 100 for 100): small bots as the optimiser runs them.
+Scene CutScene(int n) {
+  Scene s = LoadSharedScene(kFullScene);
+  for (int i = n + 1; i <= MaxVertices; ++i) s.Vertices[i].InUse = kFalse;
+  for (int k = 1; k <= MaxLinks; ++k) {
+    Link& l = s.Links[k];
+    if (l.id1 > n || l.id2 > n) l.InUse = kFalse;
+  }
+  return s;
+}
+
+// Steps in runs of 1000, as a trial runs them: the cost per step should follow the number
+// of live objects (items are steps).
+void BM_RunStepsBot(benchmark::State& state) {
+  const Scene start = CutScene(static_cast<int>(state.range(0)));
+  Scene s = start;
+  const PhysicsInputs in{};
+  long runs = 0;
+  for (auto _ : state) {
+    RunSteps(s, 1000, in);
+    benchmark::ClobberMemory();
+    if (++runs % 20 == 0) {
+      state.PauseTiming();
+      if (!Finite(s)) state.SkipWithError("scene became non-finite");
+      s = start;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RunStepsBot)
+    ->ArgName("vertices")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200);
+
 }  // namespace
 }  // namespace velk
 

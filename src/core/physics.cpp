@@ -7,6 +7,7 @@
 // Expressions run in double; each static_cast<float> below is a deliberate rounding to 32 bits.
 #include "core/physics.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,16 +16,30 @@ namespace velk {
 namespace {
 
 void AdvanceCycle(Document& d, const PhysicsInputs& in);
-void ApplyLinks(Document& d, const PhysicsInputs& in);
-bool MoveVertices(Document& d, const PhysicsInputs& in);
+void ApplyLinks(Document& d, const PhysicsInputs& in, const LiveSlots& live);
+bool MoveVertices(Document& d, const PhysicsInputs& in, const LiveSlots& live);
 
 }  // namespace
 
 // One step, phase by phase; each phase reads what the previous one left.
+bool StepLive(Document& d, const PhysicsInputs& in, const LiveSlots& live) {
+  AdvanceCycle(d, in);               // A: CyclePos += MuscleSpeed, wrapped into 0..CycleLength
+  ApplyLinks(d, in, live);           // B: every live link pushes its ends, on predicted positions
+  return MoveVertices(d, in, live);  // C: gravity, wind, air, motion, contacts, wheel headings
+}
+
 bool Cycle_Physics(Document& d, const PhysicsInputs& in) {
-  AdvanceCycle(d, in);         // A: CyclePos += MuscleSpeed, wrapped into 0..CycleLength
-  ApplyLinks(d, in);           // B: every live link pushes its ends, on predicted positions
-  return MoveVertices(d, in);  // C: gravity, wind, air, motion, contacts, wheel headings
+  LiveSlots live;
+  CollectLiveSlots(d, live);
+  return StepLive(d, in, live);
+}
+
+unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in) {
+  LiveSlots live;
+  CollectLiveSlots(d, live);
+  unsigned long long reversals = 0;
+  for (unsigned long long i = 0; i < n; ++i) reversals += StepLive(d, in, live);
+  return reversals;
 }
 
 namespace {
@@ -46,6 +61,19 @@ double WrapCycleFar(double p, std::int16_t previous) {
   return p;
 }
 
+}  // namespace
+
+void CollectLiveSlots(const Document& d, LiveSlots& live) {
+  live.vertexCount = live.linkCount = 0;
+  for (int i = 1; i <= TableSize; ++i) {
+    if (d.Vertices[i].InUse == kTrue)
+      live.vertices[live.vertexCount++] = static_cast<std::uint8_t>(i);
+    if (d.Links[i].InUse == kTrue) live.links[live.linkCount++] = static_cast<std::uint8_t>(i);
+  }
+}
+
+namespace {
+
 // ---- Phase A: advance the muscle cycle ------------------------------------------------
 void AdvanceCycle(Document& d, const PhysicsInputs& in) {
   // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
@@ -61,11 +89,10 @@ void AdvanceCycle(Document& d, const PhysicsInputs& in) {
 }
 
 // ---- Phase B: links as springs on predicted positions, in slot order ------------------
-void ApplyLinks(Document& d, const PhysicsInputs& in) {
+void ApplyLinks(Document& d, const PhysicsInputs& in, const LiveSlots& live) {
   const int P = d.CyclePos;
-  for (int k = 1; k <= MaxLinks; ++k) {
-    Link& l = d.Links[k];
-    if (l.InUse != kTrue) continue;
+  for (int n = 0; n < live.linkCount; ++n) {
+    Link& l = d.Links[live.links[n]];
 
     // Muscle extension: a triangle of half-width S centred on T on the 200-unit cycle. The
     // three windows are tested in order and a later one overrides an earlier, so only the
@@ -119,7 +146,7 @@ void ApplyLinks(Document& d, const PhysicsInputs& in) {
 
 // ---- Phase C: vertices, in slot order -------------------------------------------------
 // Returns true when Auto Reverse rewrote MuscleSpeed.
-bool MoveVertices(Document& d, const PhysicsInputs& in) {
+bool MoveVertices(Document& d, const PhysicsInputs& in, const LiveSlots& live) {
   bool speedReversed = false;
   // Per-step constants, each the value its expression gives at every vertex.
   const double gravityStep = static_cast<double>(d.settings.Gravity) * 1.5;
@@ -144,9 +171,9 @@ bool MoveVertices(Document& d, const PhysicsInputs& in) {
     speedReversed = true;
   };
 
-  for (int i = 1; i <= MaxVertices; ++i) {
+  for (int n = 0; n < live.vertexCount; ++n) {
+    const int i = live.vertices[n];
     Vertex& v = d.Vertices[i];
-    if (v.InUse != kTrue) continue;
 
     // Gravity acts above 0.1 (float, strict), judged by the vertex's own height.
     if (v.Y > 0.1f) v.MomentY -= gravityStep;
@@ -234,12 +261,6 @@ void SetInputsView(PhysicsInputs& in, double width, double height) {
   SetViewGeometry(view, width, height);
   in.RightWall = view.RightWall;
   in.Ceiling = view.Ceiling;
-}
-
-unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in) {
-  unsigned long long reversals = 0;
-  for (unsigned long long i = 0; i < n; ++i) reversals += Cycle_Physics(d, in);
-  return reversals;
 }
 
 }  // namespace velk

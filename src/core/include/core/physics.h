@@ -2,6 +2,7 @@
 // predicted positions, then moves every vertex and keeps it inside the view's box.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/model.h"
@@ -29,6 +30,18 @@ void SetInputsView(PhysicsInputs& in, double width, double height);
 // Runs one step. Returns true when Auto Reverse rewrote MuscleSpeed, so that the
 // caller rewrites the speed label.
 bool Cycle_Physics(Document& d, const PhysicsInputs& in);
+
+// The live slots of both tables in ascending order, the order of every scan. A step
+// changes no slot's InUse, so lists taken before a run of steps serve all of its steps,
+// and each step then costs in proportion to the live objects.
+struct LiveSlots {
+  std::array<std::uint8_t, TableSize> vertices, links;
+  int vertexCount = 0, linkCount = 0;
+};
+void CollectLiveSlots(const Document& d, LiveSlots& live);
+// One step over the live slots collected from this document, as long as no object was
+// made or freed since: bit for bit what Cycle_Physics gives.
+bool StepLive(Document& d, const PhysicsInputs& in, const LiveSlots& live);
 
 // Runs n steps; returns how many of them reversed MuscleSpeed.
 unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in);
