@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/numtext.h"
 #include "core/construct.h"
+#include "core/numtext.h"
 
 namespace velk {
 namespace {

@@ -48,7 +48,8 @@ void StripMouse(Scene& s, int buttons, float x, float y) {
   Link& l = s.Links[s.CurrentLink];
   if (buttons == LeftButton) {
     l.timing = timingAt(x);
-    l.stren = static_cast<float>(StripBaseline) - y;  // 32 bits, no limit: below the baseline is negative
+    // 32 bits, no limit: below the baseline is negative.
+    l.stren = static_cast<float>(StripBaseline) - y;
   } else if (buttons == RightButton) {
     l.pspan = spanAt(l.timing, x);
   }

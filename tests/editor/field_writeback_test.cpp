@@ -2,8 +2,8 @@
 // writing back into the current vertex, as in the window.
 #include <gtest/gtest.h>
 
-#include "core/upkeep.h"
 #include "core/modes.h"
+#include "core/upkeep.h"
 #include "editor_fixture.h"
 
 namespace velk::test {

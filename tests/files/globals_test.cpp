@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recording_controls.h"
 #include "files/sliders.h"
+#include "support/recording_controls.h"
 
 namespace velk {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "core/model.h"
 #include "core/physics.h"
-#include "support/recording_controls.h"
 #include "core/validate.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "support/recording_controls.h"
 
 namespace velk {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_controls.h"
+#include "core/construct.h"
 #include "core/status_texts.h"
 #include "core/validate.h"
-#include "core/construct.h"
 #include "files/scene_writer.h"
+#include "support/recording_controls.h"
 
 namespace velk {
 namespace {

@@ -24,8 +24,8 @@ bool AddLink(Scene& s, int id1, int id2);
 
 // Creates a link with exactly the given fields and its handle at the midpoint. Refuses a
 // self-link, ends outside 1..200, an end that is a free vertex slot, and a full table.
-bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan, float pushr,
-              float stren, float lastlen, std::int16_t timing, std::uint8_t phase);
+bool AddLink2(Document& s, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
+              float pushr, float stren, float lastlen, std::int16_t timing, std::uint8_t phase);
 
 void AddWheel(Document& s, int vertx, std::int16_t Radius);
 
