@@ -21,7 +21,9 @@ enum class Algorithm : std::uint8_t { Gaco, PsoGen, Random };
 std::optional<Algorithm> ParseAlgorithm(std::string_view name);
 const char* AlgorithmName(Algorithm a);
 
-inline constexpr Algorithm kDefaultAlgorithm = Algorithm::Gaco;
+// Chosen by bench/evolve: on three inert bodies pso_gen reached the best median score on
+// the same budget (README, "Choosing the algorithm").
+inline constexpr Algorithm kDefaultAlgorithm = Algorithm::PsoGen;
 inline constexpr unsigned long long kDefaultBudget = 20000;
 inline constexpr unsigned kDefaultPopulation = 64;
 inline constexpr unsigned kMinPopulation = 8;  // pso_gen's neighbourhood needs a few
