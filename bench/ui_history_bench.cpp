@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 
 #include "core/model.h"
 #include "files/scene_reader.h"
+#include "qt_main.h"
 #include "ui/form1.h"
 #include "ui/history.h"
 
@@ -97,11 +97,4 @@ BENCHMARK(BM_WindowUndoRedo)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace velk
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+VELK_QT_BENCHMARK_MAIN()

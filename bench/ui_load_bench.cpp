@@ -4,13 +4,13 @@
 // within 1.5x of the headless load.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
 
 #include "core/model.h"
 #include "files/scene_reader.h"
+#include "qt_main.h"
 #include "ui/form1.h"
 
 namespace velk {
@@ -58,11 +58,4 @@ BENCHMARK(BM_WindowLoad)->Arg(80 << 10)->Arg(20 << 20)->Unit(benchmark::kMillise
 }  // namespace
 }  // namespace velk
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+VELK_QT_BENCHMARK_MAIN()
