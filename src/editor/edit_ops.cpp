@@ -1,0 +1,246 @@
+#include "editor/edit_ops.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "core/construct.h"
+
+namespace velk {
+namespace {
+
+bool selectedLive(const Scene& s, int i) {
+  return s.Vertices[i].InUse == kTrue && s.Selected[i] == kTrue;
+}
+
+// After a selection made at once (all, a box, a paste): its last vertex is current, as
+// after a click, and whatever gesture was going on (a chain of links, a picked link, a
+// drag) ends, so that the next click starts afresh and the panel shows the vertex.
+void makeCurrent(Scene& s, int last) {
+  s.CurrentVertex = static_cast<std::int16_t>(last);
+  s.CurrentLink = 0;
+  s.DragState = Idle;
+}
+
+// The bounding box of the selection; false when nothing is selected.
+struct Box {
+  float minX, maxX, minY, maxY;
+};
+bool selectionBox(const Scene& s, Box& b) {
+  bool any = false;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    const Vertex& v = s.Vertices[i];
+    if (!any) b = {v.X, v.X, v.Y, v.Y};
+    b.minX = std::min(b.minX, v.X);
+    b.maxX = std::max(b.maxX, v.X);
+    b.minY = std::min(b.minY, v.Y);
+    b.maxY = std::max(b.maxY, v.Y);
+    any = true;
+  }
+  return any;
+}
+
+// An angle in degrees brought into 0..360, as the physics keeps a wheel's heading; never
+// -0 or 360 itself.
+float wrapDegrees(double a) {
+  double r = std::fmod(a, 360.0);
+  if (r < 0) r += 360.0;
+  const float f = static_cast<float>(r);  // 32-bit heading
+  return f >= 360.0f || f == 0.0f ? 0.0f : f;
+}
+
+// The mirror image of v about m in each coordinate: 2m - v, with 2m = lo + hi summed in
+// 64 bits (exact for floats of like size), so that whole numbers mirror exactly and a
+// second flip, whose box is the same, gives them back bit for bit.
+float mirror(float v, float lo, float hi) {
+  return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi) -
+                            static_cast<double>(v));
+}
+
+bool liveEnd(const Document& d, int i) { return validIndex(i) && d.Vertices[i].InUse == kTrue; }
+
+// A live link of the part between two different live vertices of the part: what a paste
+// adds.
+bool pastedLink(const Document& part, const Link& l) {
+  return l.InUse == kTrue && l.id1 != l.id2 && liveEnd(part, l.id1) && liveEnd(part, l.id2);
+}
+
+}  // namespace
+
+int FreeVertexSlots(const Document& d) {
+  int n = 0;
+  for (int i = 1; i <= MaxVertices; ++i) n += d.Vertices[i].InUse != kTrue;
+  return n;
+}
+
+int FreeLinkSlots(const Document& d) {
+  int n = 0;
+  for (int k = 1; k <= MaxLinks; ++k) n += d.Links[k].InUse != kTrue;
+  return n;
+}
+
+bool HasSelection(const Scene& s) {
+  for (int i = 1; i <= MaxVertices; ++i)
+    if (selectedLive(s, i)) return true;
+  return false;
+}
+
+int SelectAll(Scene& s) {
+  int n = 0, last = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (s.Vertices[i].InUse != kTrue) continue;
+    s.Selected[i] = kTrue;
+    last = i;
+    ++n;
+  }
+  if (n > 0) makeCurrent(s, last);
+  return n;
+}
+
+int SelectInBox(Scene& s, float x0, float y0, float x1, float y1) {
+  const float left = std::min(x0, x1), right = std::max(x0, x1);
+  const float bottom = std::min(y0, y1), top = std::max(y0, y1);
+  int n = 0, last = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    const Vertex& v = s.Vertices[i];
+    if (v.InUse != kTrue || v.X < left || v.X > right || v.Y < bottom || v.Y > top) continue;
+    s.Selected[i] = kTrue;
+    last = i;
+    ++n;
+  }
+  if (n > 0) makeCurrent(s, last);
+  return n;
+}
+
+Document CopySelection(const Scene& s) {
+  Document part;
+  part.settings = s.settings;
+  part.EditMode = s.EditMode;
+  std::array<std::int16_t, MaxVertices + 1> slotOf{};  // scene slot -> part slot, 0 none
+  std::int16_t n = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    part.Vertices[++n] = s.Vertices[i];
+    slotOf[i] = n;
+  }
+  int m = 0;
+  for (int k = 1; k <= MaxLinks; ++k) {
+    const Link& l = s.Links[k];
+    if (l.InUse != kTrue || !validIndex(l.id1) || !validIndex(l.id2)) continue;
+    if (slotOf[l.id1] == 0 || slotOf[l.id2] == 0) continue;
+    Link& c = part.Links[++m];
+    c = l;
+    c.id1 = slotOf[l.id1];
+    c.id2 = slotOf[l.id2];
+  }
+  part.VertexCount = n;
+  UpdateLinkHandles(part);
+  return part;
+}
+
+PasteOutcome PastePart(Scene& s, const Document& part, float dx, float dy) {
+  PasteOutcome out;
+  for (int i = 1; i <= MaxVertices; ++i) out.vertices += part.Vertices[i].InUse == kTrue;
+  for (int k = 1; k <= MaxLinks; ++k) out.links += pastedLink(part, part.Links[k]);
+  out.freeVertices = FreeVertexSlots(s);
+  out.freeLinks = FreeLinkSlots(s);
+  if (out.vertices == 0 || out.vertices > out.freeVertices || out.links > out.freeLinks) return out;
+
+  ClearMultiSelect(s);
+  std::array<std::int16_t, MaxVertices + 1> slotOf{};  // part slot -> scene slot
+  int last = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    const Vertex& v = part.Vertices[i];
+    if (v.InUse != kTrue) continue;
+    const std::int16_t radius = v.HasWheel == kTrue ? v.Radius : std::int16_t{0};
+    // The offset added in 32 bits, as positions are kept.
+    slotOf[i] =
+        PlaceVertex(s, v.X + dx, v.Y + dy, v.MomentX, v.MomentY, radius, v.MomentC, v.phase);
+    s.Selected[slotOf[i]] = kTrue;
+    last = slotOf[i];
+  }
+  for (int k = 1; k <= MaxLinks; ++k) {
+    const Link& l = part.Links[k];
+    if (!pastedLink(part, l)) continue;
+    AddLink2(s, slotOf[l.id1], slotOf[l.id2], l.Leng, l.Tens, l.pspan, l.pushr, l.stren, l.lastlen,
+             l.timing, l.phase);
+  }
+  makeCurrent(s, last);
+  out.pasted = true;
+  return out;
+}
+
+int DeleteSelection(Scene& s) {
+  int n = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    DeleteVertex(s, i);
+    ++n;
+  }
+  if (n == 0) return 0;
+  ClearMultiSelect(s);
+  // A chain of links may have lost its last vertex: it ends.
+  if (s.DragState == Linking) s.DragState = Idle;
+  return n;
+}
+
+void FlipSelection(Scene& s, FlipAxis axis) {
+  Box b;
+  if (!selectionBox(s, b)) return;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    Vertex& v = s.Vertices[i];
+    if (axis == FlipAxis::Horizontal) {
+      v.X = mirror(v.X, b.minX, b.maxX);
+      v.MomentX = -v.MomentX;
+      v.heading = wrapDegrees(-static_cast<double>(v.heading));  // a spoke's left and right swap
+    } else {
+      v.Y = mirror(v.Y, b.minY, b.maxY);
+      v.MomentY = -v.MomentY;
+      v.heading = wrapDegrees(180.0 - static_cast<double>(v.heading));  // down and up swap
+    }
+    v.MomentC = -v.MomentC;  // a mirrored wheel turns the other way
+  }
+}
+
+void RotateSelection(Scene& s, double degrees) {
+  Box b;
+  if (!selectionBox(s, b)) return;
+  const double cx = (static_cast<double>(b.minX) + b.maxX) / 2;
+  const double cy = (static_cast<double>(b.minY) + b.maxY) / 2;
+  const double a = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(a), sn = std::sin(a);
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    Vertex& v = s.Vertices[i];
+    const double x = v.X - cx, y = v.Y - cy;
+    // Y grows upwards, so a positive angle turns counter-clockwise on the screen too.
+    // Whole pixels (nearest, halves to even), then 32 bits.
+    v.X = static_cast<float>(std::nearbyint(cx + x * c - y * sn));
+    v.Y = static_cast<float>(std::nearbyint(cy + x * sn + y * c));
+    const double mx = v.MomentX, my = v.MomentY;
+    v.MomentX = mx * c - my * sn;
+    v.MomentY = mx * sn + my * c;
+    // A growing heading turns the spokes counter-clockwise on the screen.
+    v.heading = wrapDegrees(static_cast<double>(v.heading) + degrees);
+  }
+}
+
+void NudgeSelection(Scene& s, float dx, float dy) {
+  for (int i = 1; i <= MaxVertices; ++i) {
+    if (!selectedLive(s, i)) continue;
+    s.Vertices[i].X += dx;
+    s.Vertices[i].Y += dy;
+  }
+}
+
+float SnapToGrid(float v, float grid) {
+  if (!(grid > 0) || !std::isfinite(v)) return v;
+  // In 64 bits: v / grid, to the nearest whole number (halves to even), times grid; + 0
+  // turns the -0 of a small negative v into 0.
+  return static_cast<float>(std::nearbyint(static_cast<double>(v) / grid) * grid + 0.0);
+}
+
+}  // namespace velk

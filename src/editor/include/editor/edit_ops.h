@@ -1,0 +1,71 @@
+// Editing the multi-selection as a whole: select all or by a box, copy the selected part
+// into a document of its own and paste such a part, delete, flip, rotate and nudge it.
+// The selection is every live vertex whose Selected flag is set.
+#pragma once
+
+#include "core/model.h"
+
+namespace velk {
+
+// Offset of a pasted part from where it was copied, pixels: right and up.
+inline constexpr float kPasteOffset = 20.0f;
+// Angle of one Rotate Left or Rotate Right, degrees.
+inline constexpr double kRotateStep = 15.0;
+
+// How many vertex or link slots are free.
+int FreeVertexSlots(const Document& d);
+int FreeLinkSlots(const Document& d);
+
+// True when at least one live vertex is selected.
+bool HasSelection(const Scene& s);
+
+// Selects every live vertex; the last one becomes current and the gesture going on ends,
+// as after a paste. Returns how many.
+int SelectAll(Scene& s);
+
+// Selects every live vertex inside the box from (x0, y0) to (x1, y1) in model coordinates,
+// edges included, keeping the vertices already selected; the last one inside becomes
+// current as after Select All. Returns how many lie inside.
+int SelectInBox(Scene& s, float x0, float y0, float x1, float y1);
+
+// The selected vertices, in slot order, in slots 1..n of a document of their own, with
+// every live link whose two ends are both selected, the scene's settings and its mode.
+Document CopySelection(const Scene& s);
+
+// What a paste did, or why it did nothing.
+struct PasteOutcome {
+  bool pasted = false;
+  int vertices = 0, links = 0;          // what the part holds
+  int freeVertices = 0, freeLinks = 0;  // the scene's free slots before the paste
+};
+
+// Adds the live vertices of part to the scene, moved by (dx, dy), with every live link of
+// part between two of them, keeping all their fields (the wheel's angle starts at 0).
+// The pasted vertices become the selection and the last of them the current vertex;
+// whatever gesture was going on (a chain of links, a picked link, a drag) ends. When the part holds
+// more vertices or links than the scene has free slots, nothing changes.
+PasteOutcome PastePart(Scene& s, const Document& part, float dx, float dy);
+
+// Frees the selected vertices with every link that touches them; no selection remains.
+// Returns how many vertices were freed.
+int DeleteSelection(Scene& s);
+
+enum class FlipAxis { Horizontal, Vertical };
+
+// Mirrors the selection about the centre of its bounding box, its motion with it (the
+// momentum across the axis, the wheel's spin and angle). Rest lengths are kept: a
+// mirror changes no distance within the selection.
+void FlipSelection(Scene& s, FlipAxis axis);
+
+// Turns the selection by degrees (counter-clockwise on the screen when positive) about the
+// centre of its bounding box, its momentum and wheel angles with it. Positions are rounded
+// to whole pixels, as the editor places them. Rest lengths are kept.
+void RotateSelection(Scene& s, double degrees);
+
+// Moves the selection by (dx, dy) pixels, up positive.
+void NudgeSelection(Scene& s, float dx, float dy);
+
+// The nearest multiple of grid to v, halves to even; v itself when grid is not positive.
+float SnapToGrid(float v, float grid);
+
+}  // namespace velk

@@ -1,0 +1,50 @@
+// What the window adds around the scene's mouse and key handling of editor/mouse.h: box
+// selection by a Shift-drag from empty space, Snap to Grid, and the keys Escape (ends a
+// chain as a right click does), Space (Pause in Simulate mode) and the arrows (nudge the
+// selection in Construct mode). Without a Shift-drag and with the grid off, every event
+// reaches the handlers of editor/mouse.h exactly as they are.
+#pragma once
+
+#include "core/controls.h"
+#include "core/model.h"
+
+namespace velk {
+
+// Spacing of the Snap to Grid points, pixels in model coordinates.
+inline constexpr float kGridSpacing = 10.0f;
+
+// The selection rectangle of a Shift-drag, in model coordinates (Y up).
+struct SelectionBox {
+  bool active = false;   // the left button went down with Shift on empty space
+  bool dragged = false;  // the mouse moved away from where it went down
+  float x0 = 0, y0 = 0;  // where it went down
+  float x1 = 0, y1 = 0;  // where the mouse is
+};
+
+struct SceneTools {
+  float grid = 0;  // spacing of the snap points in Construct mode; 0 = off
+  SelectionBox box;
+};
+
+// Main_MouseMove; while a box is drawn it follows the mouse, and in Construct mode a dragged
+// vertex lands on the nearest grid point.
+void SceneMouseMove(Scene& s, SceneTools& t, int button, int shift, float x, float y,
+                    float mainHeight);
+// Main_MouseDown, except that a left press with Shift alone on empty space in Construct mode
+// starts a box (and changes nothing else), and that in Construct mode a new vertex lands on
+// the nearest grid point.
+bool SceneMouseDown(Scene& s, Controls& c, SceneTools& t, int button, int shift, float x, float y,
+                    float mainHeight);
+// Main_MouseUp; a box that was dragged selects the vertices inside it (in Construct mode).
+void SceneMouseUp(Scene& s, SceneTools& t, int button, int shift, float x, float y);
+
+// Escape: what a right click at the last mouse position does, in either mode; a box being
+// drawn is dropped.
+void SceneEscape(Scene& s, Controls& c, SceneTools& t, float mainHeight);
+
+// The arrow keys in Construct mode: the selection moves by 1 pixel, 10 with Shift. Returns
+// whether the key was one of them (in Simulate mode none is).
+enum class Arrow { Left, Right, Up, Down };
+bool SceneArrow(Scene& s, Arrow a, bool shift);
+
+}  // namespace velk
