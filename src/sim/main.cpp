@@ -1,6 +1,7 @@
 // velk-sim: loads a scene as the window's loader does, runs physics steps without a
 // window, and writes the resulting scene (or, with --bench, the speed of the steps; with
-// --report, the score of the optimiser's trial).
+// --report, the score of the optimiser's trial; with --png, --gif or --trace, pictures of
+// the run drawn by the window's renderer and the vertex positions).
 // Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include "evolve/trial.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#ifdef VELK_SIM_EXPORTS
+#include "sim/exports.h"
+#endif
 #include "sim/sim_options.h"
 
 namespace {
@@ -54,6 +58,9 @@ int run(const velk::SimOptions& o) {
   inputs.autoReverse = o.autoReverse;
   inputs.paused = o.paused;
   SetInputsView(inputs, o.width, o.height);  // RightWall = W - 3, Ceiling = H - 6
+#ifdef VELK_SIM_EXPORTS
+  if (!o.png.empty() || !o.gif.empty() || !o.trace.empty()) return RunWithExports(doc, o, inputs);
+#endif
   const auto start = std::chrono::steady_clock::now();
   RunSteps(doc, o.steps, inputs);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -1,8 +1,10 @@
 #include "sim/sim_options.h"
 
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace velk {
 namespace {
@@ -37,6 +39,8 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
   bool goalGiven = false;
   bool keepHeightGiven = false;
   std::string sceneOption;  // the first option that only a scene run takes
+  std::string viewOption;   // the last View toggle given
+  bool fpsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -76,6 +80,29 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     } else if (a == "--bench") {
       o.bench = true;
       if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--png" || a == "--gif" || a == "--trace") {
+      if (!value(v) || v.empty()) return SimUsageError{a + " needs a file name"};
+      (a == "--png" ? o.png : a == "--gif" ? o.gif : o.trace) = v;
+      if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--every") {
+      const auto n = value(v) ? digits(v, 1'000'000'000'000ULL) : std::nullopt;
+      if (!n || *n == 0)
+        return SimUsageError{"--every needs a whole number from 1 to 10^12, not '" + v + "'"};
+      o.every = *n;
+      if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--fps") {
+      const auto n = value(v) ? digits(v, 50) : std::nullopt;
+      if (!n || *n == 0)
+        return SimUsageError{"--fps needs a whole number from 1 to 50, not '" + v + "'"};
+      o.fps = static_cast<int>(*n);
+      fpsGiven = true;
+      if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--handles" || a == "--no-vertices" || a == "--no-links") {
+      (a == "--handles"       ? o.handles
+       : a == "--no-vertices" ? o.vertices
+                              : o.links) = a == "--handles";
+      viewOption = a;
+      if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--report") {
       o.report = true;
     } else if (a == "--goal") {
@@ -107,6 +134,37 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
   }
   if (goalGiven) return SimUsageError{"--goal goes only with --report"};
   if (keepHeightGiven) return SimUsageError{"--keep-height goes only with --report"};
+  // The pictures and the trace.
+  const bool pictures = !o.png.empty() || !o.gif.empty();
+  const bool exports = pictures || !o.trace.empty();
+#ifndef VELK_SIM_EXPORTS
+  if (exports)
+    return SimUsageError{
+        "this velk-sim was built without the renderer: no --png, --gif or --trace"};
+#endif
+  if (o.bench && exports)
+    return SimUsageError{(!o.png.empty()   ? "--png"
+                          : !o.gif.empty() ? "--gif"
+                                           : "--trace") +
+                         std::string(" does not go with --bench")};
+  if (!viewOption.empty() && !pictures)
+    return SimUsageError{viewOption + " goes only with --png or --gif"};
+  if (o.every != 0 && o.gif.empty() && o.trace.empty())
+    return SimUsageError{"--every goes only with --gif or --trace"};
+  if (fpsGiven && o.gif.empty()) return SimUsageError{"--fps goes only with --gif"};
+  // Each output its own file, and at most one of them standard output.
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--out", &o.out}, {"--png", &o.png}, {"--gif", &o.gif}, {"--trace", &o.trace}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i)
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const std::string &a = *outputs[i].second, &b = *outputs[j].second;
+      if (a.empty() || a != b) continue;
+      if (a == "-")
+        return SimUsageError{std::string(outputs[i].first) + " and " + outputs[j].first +
+                             " cannot both write standard output"};
+      return SimUsageError{std::string(outputs[i].first) + " and " + outputs[j].first +
+                           " name the same file '" + a + "'"};
+    }
   if (o.bench && !o.stepsGiven) o.steps = kDefaultBenchSteps;
   return o;
 }

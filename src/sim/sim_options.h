@@ -26,7 +26,21 @@ struct SimOptions {
   // and print its report as one JSON line instead of the scene.
   bool report = false;
   TrialSetup trial;
+
+  // Pictures of the run, drawn by the window's renderer in a view of --size.
+  std::string png;    // --png: the scene after the steps; "-" standard output
+  std::string gif;    // --gif: an animation from step 0, a frame every `every` steps
+  std::string trace;  // --trace: CSV rows step,vertex,x,y from step 0, every `every` steps
+  unsigned long long every = 0;  // --every K; 0: not given (GIF every 2, trace every 1)
+  int fps = 20;                  // --fps F, 1..50: the GIF's frames per second
+  bool handles = false;          // --handles: the View menu's Link Handles checked
+  bool vertices = true;          // --no-vertices clears it
+  bool links = true;             // --no-links clears it
 };
+
+// Frame and row intervals when --every is not given.
+inline constexpr unsigned long long kDefaultGifEvery = 2;
+inline constexpr unsigned long long kDefaultTraceEvery = 1;
 
 // Steps of a --bench run without --steps.
 inline constexpr unsigned long long kDefaultBenchSteps = 200000;
@@ -44,17 +58,21 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
 inline constexpr const char* kSimUsage =
     "usage: velk-sim IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-walls]\n"
     "                [--no-auto-reverse] [--paused] [--size WxH] [--bench]\n"
+    "                [--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
+    "                [--handles] [--no-vertices] [--no-links]\n"
     "       velk-sim IN.velk --report --goal walk|walk-left|jump [--keep-height F] [--steps N]\n"
     "\n"
     "Loads IN as the window's loader does, runs N physics steps without a window and\n"
-    "writes the resulting scene. With --report it runs the trial of velk-evolve instead\n"
-    "(Simulate mode, Auto Reverse off, ceiling on, side walls off, a 640x341 view) and\n"
-    "prints one JSON line: goal, steps, keep_height, score, mean_x_moved,\n"
-    "highest_lowest_height, lowest_mean_height_ratio.\n"
+    "writes the resulting scene (or, when --png, --gif or --trace is given, those alone;\n"
+    "pictures are the window's Main view of that size, drawn by the same renderer). With\n"
+    "--report it runs the trial of velk-evolve instead (Simulate mode, Auto Reverse off,\n"
+    "ceiling on, side walls off, a 640x341 view) and prints one JSON line: goal, steps,\n"
+    "keep_height, score, mean_x_moved, highest_lowest_height, lowest_mean_height_ratio.\n"
     "\n"
     "  --steps N          physics steps to run, 0..10^12 (default 1; 200000 with --bench;\n"
     "                     1000 with --report)\n"
-    "  --out OUT.velk     write the scene to OUT, - for standard output (default: -)\n"
+    "  --out OUT.velk     write the scene to OUT, - for standard output (default: -, or\n"
+    "                     none when --png, --gif or --trace is given)\n"
     "  --no-ceiling       no ceiling, as with \"Ceiling Enabled\" unchecked (default: ceiling)\n"
     "  --no-walls         no side walls (default: walls): vertices pass the left and right\n"
     "                     edges of the view and Auto Reverse never fires\n"
@@ -63,6 +81,19 @@ inline constexpr const char* kSimUsage =
     "  --size WxH         the view in pixels, each 1..32767 (default 640x341): right wall\n"
     "                     at W - 3, ceiling at H - 6\n"
     "  --bench            print steps per second instead of the scene (default: off)\n"
+    "  --png OUT.png      the picture after the steps (default: none); - standard output\n"
+    "  --gif OUT.gif      an animated GIF of the run (default: none): step 0, then a frame\n"
+    "                     every K steps up to N, looping; - standard output\n"
+    "  --trace OUT.csv    vertex positions (default: none): rows step,vertex,x,y from step\n"
+    "                     0, every K steps up to N, numbers as in the scene file;\n"
+    "                     - standard output\n"
+    "  --every K          steps between GIF frames and trace rows, 1..10^12 (default: 2 for\n"
+    "                     the GIF, 1 for the trace)\n"
+    "  --fps F            frames per second of the GIF, 1..50 (default 20: with K = 2 it\n"
+    "                     plays in real time, as the window runs 40 steps a second)\n"
+    "  --handles          pictures show the link handles (default: off, as in the window)\n"
+    "  --no-vertices      pictures leave out vertices and wheels (default: shown)\n"
+    "  --no-links         pictures leave out the link lines (default: shown)\n"
     "  --report           run the optimiser's trial and print its report (default: off);\n"
     "                     only --goal, --keep-height and --steps go with it\n"
     "  --goal G           with --report, no default: walk (mean X moved right),\n"

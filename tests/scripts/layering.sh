@@ -14,7 +14,7 @@ declare -A allowed=(
   [ui]="ui render editor files core"
   [evolve]="evolve files core"
   [evolve_app]="evolve_app evolve files core"
-  [sim]="sim evolve files core"
+  [sim]="sim render evolve files core"
   [app]="app ui render editor files core"
 )
 qt_free="core editor files evolve evolve_app sim"

@@ -1,0 +1,153 @@
+#include "sim/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "files/scene_writer.h"
+
+namespace velk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+// The file a chain of symbolic links ends at, followed even when that file is missing;
+// the path itself when it is no link. A loop (more than 40 links) stops where it is.
+fs::path linkTarget(const fs::path& path) {
+  fs::path p = path;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p.lexically_normal();
+}
+
+// ".NAME.tmp-PID-SALT-N": the scene writer's pattern, so that RemoveStaleTemporaries
+// also clears what a killed run left.
+std::string temporaryName(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned salt = std::random_device{}();
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += ".tmp-";
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(salt);
+  name += '-';
+  name += std::to_string(counter++);
+  return name;
+}
+
+bool writeAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::failed(std::string* error, int err) {
+  if (error) *error = "cannot write " + path_ + ": " + std::strerror(err);
+  return false;
+}
+
+bool OutputFile::open(const std::string& path, std::string* error) {
+  path_ = path;
+  if (path == "-") {
+    fd_ = STDOUT_FILENO;
+    return true;
+  }
+  if (path.empty()) return failed(error, ENOENT);
+  // A pipe, terminal or device (also through a link such as /dev/stdout) is written
+  // directly: replacing it would send the data nowhere.
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return failed(error, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return failed(error, errno);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    ownsFd_ = true;
+    return true;
+  }
+  std::error_code ec;
+  fs::path target = exists ? fs::weakly_canonical(fs::path(path), ec) : linkTarget(path);
+  if (ec) target = path;
+  if (!target.has_filename()) return failed(error, EISDIR);
+  // A file that cannot be opened for writing is refused, as a direct write would be.
+  if (exists) {
+    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (probe < 0) return failed(error, errno);
+    ::close(probe);
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder.string());
+  const fs::path temp = folder / temporaryName(target);
+  // 0666 less the umask, as for any new file; a replaced file keeps its permissions.
+  fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return failed(error, errno);
+  if (exists) (void)::fchmod(fd_, old.st_mode & 07777);
+  ownsFd_ = true;
+  target_ = target.string();
+  temp_ = temp.string();
+  return true;
+}
+
+bool OutputFile::flushBuffer() {
+  if (error_ == 0 && !buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size()))
+    error_ = errno;
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool OutputFile::write(const void* data, std::size_t size) {
+  if (fd_ < 0 || error_ != 0) return false;
+  buffer_.append(static_cast<const char*>(data), size);
+  return buffer_.size() < kBufferSize || flushBuffer();
+}
+
+bool OutputFile::commit(std::string* error) {
+  if (fd_ < 0) return failed(error, error_ != 0 ? error_ : EBADF);
+  flushBuffer();
+  int err = error_;
+  if (err == 0 && !temp_.empty() && ::fsync(fd_) != 0) err = errno;
+  if (ownsFd_ && ::close(fd_) != 0 && err == 0) err = errno;
+  fd_ = -1;
+  if (err == 0 && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    discard();
+    return failed(error, err);
+  }
+  temp_.clear();
+  return true;
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+}  // namespace velk
