@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include <tbb/global_control.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -142,6 +144,9 @@ SearchResult Search(const EvolveProblem& problem, BatchEvaluator& evaluator,
     return tracker->result();
   }
 
+  // pagmo checks each batch's decision vectors with TBB's parallel loops, which would
+  // start a pool of threads beside --threads: the checks run on this thread instead.
+  const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
   // The first generation is the initial population; each further one a call of the bfe.
   const unsigned later = static_cast<unsigned>(
       std::min<unsigned long long>(GenerationsOf(s) - 1, std::numeric_limits<unsigned>::max()));
