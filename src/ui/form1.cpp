@@ -5,16 +5,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUndoStack>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/construct.h"
@@ -22,14 +25,17 @@
 #include "core/physics.h"
 #include "core/upkeep.h"
 #include "editor/commands.h"
+#include "editor/frozen.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "files/sliders.h"
+#include "render/edit_overlay.h"
 #include "render/icons.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
+#include "ui/edit_menu.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
 #include "ui/shortcut_pass_through.h"
@@ -199,6 +205,13 @@ void Form1::buildMenus() {
   mnuRedo_ = entry(edit, "mnuRedo", "&Redo");
   mnuRedo_->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
   connect(mnuRedo_, triggered, this, &Form1::redo);
+  editMenu_ = std::make_unique<EditMenu>(
+      edit, EditMenu::Context{.scene = scene_,
+                              .gestures = gestures_,
+                              .tools = tools_,
+                              .controls = [this]() -> Controls& { return *controls_; },
+                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .viewHeight = [this] { return float(sceneView_->height()); }});
 
   QMenu* options = menu("&Options", "mnuOpt");
   connect(entry(options, "mnuglobal", "Set Global Variables", "Ctrl+G"), triggered, this,
@@ -215,6 +228,10 @@ void Form1::buildMenus() {
   view->addSeparator()->setObjectName("line2");
   fs_ = entry(view, "fs", "Full Screen", "F11", 0);
   connect(fs_, triggered, this, [this] { fullScreen_->toggle(); });
+  view->addSeparator()->setObjectName("line3");
+  // Construct mode only: new and dragged vertices land on the grid's points.
+  connect(entry(view, "mnuSnap", "Snap to &Grid", nullptr, 0), &QAction::toggled, this,
+          [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; });
 
   mnusel_ = menu("Vertex", "mnusel");
   connect(entry(mnusel_, "mnuVertexDelete", "Delete Vertex"), triggered, this,
@@ -242,6 +259,12 @@ void Form1::buildMenus() {
   mode->addSeparator()->setObjectName("mnudash3");
   mnuRestart_ = entry(mode, "mnuRestart", "&Restart Run", "Ctrl+R");
   connect(mnuRestart_, triggered, this, &Form1::restartRun);
+  mode->addSeparator()->setObjectName("mnudash4");
+  mnuFreeze_ = entry(mode, "mnuFreeze", "&Freeze", "F7", 0);
+  connect(mnuFreeze_, &QAction::toggled, this, &Form1::setFrozen);
+  mnuStep_ = entry(mode, "mnuStep", "&Step", "F8");
+  mnuStep_->setEnabled(false);  // only while a frozen run is on
+  connect(mnuStep_, triggered, this, &Form1::stepFrozen);
 
   // The object menus show only while there is a current vertex or link.
   mnusel_->menuAction()->setVisible(false);
@@ -335,21 +358,26 @@ void Form1::bindEvents() {
       case Surface::MouseKind::Down:
         if (!mouseGesture_) gestures_.begin();
         mouseGesture_ = true;
-        if (Main_MouseDown(scene_, *controls_, button, shift, x, y, h)) QApplication::beep();
+        if (SceneMouseDown(scene_, *controls_, tools_, button, shift, x, y, h))
+          QApplication::beep();
         break;
       case Surface::MouseKind::Move:
-        Main_MouseMove(scene_, button, shift, x, y, h);
+        SceneMouseMove(scene_, tools_, button, shift, x, y, h);
         break;
       case Surface::MouseKind::Up:
-        Main_MouseUp(scene_, button, shift, x, y);
+        SceneMouseUp(scene_, tools_, button, shift, x, y);
         if (mouseGesture_) gestures_.end();
         mouseGesture_ = false;
+        editMenu_->refresh();  // a click or a box may have changed the selection
         break;
     }
   };
   sceneView_->onKey = [this](int key, int shift) {
     gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key, shift); });
   };
+  // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
+  editMenu_->attachKeys(sceneView_);
+  editMenu_->attachKeys(p.focusdummy);
   p.cycleview->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
     if (kind == Surface::MouseKind::Up) {
       if (stripGesture_) gestures_.end();
@@ -430,6 +458,26 @@ void Form1::restartRun() {
   scene_.doc() = gestures_.runStart();
   scene_.EditMode = SimulateMode;
   documentReplaced();
+}
+
+void Form1::setFrozen(bool frozen) {
+  frozen_ = frozen;
+  if (mnuFreeze_->isChecked() != frozen) mnuFreeze_->setChecked(frozen);
+  refreshRunActions();
+}
+
+void Form1::stepFrozen() {
+  if (!frozen_ || scene_.EditMode != SimulateMode) return;
+  // Within a run, which it belongs to.
+  gestures_.run("Step", [this] { physicsStep(); });
+  refreshRunActions();
+}
+
+void Form1::refreshRunActions() {
+  mnuStep_->setEnabled(frozen_ && scene_.EditMode == SimulateMode);
+  const std::string shown = panel_->ModeIND->text().toStdString();
+  const std::string status = StatusWithFrozen(shown, frozen_);
+  if (status != shown) controls_->setStatus(status);
 }
 
 void Form1::documentReplaced() {
@@ -632,9 +680,15 @@ void Form1::cycleMisc() {
   Cycle_Misc(scene_, *controls_);
   if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
   refreshHistoryActions();
+  refreshRunActions();
+  editMenu_->refresh();
 }
 
 void Form1::cyclePhysics() {
+  if (!frozen_) physicsStep();
+}
+
+void Form1::physicsStep() {
   if (Cycle_Physics(scene_,
                     WindowInputs(scene_, controls_->ceilingEnabled(), controls_->autoReverse())))
     controls_->setSpeedLabel(SpeedLabelText(scene_.settings.MuscleSpeed));
@@ -644,8 +698,34 @@ void Form1::cycleDisplay() {
   fullScreen_->check();
   UpdateLinkHandles(scene_);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
-  // Only where the renderer drew, this frame or the one before, can the picture change.
-  const QRect sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
+  // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
+  // of a box selection being dragged.
+  OverlayMarks marks;
+  if (scene_.EditMode == ConstructMode) marks.grid = tools_.grid;
+  if (tools_.box.active && tools_.box.dragged)
+    marks = {.grid = marks.grid,
+             .box = true,
+             .x0 = tools_.box.x0,
+             .y0 = tools_.box.y0,
+             .x1 = tools_.box.x1,
+             .y1 = tools_.box.y1};
+  QRect sceneChanged;
+  if ((marks.any() || markedLast_) && !renderer_.Buffer.isNull()) {
+    // They go over a copy of the frame, never into the renderer's picture (an export has
+    // none of them). While they show, and once more when they are gone, the whole view is
+    // compared and copied.
+    const QImage& frame = renderer_.Buffer;
+    if (shown_.size() != frame.size() || shown_.format() != frame.format())
+      shown_ = QImage(frame.size(), frame.format());
+    std::memcpy(shown_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+    const Rgb g = scene_.GroundColour;
+    DrawEditOverlay(shown_, qRgb(g.r, g.g, g.b), marks);
+    if (sceneView_->copyFrom(shown_)) sceneChanged = shown_.rect();
+    markedLast_ = marks.any();
+  } else {
+    // Only where the renderer drew, this frame or the one before, can the picture change.
+    sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
+  }
   renderer_.finishStrip(scene_);
   const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes

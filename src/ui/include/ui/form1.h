@@ -14,6 +14,7 @@
 #include "core/model.h"
 #include "core/startup.h"
 #include "editor/gestures.h"
+#include "editor/scene_tools.h"
 #include "files/autosave.h"
 #include "files/file_commands.h"
 #include "render/renderer.h"
@@ -28,6 +29,7 @@ class QMenu;
 namespace velk {
 
 class ControlPanel;
+class EditMenu;
 class FullScreenSwitch;
 class GlobalsDialog;
 class Surface;
@@ -108,6 +110,13 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void undo();
   void redo();
   void restartRun();
+  // Freeze stops the physics steps (frames are still drawn), Step runs one while frozen.
+  void setFrozen(bool frozen);
+  void stepFrozen();
+  // One physics step with the window's inputs, as every Simulate-mode frame runs it.
+  void physicsStep();
+  // Freeze and Step enabled, the status line marked while frozen.
+  void refreshRunActions();
   // After the document was replaced: interaction state, mode controls, speed, sliders.
   void documentReplaced();
   void refreshHistoryActions();
@@ -129,6 +138,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   Gestures gestures_{scene_, history_};
   bool mouseGesture_ = false;  // a press on the scene view opened a gesture
   bool stripGesture_ = false;  // a press on the strip opened one
+  SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers
+  bool frozen_ = false;        // Mode > Freeze: no physics step but those of Step
   ViewOptions view_;           // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
@@ -143,6 +154,10 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
+  QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr;
+  std::unique_ptr<EditMenu> editMenu_;
+  QImage shown_;             // the frame with the window's own marks, when it has any
+  bool markedLast_ = false;  // the last frame shown carried them
 
   AutosavePolicy autosave_;
   std::optional<Document> resumeHolds_;  // what the resume file holds, when known

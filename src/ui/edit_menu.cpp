@@ -1,0 +1,185 @@
+#include "ui/edit_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/construct.h"
+#include "editor/edit_ops.h"
+#include "editor/strip_controls.h"
+#include "ui/part_clipboard.h"
+
+namespace velk {
+namespace {
+
+constexpr std::string_view kPasteTitle = "Paste";
+
+std::string noRoomMessage(int vertices, int links, int freeVertices, int freeLinks) {
+  return "The part holds " + std::to_string(vertices) + " vertices and " + std::to_string(links) +
+         " links; the scene has room for " + std::to_string(freeVertices) + " more vertices and " +
+         std::to_string(freeLinks) + " more links. Nothing was pasted.";
+}
+
+}  // namespace
+
+EditMenu::EditMenu(QMenu* m, Context context) : c_(std::move(context)) {
+  m->addSeparator()->setObjectName("mnuEditDash1");
+  selectAll_ = entry(m, "mnuSelectAll", "Select &All", "Ctrl+Shift+A");
+  connect(selectAll_, &QAction::triggered, this,
+          [this] { edit("Select All", [this] { SelectAll(c_.scene); }); });
+  m->addSeparator()->setObjectName("mnuEditDash2");
+  cut_ = entry(m, "mnuCut", "Cu&t", "Ctrl+X");
+  connect(cut_, &QAction::triggered, this, [this] {
+    copy();
+    edit("Cut", [this] { DeleteSelection(c_.scene); });
+  });
+  copy_ = entry(m, "mnuCopy", "&Copy", "Ctrl+C");
+  connect(copy_, &QAction::triggered, this, &EditMenu::copy);
+  paste_ = entry(m, "mnuPaste", "&Paste", "Ctrl+V");
+  connect(paste_, &QAction::triggered, this, &EditMenu::paste);
+  duplicate_ = entry(m, "mnuDuplicate", "&Duplicate", "Ctrl+D");
+  connect(duplicate_, &QAction::triggered, this, &EditMenu::duplicate);
+  delete_ = entry(m, "mnuDeleteSelection", "D&elete Selection", nullptr);
+  connect(delete_, &QAction::triggered, this,
+          [this] { edit("Delete Selection", [this] { DeleteSelection(c_.scene); }); });
+  m->addSeparator()->setObjectName("mnuEditDash3");
+  flipH_ = entry(m, "mnuFlipHorizontal", "Flip &Horizontal", "H");
+  connect(flipH_, &QAction::triggered, this, [this] {
+    edit("Flip Horizontal", [this] { FlipSelection(c_.scene, FlipAxis::Horizontal); });
+  });
+  flipV_ = entry(m, "mnuFlipVertical", "Flip &Vertical", "V");
+  connect(flipV_, &QAction::triggered, this, [this] {
+    edit("Flip Vertical", [this] { FlipSelection(c_.scene, FlipAxis::Vertical); });
+  });
+  rotateL_ = entry(m, "mnuRotateLeft", "Rotate Le&ft", "[");
+  connect(rotateL_, &QAction::triggered, this,
+          [this] { edit("Rotate Left", [this] { RotateSelection(c_.scene, kRotateStep); }); });
+  rotateR_ = entry(m, "mnuRotateRight", "Rotate Ri&ght", "]");
+  connect(rotateR_, &QAction::triggered, this,
+          [this] { edit("Rotate Right", [this] { RotateSelection(c_.scene, -kRotateStep); }); });
+
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          &EditMenu::clipboardChanged);
+  connect(m, &QMenu::aboutToShow, this, &EditMenu::refresh);
+  clipboardChanged();
+  refresh();
+}
+
+QAction* EditMenu::entry(QMenu* m, const char* name, const char* caption, const char* key) {
+  QAction* a = m->addAction(caption);
+  a->setObjectName(name);
+  if (key) {
+    // Exactly this key, not the platform's list of standard keys; it acts only where the
+    // widgets given to attachKeys have the focus.
+    a->setShortcut(QKeySequence(key));
+    a->setShortcutContext(Qt::WidgetShortcut);
+    keyed_.push_back(a);
+  }
+  return a;
+}
+
+void EditMenu::attachKeys(QWidget* w) {
+  w->addActions(keyed_);
+  w->installEventFilter(this);
+}
+
+void EditMenu::refresh() {
+  const Scene& s = c_.scene;
+  bool anyVertex = false;
+  for (int i = 1; i <= MaxVertices && !anyVertex; ++i) anyVertex = s.Vertices[i].InUse == kTrue;
+  const bool selection = HasSelection(s);
+  selectAll_->setEnabled(anyVertex);
+  for (QAction* a : {cut_, copy_, duplicate_, delete_, flipH_, flipV_, rotateL_, rotateR_})
+    a->setEnabled(selection);
+  paste_->setEnabled(clipboardHasPart_);
+}
+
+void EditMenu::edit(const char* name, const std::function<void()>& f) {
+  c_.gestures.run(name, f);
+  refresh();
+}
+
+void EditMenu::copy() {
+  if (!HasSelection(c_.scene)) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(SelectionText(c_.scene)));
+}
+
+void EditMenu::paste() {
+  pastePart("Paste", PartFromText(QGuiApplication::clipboard()->text().toStdString()));
+}
+
+void EditMenu::duplicate() {
+  if (!HasSelection(c_.scene)) return;
+  PartRead r;
+  r.part = CopySelection(c_.scene);
+  r.vertices = HowManySelected(c_.scene);
+  pastePart("Duplicate", r);
+}
+
+void EditMenu::pastePart(const char* name, const PartRead& r) {
+  PasteOutcome out;
+  if (!r.overflow)
+    edit(name, [&] { out = PastePart(c_.scene, r.part, kPasteOffset, kPasteOffset); });
+  if (out.pasted || (!r.overflow && out.vertices == 0)) return;  // done, or nothing to paste
+  int links = r.linksLost;
+  for (int k = 1; k <= MaxLinks; ++k) links += r.part.Links[k].InUse == kTrue;
+  // Told after the step has closed: the box waits for the user.
+  c_.dialogs().reportError(kPasteTitle,
+                           noRoomMessage(std::max(out.vertices, r.vertices), links,
+                                         FreeVertexSlots(c_.scene), FreeLinkSlots(c_.scene)));
+}
+
+void EditMenu::clipboardChanged() {
+  clipboardHasPart_ = PartFromText(QGuiApplication::clipboard()->text().toStdString()).vertices > 0;
+  refresh();
+}
+
+bool EditMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<const QKeyEvent*>(event);
+    if (handleKey(k->key(), k->modifiers())) return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+  // Keys of the keypad are the same keys here.
+  const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+  Scene& s = c_.scene;
+  if (m == Qt::NoModifier && key == Qt::Key_Escape) {
+    c_.gestures.run({}, [&] { SceneEscape(s, c_.controls(), c_.tools, c_.viewHeight()); });
+    refresh();
+    return true;
+  }
+  if (m == Qt::NoModifier && key == Qt::Key_Space && s.EditMode == SimulateMode) {
+    PauseCommand(s, c_.controls());  // as the Pause button
+    return true;
+  }
+  if (m != Qt::NoModifier && m != Qt::ShiftModifier) return false;
+  Arrow a;
+  switch (key) {
+    case Qt::Key_Left:
+      a = Arrow::Left;
+      break;
+    case Qt::Key_Right:
+      a = Arrow::Right;
+      break;
+    case Qt::Key_Up:
+      a = Arrow::Up;
+      break;
+    case Qt::Key_Down:
+      a = Arrow::Down;
+      break;
+    default:
+      return false;
+  }
+  bool handled = false;
+  edit("Move Selection", [&] { handled = SceneArrow(s, a, m == Qt::ShiftModifier); });
+  return handled;
+}
+
+}  // namespace velk

@@ -1,0 +1,26 @@
+// The text side of copy and paste: the selected part of the scene as the text of a scene
+// file, and a part read back from such a text, written by Velk or by hand.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/model.h"
+
+namespace velk {
+
+// The selected vertices and the links among them, with the scene's settings and mode, in
+// the writer's own format.
+std::string SelectionText(const Scene& s);
+
+struct PartRead {
+  Document part;          // the vertices and links of the text, in slots of their own
+  int vertices = 0;       // vertex records read
+  int linksLost = 0;      // links left out for want of room in a table of 200
+  bool overflow = false;  // the text holds more than a table can: it cannot be pasted
+};
+
+// Reads the vertex and link records of a scene text into a part (see PasteRecords).
+PartRead PartFromText(std::string_view text);
+
+}  // namespace velk

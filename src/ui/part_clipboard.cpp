@@ -1,0 +1,24 @@
+#include "ui/part_clipboard.h"
+
+#include <algorithm>
+
+#include "editor/edit_ops.h"
+#include "editor/part_text.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
+
+namespace velk {
+
+std::string SelectionText(const Scene& s) { return SceneText(CopySelection(s)); }
+
+PartRead PartFromText(std::string_view text) {
+  PartRead r;
+  const LoadCounts n = LoadDocument(r.part, PasteRecords(text)).counts;
+  constexpr long long kMany = 1'000'000'000;  // counts of a huge text stay within int
+  r.vertices = static_cast<int>(std::min(n.vertexRecords, kMany));
+  r.linksLost = static_cast<int>(std::min(n.linksDroppedFull, kMany));
+  r.overflow = n.verticesDropped > 0 || n.linksDroppedFull > 0;
+  return r;
+}
+
+}  // namespace velk
