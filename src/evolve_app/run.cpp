@@ -78,10 +78,15 @@ int RunEvolve(const char* program, const EvolveOptions& o, const EvolveProblem& 
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   std::string log = "generation,evaluations,best,mean,seconds\n";
+  double shown = -1;  // when the progress line was last rewritten
   const SearchResult found = Search(problem, evaluator, o.search, [&](const GenerationReport& g) {
     const double s = seconds();
     log += LogRow(g, s);
-    if (terminal) ShowProgress(g, budget, s);
+    // At most ten times a second, and once at the end.
+    if (terminal && (s - shown >= 0.1 || g.evaluations >= budget)) {
+      ShowProgress(g, budget, s);
+      shown = s;
+    }
   });
   if (terminal) std::fputc('\n', stderr);
 
