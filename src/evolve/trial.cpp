@@ -80,17 +80,18 @@ TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
   d.EditMode = SimulateMode;
   const PhysicsInputs in = TrialInputs();
 
-  // The steps neither add nor remove vertices: the live slots are found once.
-  std::vector<int> live;
-  for (int i = 1; i <= MaxVertices; ++i)
-    if (d.Vertices[i].InUse == kTrue) live.push_back(i);
+  // The steps neither add nor remove objects: the live slots are found once, for the
+  // steps and for the measures.
+  LiveSlots slots;
+  CollectLiveSlots(d, slots);
+  const std::vector<int> live(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
 
   const Shape start = Measure(d, live);
   double highestLowest = start.lowestY;
   double lowestMeanY = start.meanY;
   Shape now = start;
   for (unsigned long long step = 0; step < setup.steps; ++step) {
-    Cycle_Physics(d, in);
+    StepLive(d, in, slots);  // bit for bit Cycle_Physics
     now = Measure(d, live);
     highestLowest = std::max(highestLowest, now.lowestY);
     lowestMeanY = std::min(lowestMeanY, now.meanY);
