@@ -132,15 +132,15 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
     sceneOut->open("-", &error);
     sceneOut->write(SceneText(d));
   }
-  for (OutputFile* f : {&png, &gif, &trace}) {
-    if (f->path().empty()) continue;
-    // Standard output and devices are written already; the files are still temporaries.
-    if (f->path() == "-" && !f->commit(&error)) return writeFailed(error);
-  }
+  // Every output written out before any file is put in place: when one fails, none
+  // appears (standard output and devices are written as the run goes).
+  OutputFile* const outputs[] = {&png, &gif, &trace};
+  for (OutputFile* f : outputs)
+    if (!f->path().empty() && !f->finish(&error)) return writeFailed(error);
   if (sceneOut && !sceneOut->commit(&error)) return writeFailed(error);
   if (!o.out.empty() && o.out != "-" && !File_Save(d, o.out, &error)) return writeFailed(error);
-  for (OutputFile* f : {&png, &gif, &trace})
-    if (!f->path().empty() && f->path() != "-" && !f->commit(&error)) return writeFailed(error);
+  for (OutputFile* f : outputs)
+    if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
   return 0;
 }
 

@@ -127,15 +127,27 @@ bool OutputFile::write(const void* data, std::size_t size) {
   return buffer_.size() < kBufferSize || flushBuffer();
 }
 
-bool OutputFile::commit(std::string* error) {
+bool OutputFile::finish(std::string* error) {
+  if (finished_) return true;
   if (fd_ < 0) return failed(error, error_ != 0 ? error_ : EBADF);
   flushBuffer();
   int err = error_;
   if (err == 0 && !temp_.empty() && ::fsync(fd_) != 0) err = errno;
   if (ownsFd_ && ::close(fd_) != 0 && err == 0) err = errno;
   fd_ = -1;
-  if (err == 0 && !temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
   if (err != 0) {
+    discard();
+    return failed(error, err);
+  }
+  finished_ = true;
+  return true;
+}
+
+bool OutputFile::place(std::string* error) {
+  if (!finished_) return failed(error, EBADF);
+  if (temp_.empty()) return true;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
     discard();
     return failed(error, err);
   }

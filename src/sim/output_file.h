@@ -21,8 +21,13 @@ class OutputFile {
   // Appends bytes; false from the first failed write on.
   bool write(const void* data, std::size_t size);
   bool write(const std::string& text) { return write(text.data(), text.size()); }
-  // Flushes the output and, for a file, puts it in place. False with *error on failure.
-  bool commit(std::string* error);
+  // Writes out what is buffered, makes a file's bytes durable and closes it, not yet in
+  // place. False with *error on failure (the temporary is then removed).
+  bool finish(std::string* error);
+  // Puts a finished file in place (nothing to do for a direct write).
+  bool place(std::string* error);
+  // finish, then place.
+  bool commit(std::string* error) { return finish(error) && place(error); }
   // Removes the temporary (nothing is put in place).
   void discard();
 
@@ -38,6 +43,7 @@ class OutputFile {
   std::string target_;  // the file put in place at commit; empty for a direct write
   std::string temp_;    // the temporary beside target_
   int fd_ = -1;
+  bool finished_ = false;
   bool ownsFd_ = false;  // false for standard output
   int error_ = 0;        // errno of the first failed write
   std::string buffer_;

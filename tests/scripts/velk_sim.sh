@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velk-sim from the outside: round trips of the shared scenes, --out, the options that
-# reach the physics step, --bench, and bad use (exit 2, nothing written).
+# reach the physics step, --bench, the pictures and the trace, bad use (exit 2, nothing
+# written) and failed writes (exit 1, no partial file).
 # Usage: bash velk_sim.sh BIN_DIR SRC_DIR
 set -u
 BIN=$1/velk-sim
@@ -145,6 +146,80 @@ for opt in --no-ceiling --no-walls --no-auto-reverse --paused --bench "--size 80
   # shellcheck disable=SC2086
   check "--report with $opt" bad_use "$R" --report --goal walk $opt
 done
+
+# Pictures and the trace (a velk-sim built without the renderer refuses them as bad use).
+F="$SCENES/full.velk"
+if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
+  mkdir "$WORK/pics"
+  P="$WORK/pics"
+  check "--png exits 0" "$BIN" "$F" --steps 3 --png "$P/a.png"
+  check "--png writes a PNG" test "$(head -c 8 "$P/a.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a
+  check "--png - is the same picture" cmp -s "$P/a.png" <("$BIN" "$F" --steps 3 --png -)
+  check "--png prints no scene" test -z "$("$BIN" "$F" --steps 3 --png "$P/b.png")"
+  check "--gif writes a GIF89a" test "$("$BIN" "$F" --steps 4 --gif - | head -c 6)" = GIF89a
+  check "--trace - has a header" test "$("$BIN" "$R" --steps 2 --trace - | head -1)" = step,vertex,x,y
+  check "--trace rows every step from 0" test "$("$BIN" "$R" --steps 2 --trace - | cut -d, -f1 | sort -u | tr '\n' ' ')" = "0 1 2 step "
+  check "--every for the trace" test "$("$BIN" "$R" --steps 10 --every 5 --trace - | cut -d, -f1 | sort -u | tr '\n' ' ')" = "0 10 5 step "
+  "$BIN" "$R" --steps 30 --png "$P/c.png" --gif "$P/c.gif" --trace "$P/c.csv" --out "$P/c.velk"
+  check "all outputs at once" test -s "$P/c.png" -a -s "$P/c.gif" -a -s "$P/c.csv" -a -s "$P/c.velk"
+  check "--out beside the pictures is the scene" cmp -s "$P/c.velk" <("$BIN" "$R" --steps 30)
+  check "pictures leave no temporary" test "$(ls -A "$P" | grep -c '^\.')" -eq 0
+  check "--handles changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --handles | md5sum)"
+  check "--no-links changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-links | md5sum)"
+  check "--no-vertices changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-vertices | md5sum)"
+
+  # Bad use of the new options.
+  B="$WORK/bad"
+  for opt in --png --gif --trace; do
+    check "$opt without value" bad_use "$R" "$opt"
+    check "$opt ''" bad_use "$R" "$opt" ''
+    check "$opt with --report" bad_use "$R" --report --goal walk "$opt" "$B/x"
+    check "$opt with --bench" bad_use "$R" --bench "$opt" "$B/x"
+  done
+  for every in 0 -1 abc 1.5 '' 1e3 1000000000001; do
+    check "--every '$every'" bad_use "$R" --trace "$B/t.csv" --every "$every"
+  done
+  check "--every without value" bad_use "$R" --trace "$B/t.csv" --every
+  check "--every without --gif or --trace" bad_use "$R" --png "$B/p.png" --every 2
+  for fps in 0 51 abc 2.5 '' -5; do
+    check "--fps '$fps'" bad_use "$R" --gif "$B/g.gif" --fps "$fps"
+  done
+  check "--fps without --gif" bad_use "$R" --trace "$B/t.csv" --fps 10
+  for opt in --handles --no-vertices --no-links; do
+    check "$opt without a picture" bad_use "$R" --trace "$B/t.csv" "$opt"
+    check "$opt alone" bad_use "$R" "$opt" --out "$O"
+  done
+  check "two outputs on standard output" bad_use "$R" --png - --gif -
+  check "--out - and --trace -" bad_use "$R" --out - --trace -
+  check "two outputs into one file" bad_use "$R" --png "$B/same" --gif "$B/same"
+  check "--out and --png into one file" bad_use "$R" --out "$B/same" --png "$B/same"
+
+  # A failed write exits 1, says so in one line and leaves no partial regular file; a file
+  # that was there stays as it was.
+  mkdir "$WORK/fail"
+  write_fails() {
+    local rc
+    "$@" >"$WORK/fail.stdout" 2>"$WORK/fail.stderr"
+    rc=$?
+    [ "$rc" -eq 1 ] && [ "$(wc -l <"$WORK/fail.stderr")" -eq 1 ] &&
+      grep -q '^velk-sim: cannot write ' "$WORK/fail.stderr" &&
+      [ "$(ls -A "$WORK/fail" | tr '\n' ' ')" = "old.gif " ]
+  }
+  printf old >"$WORK/fail/old.gif"
+  check "--png into a missing folder" write_fails "$BIN" "$F" --png "$WORK/fail/none/a.png"
+  check "--gif into a full device" write_fails "$BIN" "$F" --gif /dev/full
+  check "--trace into a folder" write_fails "$BIN" "$F" --trace "$WORK/fail"
+  check "--png fine, --gif into a missing folder" write_fails "$BIN" "$F" --png "$WORK/fail/ok.png" --gif "$WORK/fail/none/a.gif"
+  # Files larger than 64 KiB cannot be written (EFBIG instead of the signal): the GIF and
+  # the trace fail mid-way, the small PNG beside them does not appear either.
+  limited() { (trap '' XFSZ; ulimit -f 64; "$@"); }
+  check "--gif over the size limit" write_fails limited "$BIN" "$F" --steps 400 --gif "$WORK/fail/big.gif"
+  check "--gif over a file that was there" write_fails limited "$BIN" "$F" --steps 400 --gif "$WORK/fail/old.gif"
+  check "the file that was there is intact" test "$(cat "$WORK/fail/old.gif")" = old
+  check "--trace over the limit, --png beside it" write_fails limited "$BIN" "$F" --steps 100 --trace "$WORK/fail/t.csv" --png "$WORK/fail/ok.png"
+else
+  check "--png without the renderer is bad use" bad_use "$R" --png "$WORK/bad/p.png"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
