@@ -421,6 +421,26 @@ TEST_F(EditingTest, ATextBoxKeepsItsOwnKeys) {
   EXPECT_EQ(text(), before);
 }
 
+TEST_F(EditingTest, TheDeleteKeyKeepsItsMeaningAndShiftInsertPastesNothing) {
+  begin();
+  const QString part = "VX10|Y10|D1|;";
+  for (Qt::KeyboardModifiers m :
+       {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier},
+        Qt::KeyboardModifiers{Qt::ControlModifier}, Qt::KeyboardModifiers{Qt::AltModifier}}) {
+    SCOPED_TRACE(static_cast<int>(m));
+    QGuiApplication::clipboard()->setText(part);
+    click(at(100, 100));  // a vertex, current and selected; the scene view has the focus
+    click(at(600, 320), Qt::RightButton);
+    ASSERT_EQ(live(), 1);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(live(), 1);  // no paste
+    view()->setFocus();
+    key(Qt::Key_Delete, m);
+    EXPECT_EQ(live(), 0);  // the Delete command, whatever the modifiers
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), part);  // and no Cut
+  }
+}
+
 TEST_F(EditingTest, EscapeEndsAChainAndSpacePausesInSimulateMode) {
   begin();
   click(at(100, 100));
