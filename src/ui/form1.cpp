@@ -475,9 +475,12 @@ void Form1::stepFrozen() {
 
 void Form1::refreshRunActions() {
   mnuStep_->setEnabled(frozen_ && scene_.EditMode == SimulateMode);
-  const std::string shown = panel_->ModeIND->text().toStdString();
-  const std::string status = StatusWithFrozen(shown, frozen_);
-  if (status != shown) controls_->setStatus(status);
+  // Every frame: the mode switches and commands rewrite the status line. Only a line whose
+  // mark is wrong is rewritten (and a line that is right costs no allocation).
+  const QString shown = panel_->ModeIND->text();
+  const QLatin1StringView mark(kFrozenMark.data(), static_cast<qsizetype>(kFrozenMark.size()));
+  if (shown.startsWith(mark) != frozen_)
+    controls_->setStatus(StatusWithFrozen(shown.toStdString(), frozen_));
 }
 
 void Form1::documentReplaced() {

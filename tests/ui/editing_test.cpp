@@ -333,6 +333,7 @@ TEST_F(EditingTest, EveryEditIsOneStepUndoneByOneCtrlZ) {
     frame();
     const std::string before = text();
     const int steps = undoCount();
+    QGuiApplication::clipboard()->setText("VX1|D1|;");
     if (c.key)
       key(c.key, c.modifiers);
     else
@@ -343,6 +344,8 @@ TEST_F(EditingTest, EveryEditIsOneStepUndoneByOneCtrlZ) {
     EXPECT_EQ(undoCount(), steps + 1);
     EXPECT_EQ(undoText(), QString("&Undo ") + c.step);
     EXPECT_EQ(validateScene(s()), "");
+    // Only Cut writes the clipboard; Duplicate leaves it alone.
+    EXPECT_EQ(QGuiApplication::clipboard()->text() == "VX1|D1|;", std::string(c.step) != "Cut");
     const std::string after = text();
     undo();
     EXPECT_EQ(text(), before);
