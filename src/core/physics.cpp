@@ -72,20 +72,23 @@ void CollectLiveSlots(const Document& d, LiveSlots& live) {
   }
 }
 
+std::int16_t NextCyclePos(std::int16_t pos, float speed, bool paused) {
+  // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
+  double p = pos;
+  if (!paused) p = std::nearbyint(p + static_cast<double>(speed));  // half to even
+  if (p > CycleLength) p -= CycleLength;                            // strict: CycleLength is kept
+  if (p < 0) p += CycleLength;                                      // strict: 0 is kept
+  // Still out of range only when |MuscleSpeed| > 200 (or the speed is not finite).
+  if (!(p >= 0 && p <= CycleLength)) p = WrapCycleFar(p, pos);
+  // p is a whole number within 0..200 here, so the conversion is exact.
+  return static_cast<std::int16_t>(p);
+}
+
 namespace {
 
 // ---- Phase A: advance the muscle cycle ------------------------------------------------
 void AdvanceCycle(Document& d, const PhysicsInputs& in) {
-  // Computed in double, so neither the sum nor the wrap can overflow the 16-bit field.
-  double p = d.CyclePos;
-  if (!in.paused)
-    p = std::nearbyint(p + static_cast<double>(d.settings.MuscleSpeed));  // half to even
-  if (p > CycleLength) p -= CycleLength;  // strict: CycleLength is kept
-  if (p < 0) p += CycleLength;            // strict: 0 is kept
-  // Still out of range only when |MuscleSpeed| > 200 (or the speed is not finite).
-  if (!(p >= 0 && p <= CycleLength)) p = WrapCycleFar(p, d.CyclePos);
-  // p is a whole number within 0..200 here, so the conversion is exact.
-  d.CyclePos = static_cast<std::int16_t>(p);
+  d.CyclePos = NextCyclePos(d.CyclePos, d.settings.MuscleSpeed, in.paused);
 }
 
 // ---- Phase B: links as springs on predicted positions, in slot order ------------------

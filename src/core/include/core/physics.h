@@ -43,6 +43,10 @@ void CollectLiveSlots(const Document& d, LiveSlots& live);
 // made or freed since: bit for bit what Cycle_Physics gives.
 bool StepLive(Document& d, const PhysicsInputs& in, const LiveSlots& live);
 
+// Phase A of a step on its own: the cycle position after one step from pos at the given
+// MuscleSpeed (unchanged while paused), rounded half to even and wrapped into 0..200.
+std::int16_t NextCyclePos(std::int16_t pos, float speed, bool paused);
+
 // Runs n steps; returns how many of them reversed MuscleSpeed.
 unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in);
 

@@ -1,0 +1,3 @@
+// The batch step's phases B and C for AVX2 (built with -mavx2 alone: no FMA instructions).
+#define VELK_BATCH_STEP StepAvx2
+#include "batch_kernel.inc"

@@ -1,0 +1,3 @@
+// The batch step's phases B and C for AVX-512 F, VL, DQ and BW.
+#define VELK_BATCH_STEP StepAvx512
+#include "batch_kernel.inc"

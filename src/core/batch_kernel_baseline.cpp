@@ -1,0 +1,3 @@
+// The batch step's phases B and C for the build's own target (SSE2 on x86-64).
+#define VELK_BATCH_STEP StepBaseline
+#include "batch_kernel.inc"

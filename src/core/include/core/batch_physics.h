@@ -1,0 +1,105 @@
+// Lock-step physics: many documents of one topology (the same live slots, the same link
+// ends) advanced one step together in vector lanes, each lane bit for bit what
+// Cycle_Physics gives on its document alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/model.h"
+#include "core/physics.h"
+
+namespace velk {
+
+// Lanes that one vector block holds; a batch is a whole number of blocks, the lanes past
+// the documents loaded being copies of the first one that are stepped and never stored.
+inline constexpr int kBatchBlock = 8;
+// Lanes of a batch as the programs run it.
+inline constexpr int kBatchLanes = 16;
+
+// The instruction sets the batch step is built for, all giving the same bits.
+enum class BatchIsa : std::uint8_t {
+  Baseline,  // the build's own target (SSE2 on x86-64)
+  Avx2,      // x86-64 with AVX2
+  Avx512,    // x86-64 with AVX-512 F, VL, DQ and BW
+};
+// True when this build holds the variant and this processor runs it.
+bool BatchIsaSupported(BatchIsa isa);
+// The widest supported variant; what StepBatch uses unless told otherwise.
+BatchIsa BestBatchIsa();
+const char* BatchIsaName(BatchIsa isa);
+
+// The step state of the lanes, structure of arrays: every field is contiguous over the
+// padded lanes, one run of `padded` values per vertex or link (X of the first vertex for
+// lanes 0..padded-1, then X of the second, ...). Only what a step reads or writes is held;
+// StoreLane writes it back into a document. Memory per lane: 42 bytes per vertex and 24
+// per link, less than a Document.
+struct PhysicsBatch {
+  int lanes = 0;   // documents loaded
+  int padded = 0;  // lanes rounded up to whole blocks
+
+  // Vertices: the live slots and every other slot that a live link names (a link's end
+  // may be a free slot: phase B moves it, phase C does not), ascending.
+  std::vector<std::uint8_t> vertexSlot;
+  std::vector<std::uint8_t> vertexLive;  // 1 when the slot is live: phase C visits it
+  std::array<std::int16_t, TableSize + 1> vertexIndex{};  // by slot; -1 for none
+  // Live links in slot order: their ends as indices into the vertices, -1 for an end
+  // outside 1..200 (such a link gets its extension but gives no force).
+  std::vector<std::uint8_t> linkSlot;
+  std::vector<std::int16_t> linkA, linkB;
+
+  // Per vertex and lane.
+  std::vector<float> X, Y, heading;
+  std::vector<double> MomentX, MomentY, MomentC;
+  std::vector<std::int16_t> Radius, HasWheel, Released;
+  // Per link and lane.
+  std::vector<float> Leng, Tens, stren, pushr;
+  std::vector<std::int16_t> timing, pspan;
+  // Per lane: the document's cycle, wall memory and settings.
+  std::vector<std::int16_t> CyclePos, LastWallHit;
+  std::vector<float> MuscleSpeed, Gravity, Atmosphere, WallBounce, WallFriction, Wind;
+
+  // After each step, per loaded lane: 1 when Auto Reverse rewrote MuscleSpeed (what
+  // Cycle_Physics returns).
+  std::vector<std::uint8_t> reversed;
+
+  // Scratch of the step, refilled by each: the inputs per padded lane and the effective
+  // rest length per link and lane.
+  std::vector<std::int32_t> inPaused, inCeiling, inWalls, inAutoReverse, inHeld;
+  std::vector<float> inRightWall, inCeilingY, restLength;
+  std::vector<std::int32_t> reversedScratch;
+};
+
+// True when a batch may hold both: the same live vertex and link slots, and every live
+// link with the same two ends. Everything else (positions, velocities, muscles, cycle,
+// settings) may differ.
+bool SameTopology(const Document& a, const Document& b);
+
+// Loads one lane per document (at least one, all of the first one's topology). Returns
+// false, leaving the batch as it was, when there is none or a topology differs.
+bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs);
+bool LoadBatch(PhysicsBatch& b, std::span<const Document> docs);
+
+// One step of every lane. in holds either one set of inputs for all lanes or one per
+// loaded lane (each lane its own pause, walls, ceiling, Auto Reverse, held vertex and
+// view). Returns how many lanes had their speed reversed; reversed says which.
+int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in);
+int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa);
+inline int StepBatch(PhysicsBatch& b, const PhysicsInputs& in) {
+  return StepBatch(b, std::span<const PhysicsInputs>(&in, 1));
+}
+// n steps of every lane with the same inputs.
+void RunBatchSteps(PhysicsBatch& b, unsigned long long n, std::span<const PhysicsInputs> in);
+
+// Writes lane `lane` back: every field a step changes (positions, velocities, wheels,
+// headings, Released, pushr, CyclePos, LastWallHit, MuscleSpeed) into d, which should be
+// the document loaded into that lane or a copy of it; the rest of d stays as it is.
+void StoreLane(const PhysicsBatch& b, int lane, Document& d);
+
+// Position of a slot's vertex in a lane, without storing the lane; the slot must be live.
+float LaneX(const PhysicsBatch& b, int lane, int slot);
+float LaneY(const PhysicsBatch& b, int lane, int slot);
+
+}  // namespace velk
