@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
@@ -32,7 +33,9 @@
 #include "files/scene_writer.h"
 #include "files/sliders.h"
 #include "render/edit_overlay.h"
+#include "render/gif_encoder.h"
 #include "render/icons.h"
+#include "render/picture_export.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
@@ -196,6 +199,10 @@ void Form1::buildMenus() {
   connect(entry(file, "mnuOpen", "&Open...", "Ctrl+O"), triggered, this, &Form1::openScene);
   connect(entry(file, "mnuSave", "&Save", "Ctrl+S"), triggered, this, &Form1::saveScene);
   connect(entry(file, "mnuSaveAs", "Save &As...", "Ctrl+A"), triggered, this, &Form1::saveScene);
+  connect(entry(file, "mnuExportPicture", "Export &Picture..."), triggered, this,
+          &Form1::exportPicture);
+  mnuRecordRun_ = entry(file, "mnuRecordRun", "&Record Run...", nullptr, 0);
+  connect(mnuRecordRun_, triggered, this, &Form1::toggleRecording);
   file->addSeparator()->setObjectName("mnudash");
   connect(entry(file, "mnuExit", "E&xit"), triggered, this, &QWidget::close);
 
@@ -610,6 +617,7 @@ void Form1::closeEvent(QCloseEvent* e) {
   if (!unloaded_ && resumeRead_) {
     unloaded_ = true;
     gestures_.closeAll();
+    stopRecording();  // a recording in progress is finished, not lost
     if (!saveAtClose()) exitCode_ = 1;
     globals_->close();
   }
@@ -680,6 +688,7 @@ void Form1::waitForEvents(std::uint32_t ms) {
 }
 
 void Form1::cycleMisc() {
+  if (recorder_ && scene_.EditMode != recordedMode_) stopRecording();  // the mode changed
   Cycle_Misc(scene_, *controls_);
   if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
   refreshHistoryActions();
@@ -729,6 +738,13 @@ void Form1::cycleDisplay() {
     // Only where the renderer drew, this frame or the one before, can the picture change.
     sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
   }
+  if (recorder_) {
+    // A new view size (the full-screen switch) ends the recording with what it has.
+    if (renderer_.Buffer.size() == recorder_->size())
+      recorder_->offer(renderer_.Buffer);
+    else
+      stopRecording();
+  }
   renderer_.finishStrip(scene_);
   const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes
@@ -736,6 +752,68 @@ void Form1::cycleDisplay() {
   if (!sceneChanged.isEmpty()) sceneView_->updateImageArea(sceneChanged);
   if (stripChanged) panel_->cycleview->update();
   if (!startupErrors_.empty()) showStartupErrors();
+}
+
+// ---- pictures and recordings -----------------------------------------------------
+
+void Form1::exportPicture() {
+  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Export Picture",
+                                                     "PNG Images (*.png);;All Files (*)");
+  if (name.empty() || renderer_.Buffer.isNull()) return;
+  // The picture of the view as the renderer drew it last, without the window's marks.
+  QSaveFile out(QString::fromStdString(name));
+  const QByteArray png = PngBytes(renderer_.Buffer);
+  if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
+      !out.commit())
+    dialogs_->reportError("Export Picture",
+                          "Cannot write " + name + ": " + out.errorString().toStdString());
+}
+
+void Form1::toggleRecording() {
+  if (recorder_) {
+    stopRecording();
+    return;
+  }
+  mnuRecordRun_->setChecked(false);  // checked only once a recording runs
+  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Record Run",
+                                                     "GIF Animations (*.gif);;All Files (*)");
+  if (name.empty() || renderer_.Buffer.isNull()) return;
+  // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
+  // every third of Construct mode (15 ms) at 22.
+  const bool simulate = scene_.EditMode == SimulateMode;
+  const Rgb g = scene_.GroundColour, rim = scene_.RimColour;
+  auto recorder = std::make_unique<RunRecorder>();
+  std::string error;
+  if (!recorder->start(name, renderer_.Buffer.width(), renderer_.Buffer.height(), simulate ? 2 : 3,
+                       simulate ? 20 : 22,
+                       ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
+                                    {renderer_.VHoverVertex, renderer_.VSelVertex}),
+                       &error)) {
+    dialogs_->reportError("Record Run", error);
+    return;
+  }
+  recorder_ = std::move(recorder);
+  recordedMode_ = scene_.EditMode;
+  mnuRecordRun_->setChecked(true);
+  if (!recMark_) {
+    // A small red mark at the right end of the status line: a widget of its own, so it is
+    // never part of the scene's picture.
+    recMark_ = new QLabel("REC", panel_->ModeIND);
+    recMark_->setObjectName("INDrec");
+    recMark_->setStyleSheet("QLabel { color: rgb(255, 64, 64); font-weight: bold; }");
+    recMark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    recMark_->setGeometry(panel_->ModeIND->width() - 40, 0, 34, panel_->ModeIND->height());
+  }
+  recMark_->show();
+}
+
+void Form1::stopRecording() {
+  if (!recorder_) return;
+  std::unique_ptr<RunRecorder> recorder = std::move(recorder_);
+  mnuRecordRun_->setChecked(false);
+  if (recMark_) recMark_->hide();
+  std::string error;
+  if (!recorder->stop(&error)) dialogs_->reportError("Record Run", error);
 }
 
 }  // namespace velk

@@ -28,6 +28,13 @@ std::string WindowDialogs::saveFileName(const std::string& folder, std::string_v
       .toStdString();
 }
 
+std::string WindowDialogs::savePictureName(const std::string& folder, std::string_view title,
+                                           std::string_view filter) {
+  return QFileDialog::getSaveFileName(parent_, qs(title), QString::fromStdString(folder),
+                                      qs(filter))
+      .toStdString();
+}
+
 void WindowDialogs::reportError(std::string_view title, std::string_view message) {
   QMessageBox::critical(parent_, qs(title), qs(message));
 }

@@ -184,6 +184,8 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"&File", "mnuOpen", "&Open...", "Ctrl+O", -1},
       {"&File", "mnuSave", "&Save", "Ctrl+S", -1},
       {"&File", "mnuSaveAs", "Save &As...", "Ctrl+A", -1},
+      {"&File", "mnuExportPicture", "Export &Picture...", "", -1},
+      {"&File", "mnuRecordRun", "&Record Run...", "", 0},
       {"&File", "mnudash", "", "", -1},
       {"&File", "mnuExit", "E&xit", "", -1},
       {"&Edit", "mnuUndo", "&Undo", "Ctrl+Z", -1},

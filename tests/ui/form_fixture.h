@@ -44,6 +44,9 @@ struct ScriptedDialogs : FileDialogs {
   }
   std::string openFileName(const std::string& f, std::string_view t) override { return next(f, t); }
   std::string saveFileName(const std::string& f, std::string_view t) override { return next(f, t); }
+  std::string savePictureName(const std::string& f, std::string_view t, std::string_view) override {
+    return next(f, t);
+  }
   void reportError(std::string_view, std::string_view message) override {
     errors.emplace_back(message);
   }

@@ -19,6 +19,9 @@ struct FileDialogs {
   // The chosen file name, empty when cancelled.
   virtual std::string openFileName(const std::string& folder, std::string_view title) = 0;
   virtual std::string saveFileName(const std::string& folder, std::string_view title) = 0;
+  // The same for a picture or an animation, with that file filter ("PNG Images (*.png)").
+  virtual std::string savePictureName(const std::string& folder, std::string_view title,
+                                      std::string_view filter) = 0;
   // Tells the user that a file could not be read or written.
   virtual void reportError(std::string_view title, std::string_view message) = 0;
   // The same without waiting for the user: the window goes on (errors of the start-up).

@@ -20,9 +20,11 @@
 #include "render/renderer.h"
 #include "ui/deadline_wake.h"
 #include "ui/history.h"
+#include "ui/run_recorder.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
+class QLabel;
 class QLockFile;
 class QMenu;
 
@@ -156,8 +158,17 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
-  QImage shown_;             // the frame with the window's own marks, when it has any
-  bool markedLast_ = false;  // the last frame shown carried them
+  // File > Export Picture... and Record Run...: pictures of the view, never changing the
+  // scene or its timing. A recording ends when chosen again or when the mode changes.
+  void exportPicture();
+  void toggleRecording();
+  void stopRecording();
+  std::unique_ptr<RunRecorder> recorder_;
+  std::uint8_t recordedMode_ = ConstructMode;
+  QAction* mnuRecordRun_ = nullptr;
+  QLabel* recMark_ = nullptr;  // "REC" in the status line while recording
+  QImage shown_;               // the frame with the window's own marks, when it has any
+  bool markedLast_ = false;    // the last frame shown carried them
 
   AutosavePolicy autosave_;
   std::optional<Document> resumeHolds_;  // what the resume file holds, when known

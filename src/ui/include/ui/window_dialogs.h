@@ -16,6 +16,8 @@ class WindowDialogs : public FileDialogs {
   // File boxes with the filter "Velk Files (*.velk);;All Files (*)".
   std::string openFileName(const std::string& folder, std::string_view title) override;
   std::string saveFileName(const std::string& folder, std::string_view title) override;
+  std::string savePictureName(const std::string& folder, std::string_view title,
+                              std::string_view filter) override;
   void reportError(std::string_view title, std::string_view message) override;
   // A box of its own that does not block the window, centred over it.
   void notify(std::string_view title, std::string_view message) override;
