@@ -8,7 +8,7 @@ VELK_BUILD=${VELK_BUILD:-$VELK_ROOT/build}
 # Everything the build, the tests and the screenshots use.
 VELK_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libgif-dev
+  qt6-base-dev libgl-dev libgif-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
   libpagmo-dev libopenmpi-dev openmpi-bin
   xvfb xauth xdotool x11-utils imagemagick openbox

@@ -183,8 +183,10 @@ TEST_F(ExportTest, PngAfterNoStepsIsTheMainViewOfTheRestoredScene) {
     const QImage png(out("view.png"), "PNG");
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(Difference(mainView(), png), "");
-    // Something was drawn: the picture is not the plain ground.
-    EXPECT_NE(Difference(QImage(png.size(), QImage::Format_RGB32), png), "");
+    // Something was drawn: the picture is not the plain white ground.
+    QImage ground(png.size(), QImage::Format_RGB32);
+    ground.fill(qRgb(255, 255, 255));
+    EXPECT_NE(Difference(ground, png), "");
   }
 }
 

@@ -14,8 +14,8 @@ namespace velk {
 // into r.Buffer, which must already have the view's size; no yields. Returns r.Buffer.
 const QImage& DrawExportFrame(Renderer& r, Scene& s, const ViewOptions& view);
 
-// The image as a PNG file's bytes (8-bit RGB, no alpha, fast zlib level); empty when the
-// encoder fails.
+// The image as a PNG file's bytes, every pixel as it is: with the picture's own palette
+// when it has at most 256 colours, else 8-bit RGB; no alpha. Empty when zlib fails.
 QByteArray PngBytes(const QImage& image);
 
 }  // namespace velk
