@@ -9,6 +9,7 @@ VELK_BUILD=${VELK_BUILD:-$VELK_ROOT/build}
 VELK_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libgif-dev zlib1g-dev
+  qt6-charts-dev libqt6opengl6-dev
   libgtest-dev googletest libbenchmark-dev
   libpagmo-dev libopenmpi-dev openmpi-bin
   xvfb xauth xdotool x11-utils imagemagick openbox

@@ -39,6 +39,7 @@
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
+#include "ui/evolve_dialog.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
 #include "ui/shortcut_pass_through.h"
@@ -224,6 +225,9 @@ void Form1::buildMenus() {
   connect(entry(options, "mnuglobal", "Set Global Variables", "Ctrl+G"), triggered, this,
           &Form1::showGlobals);
   mnuAutoRev_ = entry(options, "mnuAutoRev", "Auto Reverse", nullptr, 1);  // read by the physics
+  // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
+  connect(entry(options, "mnuEvolve", "Evolve Muscles..."), triggered, this,
+          [this] { ShowEvolveDialog(this, scene_, gestures_, [this] { documentReplaced(); }); });
 
   QMenu* view = menu("&View", "mnuView");
   connect(entry(view, "mnuVert", "&Vertices", nullptr, 1), &QAction::toggled, this,

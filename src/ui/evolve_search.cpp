@@ -1,0 +1,119 @@
+#include "ui/evolve_search.h"
+
+#include <exception>
+#include <utility>
+
+#include "evolve/batch.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace velk {
+namespace {
+
+// Thrown from the evaluator when a stop was requested: it leaves pagmo's algorithm between
+// two generations, with nothing half-scored.
+struct SearchStopped {};
+
+// Scores the batches on threads, keeps the first candidate that reached the best score (as
+// the search itself does) and ends the search at the next batch after a stop request.
+class StoppingEvaluator : public BatchEvaluator {
+ public:
+  StoppingEvaluator(const EvolveProblem& p, unsigned threads, const std::atomic<bool>& stop)
+      : inner_(p, threads), stop_(stop) {}
+
+  std::vector<double> Evaluate(const std::vector<Candidate>& batch) override {
+    if (stop_.load()) throw SearchStopped{};
+    std::vector<double> scores = inner_.Evaluate(batch);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (!any_ || scores[i] > bestScore_) {
+        any_ = true;
+        bestScore_ = scores[i];
+        best_ = batch[i];
+      }
+    }
+    return scores;
+  }
+  const Candidate& best() const { return best_; }
+
+ private:
+  ThreadBatchEvaluator inner_;
+  const std::atomic<bool>& stop_;
+  bool any_ = false;
+  Candidate best_;
+  double bestScore_ = 0;
+};
+
+// Lowers the calling thread's priority, so that the threads it starts inherit it and the
+// window's frame loop comes first when the machine is busy.
+void LowerThisThreadsPriority() {
+#ifdef __linux__
+  // On Linux the nice value belongs to the thread named by its id, and new threads inherit it.
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  ::setpriority(PRIO_PROCESS, tid, 10);
+#endif
+}
+
+}  // namespace
+
+BackgroundSearch::~BackgroundSearch() { stopAndWait(); }
+
+void BackgroundSearch::start(EvolveProblem problem, const SearchSettings& settings,
+                             unsigned threads) {
+  stopAndWait();
+  problem_ = std::move(problem);
+  stop_.store(false);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    progress_ = EvolveProgress{};
+    progress_.running = true;
+    progress_.budget = GenerationsOf(settings) * settings.population;
+  }
+  thread_ = std::thread([this, settings, threads] { run(settings, threads); });
+}
+
+void BackgroundSearch::requestStop() { stop_.store(true); }
+
+void BackgroundSearch::stopAndWait() {
+  requestStop();
+  if (thread_.joinable()) thread_.join();
+}
+
+EvolveProgress BackgroundSearch::progress() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return progress_;
+}
+
+void BackgroundSearch::run(SearchSettings settings, unsigned threads) {
+  LowerThisThreadsPriority();
+  bool stopped = false;
+  try {
+    StoppingEvaluator evaluator(problem_, threads, stop_);
+    Search(problem_, evaluator, settings, [&](const GenerationReport& g) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      progress_.evaluations = g.evaluations;
+      progress_.best.push_back(g.best);
+      progress_.mean.push_back(g.mean);
+      progress_.bestCandidate = evaluator.best();
+      progress_.bestScore = g.best;
+    });
+  } catch (const SearchStopped&) {
+    stopped = true;
+  } catch (const std::exception&) {
+    // A failure inside the search library ends the search with what it had found.
+    stopped = true;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  progress_.running = false;
+  progress_.stopped = stopped;
+}
+
+unsigned WindowSearchThreads() {
+  const unsigned cores = HardwareThreads();
+  return cores > 1 ? cores - 1 : 1;
+}
+
+}  // namespace velk
