@@ -238,8 +238,12 @@ void Grey(QImage& img) {
 
 }  // namespace
 
-QImage ToolPicture(Tool t, PictureState st) {
-  QImage img = Transparent(kSize, kSize);
+QImage ToolPicture(Tool t, PictureState st, double devicePixelRatio) {
+  // Drawn at the screen's resolution: the same drawing in logical pixels on an image of
+  // as many device pixels, never a scaled bitmap. At ratio 1 the picture is the 24 x 24 one.
+  const int side = static_cast<int>(std::ceil(kSize * devicePixelRatio));
+  QImage img = Transparent(side, side);
+  img.setDevicePixelRatio(devicePixelRatio);
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

@@ -77,10 +77,13 @@ void Surface::paintEvent(QPaintEvent* e) {
     p.drawImage(frame_, frame_, image_);
     return;
   }
-  // No frame: only the part to repaint (what changed, or what the window system exposed).
+  // No frame: the painter is clipped to the part to repaint (what changed, or what the
+  // window system exposed). The whole image is placed at once, so that at any device pixel
+  // ratio each device pixel samples the same image pixel (nearest neighbour, the painter's
+  // default) whichever part is repainted.
   const QRect r = e->rect();
   if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);  // beyond a smaller image
-  p.drawImage(r.topLeft(), image_, r);
+  p.drawImage(0, 0, image_);
 }
 
 void Surface::report(MouseKind kind, int button, QMouseEvent* e) {
