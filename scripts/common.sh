@@ -14,6 +14,7 @@ VELK_PACKAGES=(
   libpagmo-dev libopenmpi-dev openmpi-bin
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils wmctrl fonts-liberation2
+  appstream lintian dpkg-dev file man-db
 )
 
 velk_install_missing() {
