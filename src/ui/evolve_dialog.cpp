@@ -46,6 +46,7 @@ struct EvolveChart {
     x = new QValueAxis;
     x->setTitleText("Generation");
     x->setLabelFormat("%d");
+    x->setTickType(QValueAxis::TicksDynamic);
     y = new QValueAxis;
     y->setTitleText("Score");
     chart->addAxis(x, Qt::AlignBottom);
@@ -64,8 +65,20 @@ struct EvolveChart {
     mean->clear();
     low = 0;
     high = 1;
-    x->setRange(0, 1);
+    setGenerations(0);
     y->setRange(low, high);
+  }
+  // The generation axis over that many generations, with ticks on whole generations: a
+  // step of 1, 2 or 5 times a power of ten, four to ten steps in all.
+  void setGenerations(std::size_t n) {
+    const double last = std::max<double>(4, static_cast<double>(n) - 1);
+    const double quarter = last / 4;
+    double power = 1;
+    while (power * 10 <= quarter) power *= 10;
+    const double step = power * 5 <= quarter ? power * 5 : power * 2 <= quarter ? power * 2 : power;
+    x->setRange(0, last);
+    x->setTickAnchor(0);
+    x->setTickInterval(step);
   }
   // Adds the generations from `from` on.
   void add(const EvolveProgress& p, std::size_t from) {
@@ -81,8 +94,9 @@ struct EvolveChart {
     }
     best->append(b);
     mean->append(m);
-    x->setRange(0, std::max<double>(1, static_cast<double>(p.best.size()) - 1));
-    y->setRange(low, high + (high - low) * 0.05);
+    setGenerations(p.best.size());
+    y->setRange(low, high);
+    y->applyNiceNumbers();  // round ends and ticks
   }
 };
 
@@ -166,9 +180,9 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& scene, Gestures& gestures,
     b->setAutoDefault(false);
     return b;
   };
-  start_ = button("Start", "evolveStart");
-  stop_ = button("Stop", "evolveStop");
-  apply_ = button("Apply", "evolveApply");
+  start_ = button("&Start", "evolveStart");
+  stop_ = button("S&top", "evolveStop");
+  apply_ = button("&Apply", "evolveApply");
   connect(start_, &QPushButton::clicked, this, &EvolveDialog::start);
   connect(stop_, &QPushButton::clicked, this, &EvolveDialog::stop);
   connect(apply_, &QPushButton::clicked, this, &EvolveDialog::apply);
@@ -190,7 +204,7 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& scene, Gestures& gestures,
   note_->hide();
 
   chart_ = std::make_unique<EvolveChart>(this);
-  chart_->view->setMinimumSize(420, 260);
+  chart_->view->setMinimumSize(480, 320);
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);
