@@ -245,6 +245,43 @@ TEST_F(EvolveDialogTest, StopEndsTheSearchWhileTheWindowRunsAndApplyTakesTheBest
   EXPECT_TRUE(s().doc() == before);
 }
 
+TEST_F(EvolveDialogTest, ApplyDuringASimulationRunIsAStepOfItsOwnAndTheRunGoesOn) {
+  EvolveDialog* d = open();
+  in<QSpinBox>(d, "evolveSteps")->setValue(100);
+  in<QSpinBox>(d, "evolveBudget")->setValue(128);
+  in<QPushButton>(d, "evolveStart")->click();
+  ASSERT_TRUE(waitForEnd(d));
+  const Document atConstruct = s().doc();
+  const int steps = undoCount();
+  w<QToolButton>("BTNpicSim")->click();
+  for (int i = 0; i < 5; ++i) frame();
+  const Document running = s().doc();
+  in<QPushButton>(d, "evolveApply")->click();
+  frame();
+  // The run up to Apply, then Apply.
+  const QUndoStack& stack = form->history().stack();
+  ASSERT_EQ(undoCount(), steps + 2);
+  EXPECT_EQ(stack.text(steps), kRunStepName);
+  EXPECT_EQ(stack.text(steps + 1), "Evolve");
+  EXPECT_EQ(s().EditMode, SimulateMode);
+  const EvolveProgress p = d->search().progress();
+  EXPECT_EQ(fieldsOf(s(), d->search().problem().links), p.bestCandidate);
+  // The simulation goes on as a run of its own, one more step when it ends.
+  for (int i = 0; i < 5; ++i) frame();
+  w<QToolButton>("BTNpicCon")->click();
+  frame();
+  EXPECT_EQ(undoCount(), steps + 3);
+  EXPECT_EQ(stack.text(steps + 2), kRunStepName);
+  // Back through the second run and Apply to where the first run stood at Apply.
+  key(Qt::Key_Z, Qt::ControlModifier);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  Document runEnd = running;
+  runEnd.EditMode = ConstructMode;
+  EXPECT_TRUE(s().doc() == runEnd);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(s().doc() == atConstruct);
+}
+
 TEST_F(EvolveDialogTest, ApplyIsOffWithANoteOnceTheBodyDiffersFromTheCopy) {
   EvolveDialog* d = open();
   in<QSpinBox>(d, "evolveSteps")->setValue(50);
