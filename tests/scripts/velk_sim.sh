@@ -155,6 +155,8 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
   check "--png exits 0" "$BIN" "$F" --steps 3 --png "$P/a.png"
   check "--png writes a PNG" test "$(head -c 8 "$P/a.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a
   check "--png - is the same picture" cmp -s "$P/a.png" <("$BIN" "$F" --steps 3 --png -)
+  check "--size sets the picture's size" grep -q "PNG image data, 300 x 200," <<<"$("$BIN" "$F" --size 300x200 --png - | file -b -)"
+  check "--size sets the GIF's size" grep -q "GIF image data, version 89a, 123 x 45" <<<"$("$BIN" "$F" --size 123x45 --steps 2 --gif - | file -b -)"
   check "--png prints no scene" test -z "$("$BIN" "$F" --steps 3 --png "$P/b.png")"
   check "--gif writes a GIF89a" test "$("$BIN" "$F" --steps 4 --gif - | head -c 6)" = GIF89a
   check "--trace - has a header" test "$("$BIN" "$R" --steps 2 --trace - | head -1)" = step,vertex,x,y
