@@ -157,6 +157,14 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
   check "--png - is the same picture" cmp -s "$P/a.png" <("$BIN" "$F" --steps 3 --png -)
   check "--size sets the picture's size" grep -q "PNG image data, 300 x 200," <<<"$("$BIN" "$F" --size 300x200 --png - | file -b -)"
   check "--size sets the GIF's size" grep -q "GIF image data, version 89a, 123 x 45" <<<"$("$BIN" "$F" --size 123x45 --steps 2 --gif - | file -b -)"
+  # A link is followed to the file it names, which is made when missing; /dev/stdout is
+  # written into the pipe it names.
+  ln -s "$P/linked.png" "$P/link.png"
+  "$BIN" "$F" --steps 3 --png "$P/link.png"
+  check "--png through a link" test -L "$P/link.png" -a -f "$P/linked.png"
+  check "--png through a link writes the picture" cmp -s "$P/a.png" "$P/linked.png"
+  check "--png /dev/stdout" cmp -s "$P/a.png" <("$BIN" "$F" --steps 3 --png /dev/stdout | cat)
+  rm "$P/link.png" "$P/linked.png"
   check "--png prints no scene" test -z "$("$BIN" "$F" --steps 3 --png "$P/b.png")"
   check "--gif writes a GIF89a" test "$("$BIN" "$F" --steps 4 --gif - | head -c 6)" = GIF89a
   check "--trace - has a header" test "$("$BIN" "$R" --steps 2 --trace - | head -1)" = step,vertex,x,y
