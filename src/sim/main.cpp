@@ -3,8 +3,13 @@
 // --report, the score of the optimiser's trial; with --png, --gif or --trace, pictures of
 // the run drawn by the window's renderer and the vertex positions).
 // Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,6 +92,28 @@ int run(const velk::SimOptions& o) {
   return 0;
 }
 
+#ifdef VELK_SIM_HELPER
+// Runs the same command line in velk-sim-pictures, beside this program in the build or in
+// VELK_SIM_HELPER_DIR (relative to this program's folder) when installed. Returns only
+// when neither can be started.
+int runWithPictures(char** argv) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path folder = ec ? fs::path(".") : self.parent_path();
+  int err = ENOENT;
+  for (const fs::path& helper :
+       {folder / VELK_SIM_HELPER,
+        (folder / VELK_SIM_HELPER_DIR / VELK_SIM_HELPER).lexically_normal()}) {
+    ::execv(helper.c_str(), argv);
+    if (errno != ENOENT) err = errno;
+  }
+  std::fprintf(stderr, "velk-sim: cannot start %s for the pictures: %s\n", VELK_SIM_HELPER,
+               std::strerror(err));
+  return 1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,5 +124,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n", velk::kSimUsage);
     return 0;
   }
-  return run(std::get<velk::SimOptions>(parsed));
+  const auto& o = std::get<velk::SimOptions>(parsed);
+#ifdef VELK_SIM_HELPER
+  if (!o.png.empty() || !o.gif.empty() || !o.trace.empty()) return runWithPictures(argv);
+#endif
+  return run(o);
 }

@@ -137,7 +137,7 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
   // The pictures and the trace.
   const bool pictures = !o.png.empty() || !o.gif.empty();
   const bool exports = pictures || !o.trace.empty();
-#ifndef VELK_SIM_EXPORTS
+#if !defined(VELK_SIM_EXPORTS) && !defined(VELK_SIM_HELPER)
   if (exports)
     return SimUsageError{
         "this velk-sim was built without the renderer: no --png, --gif or --trace"};

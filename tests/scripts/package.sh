@@ -53,6 +53,9 @@ programs="velk-sim velk-evolve"
 for p in $programs; do
   check "$p installed" test -x "$root/usr/bin/$p"
 done
+if [ $window -eq 1 ]; then
+  check "velk-sim's picture program" test -x "$root/usr/libexec/velk/velk-sim-pictures"
+fi
 check "velk-evolve-mpi when built" test ! -e "$BIN/velk-evolve-mpi" -o -x "$root/usr/bin/velk-evolve-mpi"
 for p in "$root"/usr/bin/*; do
   page="$root/usr/share/man/man1/$(basename "$p").1.gz"

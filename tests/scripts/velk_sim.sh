@@ -178,6 +178,17 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
   check "--no-links changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-links | md5sum)"
   check "--no-vertices changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-vertices | md5sum)"
 
+  # velk-sim runs pictures in velk-sim-pictures beside it; without that program it says so.
+  if [ -x "$1/velk-sim-pictures" ]; then
+    mkdir "$WORK/alone"
+    cp "$BIN" "$WORK/alone/velk-sim"
+    "$WORK/alone/velk-sim" "$F" --png "$WORK/alone/a.png" 2>"$WORK/alone.err"
+    check "without velk-sim-pictures: exit 1" test $? -eq 1
+    check "without velk-sim-pictures: one line" grep -qx "velk-sim: cannot start velk-sim-pictures for the pictures: No such file or directory" "$WORK/alone.err"
+    check "without velk-sim-pictures: no picture" test ! -e "$WORK/alone/a.png"
+    check "velk-sim itself loads no Qt" test -z "$(ldd "$BIN" | grep -i qt)"
+  fi
+
   # Bad use of the new options.
   B="$WORK/bad"
   for opt in --png --gif --trace; do
