@@ -8,7 +8,8 @@
 
 namespace velk::batch_kernel {
 
-// Lanes of one vector block (kBatchBlock).
+// Lanes of one block (kBatchBlock): padded lane counts are multiples of it, and each
+// variant's vector width (2, 4 or 8 doubles) divides it.
 inline constexpr int kBlock = 8;
 
 // One batch's arrays, each run of `padded` values one vertex, link or set of lanes.
@@ -21,25 +22,36 @@ struct Args {
   const std::int16_t* linkA = nullptr;  // -1: no force
   const std::int16_t* linkB = nullptr;
 
-  float *X, *Y, *heading;
+  double *X, *Y;  // float values
+  float* heading;
   double *MomentX, *MomentY, *MomentC;
-  std::int16_t *Radius, *HasWheel, *Released;
+  std::int16_t* Released;
 
-  const float *Leng, *Tens, *stren;
+  const float *Leng, *stren;
+  const double* halfTens;  // 0.5 * Tens
   float* pushr;
   const std::int16_t *timing, *pspan;
 
   const std::int16_t* CyclePos;  // already advanced by phase A
-  std::int16_t* LastWallHit;
-  float* MuscleSpeed;
-  const float *Gravity, *Atmosphere, *WallBounce, *WallFriction, *Wind;
 
-  // Inputs per lane: masks are -1 (on) or 0 (off); held is the held slot, 0 none.
-  const std::int32_t *paused, *ceiling, *walls, *autoReverse, *held;
-  const float *RightWall, *CeilingY;
+  // Per vertex and lane: the radius made positive, as a double, and -1 for a wheel.
+  const double* radius;
+  const std::int64_t* wheel;
 
-  float* restLength;       // scratch, one per link and lane
-  std::int32_t* reversed;  // out per lane: -1 when Auto Reverse fired in this step
+  // Per lane, computed by the caller as the single step computes them: -1/0 masks, the
+  // held slot (0 none), and the step's constants in double. The limits of a lane without
+  // side walls are -inf (left) and +inf (right), without a ceiling +inf.
+  const std::int64_t *paused, *autoReverse, *held;
+  const double *gravityStep, *windStep, *airKeep, *bounce, *keepPlain;
+  const double *RightWall, *CeilingY, *leftLimit, *rightLimit, *ceilingLimit;
+  // In some lane: a Released vertex, a held vertex, walls, a ceiling.
+  bool anyReleased, anyHeld, anyWalls, anyCeiling;
+
+  // Auto Reverse per lane through phase C: the wall that reversed last (in: LastWallHit),
+  // -1 when it fired in this step, -1 for an odd number of reversals in this step.
+  std::int64_t *lastWall, *fired, *flipped;
+
+  double* restLength;  // scratch, one per link and lane: float values
 };
 
 void StepBaseline(const Args& a);

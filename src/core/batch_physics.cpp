@@ -4,6 +4,10 @@
 #include "core/batch_physics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "batch_kernel.h"
@@ -20,7 +24,9 @@ bool inTable(int i) { return i >= 1 && i <= TableSize; }
 
 }  // namespace
 
-bool BatchIsaSupported(BatchIsa isa) {
+namespace {
+
+bool Supported(BatchIsa isa) {
   switch (isa) {
     case BatchIsa::Baseline:
       return true;
@@ -39,6 +45,15 @@ bool BatchIsaSupported(BatchIsa isa) {
 #endif
   }
   return false;
+}
+
+}  // namespace
+
+bool BatchIsaSupported(BatchIsa isa) {
+  static const bool supported[] = {Supported(BatchIsa::Baseline), Supported(BatchIsa::Avx2),
+                                   Supported(BatchIsa::Avx512)};
+  const auto i = static_cast<std::size_t>(isa);
+  return i < std::size(supported) && supported[i];
 }
 
 BatchIsa BestBatchIsa() {
@@ -108,7 +123,9 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
   b.linkB.clear();
   for (const int k : b.linkSlot) {
     const Link& l = first.Links[k];
-    const bool force = inTable(l.id1) && inTable(l.id2);
+    // A link from a vertex to itself has predicted ends that coincide (dx = dy = 0, or NaN
+    // when not finite), so the single step never lets it act either.
+    const bool force = inTable(l.id1) && inTable(l.id2) && l.id1 != l.id2;
     b.linkA.push_back(force ? b.vertexIndex[l.id1] : std::int16_t{-1});
     b.linkB.push_back(force ? b.vertexIndex[l.id2] : std::int16_t{-1});
   }
@@ -118,19 +135,25 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
   const std::size_t P = b.padded;
   const std::size_t nv = b.vertexSlot.size() * P;
   const std::size_t nl = b.linkSlot.size() * P;
-  for (auto* f : {&b.X, &b.Y, &b.heading}) f->assign(nv, 0);
-  for (auto* f : {&b.MomentX, &b.MomentY, &b.MomentC}) f->assign(nv, 0);
-  for (auto* f : {&b.Radius, &b.HasWheel, &b.Released}) f->assign(nv, 0);
-  for (auto* f : {&b.Leng, &b.Tens, &b.stren, &b.pushr, &b.restLength}) f->assign(nl, 0);
+  for (auto* f : {&b.X, &b.Y, &b.MomentX, &b.MomentY, &b.MomentC, &b.radius}) f->assign(nv, 0);
+  b.heading.assign(nv, 0);
+  for (auto* f : {&b.HasWheel, &b.Released}) f->assign(nv, 0);
+  b.wheel.assign(nv, 0);
+  for (auto* f : {&b.Leng, &b.stren, &b.pushr}) f->assign(nl, 0);
+  for (auto* f : {&b.halfTens, &b.restLength}) f->assign(nl, 0);
   for (auto* f : {&b.timing, &b.pspan}) f->assign(nl, 0);
   for (auto* f : {&b.CyclePos, &b.LastWallHit}) f->assign(P, 0);
-  for (auto* f : {&b.MuscleSpeed, &b.Gravity, &b.Atmosphere, &b.WallBounce, &b.WallFriction,
-                  &b.Wind, &b.inRightWall, &b.inCeilingY})
+  b.MuscleSpeed.assign(P, 0);
+  b.wholeSpeed.assign(P, 0);
+  for (auto* f : {&b.gravityStep, &b.windStep, &b.airKeep, &b.bounce, &b.keepPlain, &b.rightWall,
+                  &b.ceilingY, &b.leftLimit, &b.rightLimit, &b.ceilingLimit})
     f->assign(P, 0);
-  for (auto* f :
-       {&b.inPaused, &b.inCeiling, &b.inWalls, &b.inAutoReverse, &b.inHeld, &b.reversedScratch})
+  for (auto* f : {&b.inPaused, &b.inAutoReverse, &b.inHeld, &b.lastWall, &b.fired, &b.flipped})
     f->assign(P, 0);
+  b.inputs.clear();  // no inputs yet: the first step fills them
   b.reversed.assign(b.lanes, 0);
+  b.stepped = false;
+  b.anyReleased = false;
 
   // Lanes past the documents repeat the first one.
   for (std::size_t lane = 0; lane < P; ++lane) {
@@ -144,15 +167,16 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
       b.MomentX[o] = v.MomentX;
       b.MomentY[o] = v.MomentY;
       b.MomentC[o] = v.MomentC;
-      b.Radius[o] = v.Radius;
+      b.radius[o] = v.Radius;  // exact: a 16-bit integer
       b.HasWheel[o] = v.HasWheel;
       b.Released[o] = v.Released;
+      if (b.vertexLive[n] && v.Released == kTrue) b.anyReleased = true;
     }
     for (std::size_t n = 0; n < b.linkSlot.size(); ++n) {
       const Link& l = d.Links[b.linkSlot[n]];
       const std::size_t o = n * P + lane;
       b.Leng[o] = l.Leng;
-      b.Tens[o] = l.Tens;
+      b.halfTens[o] = 0.5 * l.Tens;  // exact: halving a float
       b.stren[o] = l.stren;
       b.pushr[o] = l.pushr;
       b.timing[o] = l.timing;
@@ -161,14 +185,73 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
     b.CyclePos[lane] = d.CyclePos;
     b.LastWallHit[lane] = d.LastWallHit;
     b.MuscleSpeed[lane] = d.settings.MuscleSpeed;
-    b.Gravity[lane] = d.settings.Gravity;
-    b.Atmosphere[lane] = d.settings.Atmosphere;
-    b.WallBounce[lane] = d.settings.WallBounce;
-    b.WallFriction[lane] = d.settings.WallFriction;
-    b.Wind[lane] = d.settings.Wind;
+    // Whole and within -200..200: Auto Reverse's negations keep it so.
+    const float speed = d.settings.MuscleSpeed;
+    b.wholeSpeed[lane] = std::trunc(speed) == speed && std::fabs(speed) <= CycleLength;
+    // The step's constants from the settings, each the value its expression gives in the
+    // single step.
+    const Declares& set = d.settings;
+    b.gravityStep[lane] = static_cast<double>(set.Gravity) * 1.5;
+    b.windStep[lane] = static_cast<double>(set.Wind) / 10;
+    b.airKeep[lane] = 1.0 - static_cast<double>(set.Atmosphere);
+    b.bounce[lane] = set.WallBounce;
+    // (1 - c) formed as a float: c = WallFriction without a wheel (1 with one, in phase C).
+    b.keepPlain[lane] = static_cast<float>(1.0 - static_cast<double>(set.WallFriction));
   }
   return true;
 }
+
+namespace {
+
+bool SameInputs(const PhysicsInputs& a, const PhysicsInputs& b) {
+  return a.ceiling == b.ceiling && a.walls == b.walls && a.autoReverse == b.autoReverse &&
+         a.paused == b.paused && a.heldVertex == b.heldVertex &&
+         std::bit_cast<std::uint32_t>(a.RightWall) == std::bit_cast<std::uint32_t>(b.RightWall) &&
+         std::bit_cast<std::uint32_t>(a.Ceiling) == std::bit_cast<std::uint32_t>(b.Ceiling);
+}
+
+// The inputs per padded lane as masks (-1 on, 0 off) and limits; lanes past the documents
+// take the first lane's inputs. Nothing to do when they are those of the last step.
+void SetInputs(PhysicsBatch& b, std::span<const PhysicsInputs> in) {
+  if (b.inputs.size() == in.size() &&
+      std::equal(in.begin(), in.end(), b.inputs.begin(), SameInputs))
+    return;
+  b.inputs.assign(in.begin(), in.end());
+  b.anyHeld = b.anyWalls = b.anyCeiling = false;
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  for (int lane = 0; lane < b.padded; ++lane) {
+    const PhysicsInputs& p = in[in.size() == 1 || lane >= b.lanes ? 0 : lane];
+    b.anyHeld |= p.heldVertex != 0;
+    b.anyWalls |= p.walls;
+    b.anyCeiling |= p.ceiling;
+    b.inPaused[lane] = p.paused ? -1 : 0;
+    b.inAutoReverse[lane] = p.autoReverse ? -1 : 0;
+    b.inHeld[lane] = p.heldVertex;
+    b.rightWall[lane] = p.RightWall;
+    b.ceilingY[lane] = p.Ceiling;
+    // The contact tests compare with 0.1, RightWall - 0.1 and Ceiling - 0.1, the latter
+    // two rounded to float. Without walls or a ceiling no value is beyond the limit (not
+    // even an infinite or NaN one), as when the single step skips the test.
+    b.leftLimit[lane] = p.walls ? static_cast<double>(0.1f) : -inf;
+    b.rightLimit[lane] =
+        p.walls ? static_cast<float>(static_cast<double>(p.RightWall) - 0.1f) : inf;
+    b.ceilingLimit[lane] =
+        p.ceiling ? static_cast<float>(static_cast<double>(p.Ceiling) - 0.1f) : inf;
+  }
+}
+
+// Phase A of one lane. A whole speed of at most 200 from a position within 0..200 (the
+// usual case) is whole-number arithmetic: the sum is exact and already rounded, and one
+// wrap each way brings it back into 0..200. Anything else takes the single step's path.
+std::int16_t NextLaneCycle(std::int16_t pos, float speed, bool whole, bool paused) {
+  if (!whole || pos < 0 || pos > CycleLength) return NextCyclePos(pos, speed, paused);
+  int p = paused ? pos : pos + static_cast<int>(speed);  // exact: a whole float, |speed| <= 200
+  if (p > CycleLength) p -= CycleLength;                 // strict: CycleLength is kept
+  if (p < 0) p += CycleLength;                           // strict: 0 is kept
+  return static_cast<std::int16_t>(p);
+}
+
+}  // namespace
 
 int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in) {
   return StepBatch(b, in, BestBatchIsa());
@@ -178,19 +261,29 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
   if (in.size() != 1 && in.size() != static_cast<std::size_t>(b.lanes))
     throw std::invalid_argument("StepBatch: one set of inputs, or one per lane");
   if (!BatchIsaSupported(isa)) throw std::invalid_argument("StepBatch: instruction set missing");
-
-  // The inputs per lane as masks (-1 on, 0 off); lanes past the documents take the first's.
+  SetInputs(b, in);
+  if (!b.stepped) {
+    // Phase C's wheel bookkeeping, done for every live vertex before the first step, as it
+    // reads nothing a step changes and only its first run changes anything: a negative
+    // radius becomes its absolute value (-32768 saturates at 32767, whose absolute value
+    // does not fit), a positive radius means a wheel.
+    for (std::size_t n = 0; n < b.vertexSlot.size(); ++n) {
+      if (!b.vertexLive[n]) continue;
+      for (int lane = 0; lane < b.padded; ++lane) {
+        const std::size_t o = n * b.padded + lane;
+        const double r = b.radius[o];
+        if (r < 0) b.radius[o] = r == INT16_MIN ? INT16_MAX : -r;
+        if (b.radius[o] > 0) b.HasWheel[o] = kTrue;
+        b.wheel[o] = b.HasWheel[o] == kTrue ? -1 : 0;
+      }
+    }
+    b.stepped = true;
+  }
   for (int lane = 0; lane < b.padded; ++lane) {
-    const PhysicsInputs& p = in[in.size() == 1 || lane >= b.lanes ? 0 : lane];
-    b.inPaused[lane] = p.paused ? -1 : 0;
-    b.inCeiling[lane] = p.ceiling ? -1 : 0;
-    b.inWalls[lane] = p.walls ? -1 : 0;
-    b.inAutoReverse[lane] = p.autoReverse ? -1 : 0;
-    b.inHeld[lane] = p.heldVertex;
-    b.inRightWall[lane] = p.RightWall;
-    b.inCeilingY[lane] = p.Ceiling;
     // Phase A: the cycle of each lane, exactly as the single step advances it.
-    b.CyclePos[lane] = NextCyclePos(b.CyclePos[lane], b.MuscleSpeed[lane], p.paused);
+    b.CyclePos[lane] = NextLaneCycle(b.CyclePos[lane], b.MuscleSpeed[lane], b.wholeSpeed[lane],
+                                     b.inPaused[lane] != 0);
+    b.lastWall[lane] = b.LastWallHit[lane];
   }
 
   batch_kernel::Args a;
@@ -207,32 +300,37 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
   a.MomentX = b.MomentX.data();
   a.MomentY = b.MomentY.data();
   a.MomentC = b.MomentC.data();
-  a.Radius = b.Radius.data();
-  a.HasWheel = b.HasWheel.data();
   a.Released = b.Released.data();
   a.Leng = b.Leng.data();
-  a.Tens = b.Tens.data();
+  a.halfTens = b.halfTens.data();
   a.stren = b.stren.data();
   a.pushr = b.pushr.data();
   a.timing = b.timing.data();
   a.pspan = b.pspan.data();
   a.CyclePos = b.CyclePos.data();
-  a.LastWallHit = b.LastWallHit.data();
-  a.MuscleSpeed = b.MuscleSpeed.data();
-  a.Gravity = b.Gravity.data();
-  a.Atmosphere = b.Atmosphere.data();
-  a.WallBounce = b.WallBounce.data();
-  a.WallFriction = b.WallFriction.data();
-  a.Wind = b.Wind.data();
+  a.radius = b.radius.data();
+  a.wheel = b.wheel.data();
   a.paused = b.inPaused.data();
-  a.ceiling = b.inCeiling.data();
-  a.walls = b.inWalls.data();
   a.autoReverse = b.inAutoReverse.data();
   a.held = b.inHeld.data();
-  a.RightWall = b.inRightWall.data();
-  a.CeilingY = b.inCeilingY.data();
+  a.gravityStep = b.gravityStep.data();
+  a.windStep = b.windStep.data();
+  a.airKeep = b.airKeep.data();
+  a.bounce = b.bounce.data();
+  a.keepPlain = b.keepPlain.data();
+  a.RightWall = b.rightWall.data();
+  a.CeilingY = b.ceilingY.data();
+  a.leftLimit = b.leftLimit.data();
+  a.rightLimit = b.rightLimit.data();
+  a.ceilingLimit = b.ceilingLimit.data();
+  a.anyReleased = b.anyReleased;
+  a.anyHeld = b.anyHeld;
+  a.anyWalls = b.anyWalls;
+  a.anyCeiling = b.anyCeiling;
+  a.lastWall = b.lastWall.data();
+  a.fired = b.fired.data();
+  a.flipped = b.flipped.data();
   a.restLength = b.restLength.data();
-  a.reversed = b.reversedScratch.data();
   switch (isa) {
 #if defined(VELK_BATCH_X86)
     case BatchIsa::Avx512:
@@ -246,10 +344,16 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
       batch_kernel::StepBaseline(a);
       break;
   }
+  b.anyReleased = false;  // the step cleared every Released flag
 
+  // Auto Reverse's outcome: the wall last hit, and the speed negated once per reversal,
+  // so negated when they were odd in number (a negation flips the sign bit only).
   int count = 0;
-  for (int lane = 0; lane < b.lanes; ++lane) {
-    b.reversed[lane] = b.reversedScratch[lane] != 0 ? 1 : 0;
+  for (int lane = 0; lane < b.padded; ++lane) {
+    b.LastWallHit[lane] = static_cast<std::int16_t>(b.lastWall[lane]);  // 16-bit values
+    if (b.flipped[lane]) b.MuscleSpeed[lane] = -b.MuscleSpeed[lane];
+    if (lane >= b.lanes) continue;
+    b.reversed[lane] = b.fired[lane] != 0 ? 1 : 0;
     count += b.reversed[lane];
   }
   return count;
@@ -266,13 +370,13 @@ void StoreLane(const PhysicsBatch& b, int lane, Document& d) {
   for (std::size_t n = 0; n < b.vertexSlot.size(); ++n) {
     Vertex& v = d.Vertices[b.vertexSlot[n]];
     const std::size_t o = n * P + lane;
-    v.X = b.X[o];
-    v.Y = b.Y[o];
+    v.X = static_cast<float>(b.X[o]);  // exact: float values
+    v.Y = static_cast<float>(b.Y[o]);
     v.heading = b.heading[o];
     v.MomentX = b.MomentX[o];
     v.MomentY = b.MomentY[o];
     v.MomentC = b.MomentC[o];
-    v.Radius = b.Radius[o];
+    v.Radius = static_cast<std::int16_t>(b.radius[o]);  // a 16-bit value
     v.HasWheel = b.HasWheel[o];
     v.Released = b.Released[o];
   }
@@ -284,11 +388,13 @@ void StoreLane(const PhysicsBatch& b, int lane, Document& d) {
 }
 
 float LaneX(const PhysicsBatch& b, int lane, int slot) {
-  return b.X.at(static_cast<std::size_t>(b.vertexIndex.at(slot)) * b.padded + lane);
+  return static_cast<float>(
+      b.X.at(static_cast<std::size_t>(b.vertexIndex.at(slot)) * b.padded + lane));
 }
 
 float LaneY(const PhysicsBatch& b, int lane, int slot) {
-  return b.Y.at(static_cast<std::size_t>(b.vertexIndex.at(slot)) * b.padded + lane);
+  return static_cast<float>(
+      b.Y.at(static_cast<std::size_t>(b.vertexIndex.at(slot)) * b.padded + lane));
 }
 
 }  // namespace velk

@@ -33,9 +33,10 @@ const char* BatchIsaName(BatchIsa isa);
 
 // The step state of the lanes, structure of arrays: every field is contiguous over the
 // padded lanes, one run of `padded` values per vertex or link (X of the first vertex for
-// lanes 0..padded-1, then X of the second, ...). Only what a step reads or writes is held;
-// StoreLane writes it back into a document. Memory per lane: 42 bytes per vertex and 24
-// per link, less than a Document.
+// lanes 0..padded-1, then X of the second, ...). Only what a step reads or writes is held,
+// in the width the vector code reads it; StoreLane writes it back into a document. Memory
+// per lane: 64 bytes per vertex and 32 per link (19.2 KB for full tables), no more than a
+// Document (20.1 KB).
 struct PhysicsBatch {
   int lanes = 0;   // documents loaded
   int padded = 0;  // lanes rounded up to whole blocks
@@ -45,31 +46,47 @@ struct PhysicsBatch {
   std::vector<std::uint8_t> vertexSlot;
   std::vector<std::uint8_t> vertexLive;  // 1 when the slot is live: phase C visits it
   std::array<std::int16_t, TableSize + 1> vertexIndex{};  // by slot; -1 for none
-  // Live links in slot order: their ends as indices into the vertices, -1 for an end
-  // outside 1..200 (such a link gets its extension but gives no force).
+  // Live links in slot order: their ends as indices into the vertices, -1 for a link that
+  // can give no force (an end outside 1..200, or both ends one vertex, whose distance is 0
+  // or NaN): it gets its extension only.
   std::vector<std::uint8_t> linkSlot;
   std::vector<std::int16_t> linkA, linkB;
 
-  // Per vertex and lane.
-  std::vector<float> X, Y, heading;
-  std::vector<double> MomentX, MomentY, MomentC;
-  std::vector<std::int16_t> Radius, HasWheel, Released;
+  // Per vertex and lane. X and Y are floats held in doubles (exact both ways).
+  std::vector<double> X, Y, MomentX, MomentY, MomentC;
+  std::vector<float> heading;
+  std::vector<std::int16_t> HasWheel, Released;
+  // Radius as a double (exact): as loaded until the first step, made positive by it; and
+  // -1 for a wheel, from the first step on. No later step changes either.
+  std::vector<double> radius;
+  std::vector<std::int64_t> wheel;
   // Per link and lane.
-  std::vector<float> Leng, Tens, stren, pushr;
+  std::vector<float> Leng, stren, pushr;
+  std::vector<double> halfTens;  // 0.5 * Tens, exact
   std::vector<std::int16_t> timing, pspan;
-  // Per lane: the document's cycle, wall memory and settings.
+  // Per lane: the document's cycle, wall memory and speed.
   std::vector<std::int16_t> CyclePos, LastWallHit;
-  std::vector<float> MuscleSpeed, Gravity, Atmosphere, WallBounce, WallFriction, Wind;
+  std::vector<float> MuscleSpeed;
+  std::vector<std::uint8_t> wholeSpeed;  // 1: MuscleSpeed is a whole number within -200..200
+  // Per lane, from the settings, as the single step computes them at each step.
+  std::vector<double> gravityStep, windStep, airKeep, bounce, keepPlain;
+
+  bool stepped = false;      // a step has run: radius, wheel and HasWheel are as it leaves them
+  bool anyReleased = false;  // some vertex of some lane has Released true
 
   // After each step, per loaded lane: 1 when Auto Reverse rewrote MuscleSpeed (what
   // Cycle_Physics returns).
   std::vector<std::uint8_t> reversed;
 
-  // Scratch of the step, refilled by each: the inputs per padded lane and the effective
-  // rest length per link and lane.
-  std::vector<std::int32_t> inPaused, inCeiling, inWalls, inAutoReverse, inHeld;
-  std::vector<float> inRightWall, inCeilingY, restLength;
-  std::vector<std::int32_t> reversedScratch;
+  // Scratch of the step: the inputs per padded lane as masks and limits (refilled when
+  // they change), Auto Reverse's state through phase C, the effective rest length per link
+  // and lane (float values).
+  std::vector<PhysicsInputs> inputs;
+  std::vector<std::int64_t> inPaused, inAutoReverse, inHeld;
+  std::vector<double> rightWall, ceilingY, leftLimit, rightLimit, ceilingLimit;
+  bool anyHeld = false, anyWalls = false, anyCeiling = false;
+  std::vector<std::int64_t> lastWall, fired, flipped;
+  std::vector<double> restLength;
 };
 
 // True when a batch may hold both: the same live vertex and link slots, and every live
