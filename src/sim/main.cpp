@@ -1,7 +1,8 @@
 // velk-sim: loads a scene as the window's loader does, runs physics steps without a
-// window, and writes the resulting scene (or, with --bench, the speed of the steps; with
-// --report, the score of the optimiser's trial; with --png, --gif or --trace, pictures of
-// the run drawn by the window's renderer and the vertex positions).
+// window, and writes the resulting scene (or, with --bench, the speed of the steps, of K
+// copies in lock step with --lanes K; with --report, the score of the optimiser's trial;
+// with --png, --gif or --trace, pictures of the run drawn by the window's renderer and the
+// vertex positions).
 // Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing written).
 #include <unistd.h>
 
@@ -10,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/batch_physics.h"
 #include "core/model.h"
 #include "core/physics.h"
 #include "evolve/trial.h"
@@ -66,9 +69,20 @@ int run(const velk::SimOptions& o) {
 #ifdef VELK_SIM_EXPORTS
   if (!o.png.empty() || !o.gif.empty() || !o.trace.empty()) return RunWithExports(doc, o, inputs);
 #endif
+  // With --lanes, K copies of the document run in lock step; lane 0, bit for bit what the
+  // single step gives, is the scene written.
+  PhysicsBatch batch;
+  if (o.lanes > 0) {
+    const std::vector<Document> copies(static_cast<std::size_t>(o.lanes), doc);
+    LoadBatch(batch, copies);
+  }
   const auto start = std::chrono::steady_clock::now();
-  RunSteps(doc, o.steps, inputs);
+  if (o.lanes > 0)
+    RunBatchSteps(batch, o.steps, std::span<const PhysicsInputs>(&inputs, 1));
+  else
+    RunSteps(doc, o.steps, inputs);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  if (o.lanes > 0) StoreLane(batch, 0, doc);
   UpdateLinkHandles(doc);
 
   // "-" is standard output, as when no --out is given.
@@ -79,8 +93,13 @@ int run(const velk::SimOptions& o) {
   }
   if (o.bench) {
     const double seconds = elapsed.count();
-    const double rate = seconds > 0 ? static_cast<double>(o.steps) / seconds : 0;
-    std::printf("%.0f steps/s\n", rate);
+    const double steps = static_cast<double>(o.steps) * (o.lanes > 0 ? o.lanes : 1);
+    const double rate = seconds > 0 ? steps / seconds : 0;
+    if (o.lanes > 0)
+      std::printf("%.0f lane-steps/s (%d lanes, %s)\n", rate, o.lanes,
+                  BatchIsaName(BestBatchIsa()));
+    else
+      std::printf("%.0f steps/s\n", rate);
   } else if (!toFile) {
     const std::string text = SceneText(doc);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -41,6 +41,7 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
   std::string sceneOption;  // the first option that only a scene run takes
   std::string viewOption;   // the last View toggle given
   bool fpsGiven = false;
+  bool lanesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -79,6 +80,13 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
       if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--bench") {
       o.bench = true;
+      if (sceneOption.empty()) sceneOption = a;
+    } else if (a == "--lanes") {
+      const auto n = value(v) ? digits(v, kMaxSimLanes) : std::nullopt;
+      if (!n || *n == 0)
+        return SimUsageError{"--lanes needs a whole number from 1 to 4096, not '" + v + "'"};
+      o.lanes = static_cast<int>(*n);
+      lanesGiven = true;
       if (sceneOption.empty()) sceneOption = a;
     } else if (a == "--png" || a == "--gif" || a == "--trace") {
       if (!value(v) || v.empty()) return SimUsageError{a + " needs a file name"};
@@ -133,6 +141,7 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
     return o;
   }
   if (goalGiven) return SimUsageError{"--goal goes only with --report"};
+  if (lanesGiven && !o.bench) return SimUsageError{"--lanes goes only with --bench"};
   if (keepHeightGiven) return SimUsageError{"--keep-height goes only with --report"};
   // The pictures and the trace.
   const bool pictures = !o.png.empty() || !o.gif.empty();

@@ -21,6 +21,7 @@ struct SimOptions {
   bool autoReverse = true;        // --no-auto-reverse clears it
   bool paused = false;            // --paused
   bool bench = false;             // --bench: print steps per second instead of the scene
+  int lanes = 0;                  // --lanes K with --bench: K copies in lock step; 0 none
   int width = 640, height = 341;  // --size WxH: the view, pixels
   // --report: run the optimiser's trial (--goal, --keep-height, --steps, default 1000 steps)
   // and print its report as one JSON line instead of the scene.
@@ -42,6 +43,9 @@ struct SimOptions {
 inline constexpr unsigned long long kDefaultGifEvery = 2;
 inline constexpr unsigned long long kDefaultTraceEvery = 1;
 
+// Most lanes of --lanes.
+inline constexpr int kMaxSimLanes = 4096;
+
 // Steps of a --bench run without --steps.
 inline constexpr unsigned long long kDefaultBenchSteps = 200000;
 
@@ -57,7 +61,7 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
 // The --help text: the synopsis, then every option with its default.
 inline constexpr const char* kSimUsage =
     "usage: velk-sim IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-walls]\n"
-    "                [--no-auto-reverse] [--paused] [--size WxH] [--bench]\n"
+    "                [--no-auto-reverse] [--paused] [--size WxH] [--bench [--lanes K]]\n"
     "                [--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
     "                [--handles] [--no-vertices] [--no-links]\n"
     "       velk-sim IN.velk --report --goal walk|walk-left|jump [--keep-height F] [--steps N]\n"
@@ -81,6 +85,9 @@ inline constexpr const char* kSimUsage =
     "  --size WxH         the view in pixels, each 1..32767 (default 640x341): right wall\n"
     "                     at W - 3, ceiling at H - 6\n"
     "  --bench            print steps per second instead of the scene (default: off)\n"
+    "  --lanes K          with --bench, default none (one scene, the single step): K\n"
+    "                     copies of IN advanced together by the batch step, K from 1 to\n"
+    "                     4096; prints lane-steps per second; --out gets the first copy\n"
     "  --png OUT.png      the picture after the steps (default: none); - standard output\n"
     "  --gif OUT.gif      an animated GIF of the run (default: none): step 0, then a frame\n"
     "                     every K steps up to N, looping; - standard output\n"

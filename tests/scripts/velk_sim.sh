@@ -102,6 +102,12 @@ check "--report runs without walls" grep -q '"mean_x_moved":20,' <<<"$("$BIN" "$
 # --bench prints one line of steps per second instead of the scene.
 bench=$("$BIN" "$SCENES/full.velk" --bench --steps 2000)
 check "--bench line" grep -Eqx '[0-9]+ steps/s' <<<"$bench"
+# --lanes K: K copies in lock step, lane-steps per second; the first copy is the scene the
+# single step gives.
+lanes=$("$BIN" "$SCENES/full.velk" --bench --steps 200 --lanes 16)
+check "--bench --lanes line" grep -Eqx '[0-9]+ lane-steps/s \(16 lanes, [a-z0-9]+\)' <<<"$lanes"
+"$BIN" "$SCENES/rich.velk" --bench --lanes 3 --steps 300 --out "$WORK/lanes.velk" >/dev/null
+check "--lanes writes the single step's scene" cmp -s "$WORK/lanes.velk" <("$BIN" "$SCENES/rich.velk" --steps 300)
 help=$("$BIN" --help)
 check "--help" grep -q "^usage: velk-sim" <<<"$help"
 # Every option of the synopsis has a line of its own with its default.
@@ -142,6 +148,12 @@ done
 for keep in 1.5 -0.1 abc '' 1e-1; do
   check "--keep-height '$keep'" bad_use "$R" --report --goal walk --keep-height "$keep"
 done
+for lanes in 0 -1 1.5 abc '' 4097 99999999999999999999; do
+  check "--lanes '$lanes'" bad_use "$R" --bench --lanes "$lanes" --out "$O"
+done
+check "--lanes without value" bad_use "$R" --bench --out "$O" --lanes
+check "--lanes without --bench" bad_use "$R" --lanes 8 --out "$O"
+check "--report with --lanes" bad_use "$R" --report --goal walk --lanes 8
 for opt in --no-ceiling --no-walls --no-auto-reverse --paused --bench "--size 800x400" "--out $O"; do
   # shellcheck disable=SC2086
   check "--report with $opt" bad_use "$R" --report --goal walk $opt
