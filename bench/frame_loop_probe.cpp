@@ -52,12 +52,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::string scene, mode = "construct";
   bool fullScreen = false;
+  std::string record;  // --record OUT.gif: Record Run during the measurement
   double seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--scene")) scene = argv[i + 1];
     if (!std::strcmp(argv[i], "--mode")) mode = argv[i + 1];
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--full-screen")) fullScreen = !std::strcmp(argv[i + 1], "on");
+    if (!std::strcmp(argv[i], "--record")) record = argv[i + 1];
   }
   velk::Form1Paths paths;
   paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
@@ -66,6 +68,26 @@ int main(int argc, char** argv) {
   form.startup();
   if (mode == "simulate") velk::EnterSimulateMode(form.scene(), form);
   if (fullScreen) form.findChild<QAction*>("fs")->trigger();
+  // The file box of Record Run answered with the path given, and nothing else asked.
+  struct Answer : velk::FileDialogs {
+    std::string path;
+    bool confirmDestroy() override { return false; }
+    std::string openFileName(const std::string&, std::string_view) override { return {}; }
+    std::string saveFileName(const std::string&, std::string_view) override { return {}; }
+    std::string savePictureName(const std::string&, std::string_view, std::string_view) override {
+      return path;
+    }
+    void reportError(std::string_view, std::string_view m) override {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(m.size()), m.data());
+    }
+    void notify(std::string_view t, std::string_view m) override { reportError(t, m); }
+    CloseChoice saveFailedAtClose(std::string_view) override { return CloseChoice::Discard; }
+  } answer;
+  answer.path = record;
+  if (!record.empty()) {
+    form.setDialogs(&answer);
+    QTimer::singleShot(500, [&] { form.findChild<QAction*>("mnuRecordRun")->trigger(); });
+  }
   // Let the window settle before measuring.
   const double warmup = 1.0;
   double cpu0 = 0, t0 = 0;
@@ -86,10 +108,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
+      "%s%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
       "%.2f ms, p95 %.2f ms\n",
-      mode.c_str(), fullScreen ? " (full screen)" : "", form.scene().ViewWidth,
-      form.scene().ViewHeight, periods.size() + 1, wall, 100 * cpu / wall, percentile(periods, 0.5),
-      percentile(periods, 0.95));
+      mode.c_str(), fullScreen ? " (full screen)" : "", record.empty() ? "" : " (recording)",
+      form.scene().ViewWidth, form.scene().ViewHeight, periods.size() + 1, wall, 100 * cpu / wall,
+      percentile(periods, 0.5), percentile(periods, 0.95));
   return 0;
 }
