@@ -25,7 +25,12 @@
 
 namespace velk {
 
-// The chart of the best score so far and the mean score, per generation.
+// Points per series at most.
+inline constexpr std::size_t kChartPoints = 400;
+
+// The chart of the best score so far and the mean score, per generation. Drawn without
+// antialiasing: a chart of many points redrawn ten times a second would take the frame
+// loop's time.
 struct EvolveChart {
   QChartView* view = nullptr;
   QLineSeries* best = nullptr;
@@ -57,7 +62,6 @@ struct EvolveChart {
     }
     view = new QChartView(chart, parent);
     view->setObjectName("evolveChart");
-    view->setRenderHint(QPainter::Antialiasing);
     clear();
   }
   void clear() {
@@ -80,21 +84,28 @@ struct EvolveChart {
     x->setTickAnchor(0);
     x->setTickInterval(step);
   }
-  // Adds the generations from `from` on.
-  void add(const EvolveProgress& p, std::size_t from) {
+  // Shows the generations so far: every one while there are at most kChartPoints, beyond
+  // that every kth and the last, so that drawing the chart costs the same however long
+  // the search runs.
+  void show(const EvolveProgress& p) {
+    const std::size_t n = p.best.size();
+    const std::size_t stride = std::max<std::size_t>(1, (n + kChartPoints - 1) / kChartPoints);
     QList<QPointF> b, m;
-    for (std::size_t g = from; g < p.best.size(); ++g) {
-      b.append(QPointF(static_cast<double>(g), p.best[g]));
-      m.append(QPointF(static_cast<double>(g), p.mean[g]));
+    low = 0;
+    high = 1;
+    for (std::size_t g = 0; g < n; ++g) {
       for (double v : {p.best[g], p.mean[g]}) {
         if (!std::isfinite(v)) continue;
         low = std::min(low, v);
         high = std::max(high, v);
       }
+      if (g % stride != 0 && g + 1 != n) continue;
+      b.append(QPointF(static_cast<double>(g), p.best[g]));
+      m.append(QPointF(static_cast<double>(g), p.mean[g]));
     }
-    best->append(b);
-    mean->append(m);
-    setGenerations(p.best.size());
+    best->replace(b);
+    mean->replace(m);
+    setGenerations(n);
     y->setRange(low, high);
     y->applyNiceNumbers();  // round ends and ticks
   }
@@ -287,9 +298,8 @@ void EvolveDialog::apply() {
 
 void EvolveDialog::refresh() {
   const EvolveProgress p = search_.progress();
-  if (p.best.size() < charted_) charted_ = 0;
-  if (p.best.size() > charted_) {
-    chart_->add(p, charted_);
+  if (p.best.size() != charted_) {
+    chart_->show(p);
     charted_ = p.best.size();
   }
   const int budget = static_cast<int>(std::min<unsigned long long>(p.budget, 2000000000));

@@ -65,7 +65,7 @@ class EvolveDialog : public QDialog {
   unsigned threads_ = WindowSearchThreads();
   BackgroundSearch search_;
   std::optional<Document> copy_;  // the scene at Start
-  std::size_t charted_ = 0;       // generations already in the chart
+  std::size_t charted_ = 0;       // generations the chart shows
 
   QComboBox* goal_;
   QSpinBox* steps_;
