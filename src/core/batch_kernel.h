@@ -39,11 +39,16 @@ struct Args {
   const std::int64_t* wheel;
 
   // Per lane, computed by the caller as the single step computes them: -1/0 masks, the
-  // held slot (0 none), and the step's constants in double. The limits of a lane without
+  // held slot (0 none), and the step's constants in double. The bounds of a lane without
   // side walls are -inf (left) and +inf (right), without a ceiling +inf.
   const std::int64_t *paused, *autoReverse, *held;
   const double *gravityStep, *windStep, *airKeep, *bounce, *keepPlain;
-  const double *RightWall, *CeilingY, *leftLimit, *rightLimit, *ceilingLimit;
+  const double *RightWall, *CeilingY;
+  // Bounds of the contact tests: a float rounding of x is below 0.1 exactly when x is below
+  // floorBelow or leftLimit, above the right wall's or the ceiling's limit exactly when x is
+  // above rightLimit or ceilingLimit.
+  double floorBelow;
+  const double *leftLimit, *rightLimit, *ceilingLimit;
   // In some lane: a Released vertex, a held vertex, walls, a ceiling.
   bool anyReleased, anyHeld, anyWalls, anyCeiling;
 

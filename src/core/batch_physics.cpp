@@ -152,6 +152,7 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
     f->assign(P, 0);
   b.inputs.clear();  // no inputs yet: the first step fills them
   b.reversed.assign(b.lanes, 0);
+  b.anyReversed = false;
   b.stepped = false;
   b.anyReleased = false;
 
@@ -203,6 +204,24 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
 
 namespace {
 
+// Rounding a double to float (to nearest, ties to even) is monotonic, so float(x) < c, for a
+// float or infinite c, holds exactly for the doubles x below one bound: the midpoint m
+// between c and the float below it, where a tie goes to the even one of the two. So
+// float(x) < c is x < m when c is even, and x <= m, that is x < the next double, when the
+// float below is. The midpoint of two floats is exact in double; an infinity counts as
+// 2^128, the next step past the largest float.
+double Below(float c) {
+  if (std::isnan(c)) return c;  // nothing is below NaN
+  if (c == -std::numeric_limits<float>::infinity()) return c;
+  const float lo = std::nextafter(c, -std::numeric_limits<float>::infinity());
+  auto value = [](float f) { return std::isinf(f) ? std::copysign(0x1p128, f) : double{f}; };
+  const double mid = (value(lo) + value(c)) / 2;
+  const bool tieToC = (std::bit_cast<std::uint32_t>(c) & 1) == 0;
+  return tieToC ? mid : std::nextafter(mid, std::numeric_limits<double>::infinity());
+}
+// float(x) > c exactly when x > Above(c): rounding is symmetric about 0.
+double Above(float c) { return -Below(-c); }
+
 bool SameInputs(const PhysicsInputs& a, const PhysicsInputs& b) {
   return a.ceiling == b.ceiling && a.walls == b.walls && a.autoReverse == b.autoReverse &&
          a.paused == b.paused && a.heldVertex == b.heldVertex &&
@@ -230,13 +249,14 @@ void SetInputs(PhysicsBatch& b, std::span<const PhysicsInputs> in) {
     b.rightWall[lane] = p.RightWall;
     b.ceilingY[lane] = p.Ceiling;
     // The contact tests compare with 0.1, RightWall - 0.1 and Ceiling - 0.1, the latter
-    // two rounded to float. Without walls or a ceiling no value is beyond the limit (not
-    // even an infinite or NaN one), as when the single step skips the test.
-    b.leftLimit[lane] = p.walls ? static_cast<double>(0.1f) : -inf;
+    // two rounded to float, as bounds on the unrounded sums. Without walls or a ceiling no
+    // value passes the bound (not even an infinite or NaN one), as when the single step
+    // skips the test.
+    b.leftLimit[lane] = p.walls ? Below(0.1f) : -inf;
     b.rightLimit[lane] =
-        p.walls ? static_cast<float>(static_cast<double>(p.RightWall) - 0.1f) : inf;
+        p.walls ? Above(static_cast<float>(static_cast<double>(p.RightWall) - 0.1f)) : inf;
     b.ceilingLimit[lane] =
-        p.ceiling ? static_cast<float>(static_cast<double>(p.Ceiling) - 0.1f) : inf;
+        p.ceiling ? Above(static_cast<float>(static_cast<double>(p.Ceiling) - 0.1f)) : inf;
   }
 }
 
@@ -279,12 +299,12 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
     }
     b.stepped = true;
   }
-  for (int lane = 0; lane < b.padded; ++lane) {
-    // Phase A: the cycle of each lane, exactly as the single step advances it.
+  // Phase A: the cycle of each lane, exactly as the single step advances it.
+  for (int lane = 0; lane < b.padded; ++lane)
     b.CyclePos[lane] = NextLaneCycle(b.CyclePos[lane], b.MuscleSpeed[lane], b.wholeSpeed[lane],
                                      b.inPaused[lane] != 0);
-    b.lastWall[lane] = b.LastWallHit[lane];
-  }
+  if (b.anyWalls)
+    for (int lane = 0; lane < b.padded; ++lane) b.lastWall[lane] = b.LastWallHit[lane];
 
   batch_kernel::Args a;
   a.padded = b.padded;
@@ -320,6 +340,7 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
   a.keepPlain = b.keepPlain.data();
   a.RightWall = b.rightWall.data();
   a.CeilingY = b.ceilingY.data();
+  a.floorBelow = Below(0.1f);
   a.leftLimit = b.leftLimit.data();
   a.rightLimit = b.rightLimit.data();
   a.ceilingLimit = b.ceilingLimit.data();
@@ -348,7 +369,13 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
 
   // Auto Reverse's outcome: the wall last hit, and the speed negated once per reversal,
   // so negated when they were odd in number (a negation flips the sign bit only).
+  // Without side walls in any lane nothing reversed.
   int count = 0;
+  if (!b.anyWalls) {
+    if (b.anyReversed) std::fill(b.reversed.begin(), b.reversed.end(), 0);
+    b.anyReversed = false;
+    return 0;
+  }
   for (int lane = 0; lane < b.padded; ++lane) {
     b.LastWallHit[lane] = static_cast<std::int16_t>(b.lastWall[lane]);  // 16-bit values
     if (b.flipped[lane]) b.MuscleSpeed[lane] = -b.MuscleSpeed[lane];
@@ -356,6 +383,7 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
     b.reversed[lane] = b.fired[lane] != 0 ? 1 : 0;
     count += b.reversed[lane];
   }
+  b.anyReversed = count > 0;
   return count;
 }
 

@@ -333,6 +333,63 @@ TEST(BatchPhysics, MuscleWindowsAtEveryCyclePosition) {
   }
 }
 
+// Wheels resting where the sum X + R or Y + R of a contact test falls exactly halfway
+// between two floats, or one double either side: the float rounding of the single step (a
+// tie goes to the even float) decides the contact, and each lane must decide alike.
+TEST(BatchPhysics, ContactsAtRoundingTies) {
+  Document base;
+  VertexAt(base, 1, {});
+  base.settings.Gravity = 0;
+  base.settings.Atmosphere = 0;
+  std::vector<Document> lanes;
+  std::vector<PhysicsInputs> inputs;
+  for (int width : {640, 1000, 1601}) {
+    PhysicsInputs in;
+    SetInputsView(in, width, width / 2);
+    const float walls[] = {static_cast<float>(static_cast<double>(in.RightWall) - 0.1f),
+                           static_cast<float>(static_cast<double>(in.Ceiling) - 0.1f)};
+    for (int side = 0; side < 2; ++side) {
+      // Both neighbours of the limit c: the tie below and the tie above it.
+      for (float other : {std::nextafter(walls[side], 0.0f), std::nextafter(walls[side], 1e9f)}) {
+        const double mid = (static_cast<double>(walls[side]) + other) / 2;
+        for (int radius : {128, 200, 255, 300, 1000}) {
+          const float at = static_cast<float>(mid - radius);
+          if (static_cast<double>(at) + radius != mid) continue;  // no float lands on the tie
+          for (float pos : {std::nextafter(at, 0.0f), at, std::nextafter(at, 1e9f)}) {
+            Document d = base;
+            Vertex& v = d.Vertices[1];
+            v.Radius = static_cast<std::int16_t>(radius);
+            // Still across the surface, sliding along it: a contact spins the wheel.
+            (side == 0 ? v.X : v.Y) = pos;
+            (side == 0 ? v.Y : v.X) = 300;
+            (side == 0 ? v.MomentY : v.MomentX) = 1;
+            lanes.push_back(d);
+            inputs.push_back(in);
+          }
+        }
+      }
+    }
+  }
+  ASSERT_GT(lanes.size(), 20u);
+  PhysicsBatch batch;
+  ASSERT_TRUE(LoadBatch(batch, lanes));
+  std::vector<Document> single = lanes;
+  long contacts = 0;
+  for (int step = 0; step < 3; ++step) {
+    StepBatch(batch, inputs);
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+      Cycle_Physics(single[k], inputs[k]);
+      Document got = lanes[k];
+      StoreLane(batch, static_cast<int>(k), got);
+      ASSERT_TRUE(got == single[k]) << "lane " << k << " step " << step;
+      contacts += step == 0 && single[k].Vertices[1].MomentC != 0;
+    }
+  }
+  // Some of the vertices touched the wall or the ceiling and some did not.
+  EXPECT_GT(contacts, 0);
+  EXPECT_LT(contacts, static_cast<long>(lanes.size()));
+}
+
 // Only documents of one topology share a batch; a refused load leaves the batch as it was.
 TEST(BatchPhysics, LoadNeedsOneTopology) {
   Document a;

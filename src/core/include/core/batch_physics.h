@@ -77,6 +77,7 @@ struct PhysicsBatch {
   // After each step, per loaded lane: 1 when Auto Reverse rewrote MuscleSpeed (what
   // Cycle_Physics returns).
   std::vector<std::uint8_t> reversed;
+  bool anyReversed = false;  // some lane's reversed is 1
 
   // Scratch of the step: the inputs per padded lane as masks and limits (refilled when
   // they change), Auto Reverse's state through phase C, the effective rest length per link
