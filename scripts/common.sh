@@ -15,6 +15,7 @@ VELK_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils wmctrl fonts-liberation2
   appstream lintian dpkg-dev file man-db
+  clang-format
 )
 
 velk_install_missing() {
@@ -33,8 +34,11 @@ velk_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds the Release build in VELK_BUILD; compiler warnings are errors when
+# VELK_WERROR is ON (scripts/test), not otherwise, whatever an earlier run left cached.
 velk_build() {
   velk_install_missing "${VELK_PACKAGES[@]}"
-  cmake -S "$VELK_ROOT" -B "$VELK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake -S "$VELK_ROOT" -B "$VELK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DVELK_WERROR="${VELK_WERROR:-OFF}" "$@"
   cmake --build "$VELK_BUILD" --parallel "$(nproc)"
 }
