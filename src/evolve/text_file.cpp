@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "files/file_io.h"
+#include "files/scene_writer.h"
 
 namespace velk {
 namespace {
@@ -20,31 +22,8 @@ bool fail(std::string* error, const std::string& path, int err) {
   return false;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The file a save replaces: a symbolic link is followed to the file it names.
-fs::path target(const std::string& path) {
-  fs::path t(path);
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(t, ec))) {
-    const fs::path resolved = fs::weakly_canonical(t, ec);
-    if (!ec) return resolved;
-  }
-  return t;
-}
+// The file a save replaces: symbolic links are followed to the file they name.
+fs::path target(const std::string& path) { return LinkTarget(path); }
 
 fs::path folderOf(const fs::path& t) { return t.has_parent_path() ? t.parent_path() : "."; }
 
@@ -81,44 +60,8 @@ bool SaveText(const std::string& path, const std::string& text, std::string* err
     }
     return true;
   }
-  if (path.empty()) return fail(error, path, ENOENT);
-  const fs::path t = target(path);
-  if (!t.has_filename()) return fail(error, path, EISDIR);
-  struct stat old {};
-  const bool exists = ::stat(t.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return fail(error, path, EISDIR);
-  if (exists && !S_ISREG(old.st_mode)) {
-    // A device or a pipe (/dev/null, /dev/stdout) cannot be replaced by a rename, and must
-    // not be: the text is written into it directly.
-    const int fd = ::open(t.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return fail(error, path, errno);
-    int err = writeAll(fd, text) ? 0 : errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err == 0 || fail(error, path, err);
-  }
-
-  static std::atomic<unsigned> counter{0};
-  // A temporary name no other save uses at once. Appended piece by piece: GCC 12 gives a
-  // false -Wrestrict for "literal" + string.
-  std::string name(1, '.');
-  name += t.filename().string();
-  name += ".tmp-";
-  name += std::to_string(::getpid());
-  name += '-';
-  name += std::to_string(counter++);
-  const fs::path temp = folderOf(t) / name;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(error, path, errno);
-  if (exists) (void)::fchmod(fd, old.st_mode & 07777);  // a replaced file keeps its mode
-  int err = 0;
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), t.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return fail(error, path, err);
-  }
-  return true;
+  // Links followed, pipes and devices written directly, files replaced atomically.
+  return SaveTextFile(path, text, error);
 }
 
 bool CanCreateFile(const std::string& path, std::string* error) {

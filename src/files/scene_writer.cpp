@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/numtext.h"
+#include "files/file_io.h"
 
 namespace velk {
 namespace {
@@ -87,52 +88,6 @@ bool fail(std::string* error, const std::string& path, int err) {
   return false;
 }
 
-// Writes all of text to fd, going on after partial writes and interruptions.
-bool writeAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A name for the temporary file beside the target that no other save uses at once.
-std::string temporaryName(const std::filesystem::path& target) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned salt = std::random_device{}();
-  // Appended piece by piece: GCC 12 gives a false -Wrestrict for "literal" + string.
-  std::string name(1, '.');
-  name += target.filename().string();
-  name += ".tmp-";
-  name += std::to_string(::getpid());
-  name += '-';
-  name += std::to_string(salt);
-  name += '-';
-  name += std::to_string(counter++);
-  return name;
-}
-
-// The file a chain of symbolic links ends at, followed even when that file is missing;
-// the path itself when it is no link. A loop (more than 40 links) stops where it is.
-std::filesystem::path linkTarget(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  fs::path p = path;
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
-    const fs::path next = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = next.is_absolute() ? next : p.parent_path() / next;
-  }
-  return p.lexically_normal();
-}
-
 // Writes text straight into an existing pipe, terminal or device. A pipe without a reader
 // is an error (ENXIO) rather than a wait without end.
 bool writeDirect(const std::string& path, const std::string& text, std::string* error) {
@@ -141,7 +96,7 @@ bool writeDirect(const std::string& path, const std::string& text, std::string* 
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   int err = 0;
-  if (!writeAll(fd, text)) err = errno;
+  if (!WriteAll(fd, text)) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) return fail(error, path, err);
   return true;
@@ -194,9 +149,12 @@ std::string SceneText(const Document& s) {
 }
 
 bool File_Save(const Document& s, const std::string& outfile, std::string* error) {
+  return SaveTextFile(outfile, SceneText(s), error);
+}
+
+bool SaveTextFile(const std::string& outfile, const std::string& text, std::string* error) {
   namespace fs = std::filesystem;
   if (outfile.empty()) return fail(error, outfile, ENOENT);
-  const std::string text = SceneText(s);
 
   // A pipe, a terminal or a device (also through a link such as /dev/stdout) is written
   // directly: replacing it would send the data nowhere.
@@ -208,7 +166,7 @@ bool File_Save(const Document& s, const std::string& outfile, std::string* error
   // Saving through symbolic links replaces the file they name, not the links, also when
   // that file does not exist yet.
   std::error_code ec;
-  fs::path target = exists ? fs::weakly_canonical(fs::path(outfile), ec) : linkTarget(outfile);
+  fs::path target = exists ? fs::weakly_canonical(fs::path(outfile), ec) : LinkTarget(outfile);
   if (ec) target = outfile;
   if (!target.has_filename()) return fail(error, outfile, EISDIR);
   // A file that could not be opened for writing is refused, as a direct write would be.
@@ -220,14 +178,14 @@ bool File_Save(const Document& s, const std::string& outfile, std::string* error
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   RemoveStaleTemporaries(folder.string());
-  const fs::path temp = folder / temporaryName(target);
+  const fs::path temp = folder / TemporaryName(target);
   // 0666 less the umask, as for any new file; a replaced file keeps its permissions.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return fail(error, outfile, errno);
   if (exists) (void)::fchmod(fd, old.st_mode & 07777);
 
   int err = 0;
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) err = errno;
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 
+#include "files/file_io.h"
 #include "files/scene_writer.h"
 
 namespace velk {
@@ -19,48 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = 1 << 16;
-
-// The file a chain of symbolic links ends at, followed even when that file is missing;
-// the path itself when it is no link. A loop (more than 40 links) stops where it is.
-fs::path linkTarget(const fs::path& path) {
-  fs::path p = path;
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
-    const fs::path next = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = next.is_absolute() ? next : p.parent_path() / next;
-  }
-  return p.lexically_normal();
-}
-
-// ".NAME.tmp-PID-SALT-N": the scene writer's pattern, so that RemoveStaleTemporaries
-// also clears what a killed run left.
-std::string temporaryName(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned salt = std::random_device{}();
-  std::string name(1, '.');
-  name += target.filename().string();
-  name += ".tmp-";
-  name += std::to_string(::getpid());
-  name += '-';
-  name += std::to_string(salt);
-  name += '-';
-  name += std::to_string(counter++);
-  return name;
-}
-
-bool writeAll(int fd, const char* p, std::size_t left) {
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -92,7 +51,7 @@ bool OutputFile::open(const std::string& path, std::string* error) {
     return true;
   }
   std::error_code ec;
-  fs::path target = exists ? fs::weakly_canonical(fs::path(path), ec) : linkTarget(path);
+  fs::path target = exists ? fs::weakly_canonical(fs::path(path), ec) : LinkTarget(path);
   if (ec) target = path;
   if (!target.has_filename()) return failed(error, EISDIR);
   // A file that cannot be opened for writing is refused, as a direct write would be.
@@ -103,7 +62,7 @@ bool OutputFile::open(const std::string& path, std::string* error) {
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   RemoveStaleTemporaries(folder.string());
-  const fs::path temp = folder / temporaryName(target);
+  const fs::path temp = folder / TemporaryName(target);
   // 0666 less the umask, as for any new file; a replaced file keeps its permissions.
   fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) return failed(error, errno);
@@ -115,7 +74,7 @@ bool OutputFile::open(const std::string& path, std::string* error) {
 }
 
 bool OutputFile::flushBuffer() {
-  if (error_ == 0 && !buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size()))
+  if (error_ == 0 && !buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size()))
     error_ = errno;
   buffer_.clear();
   return error_ == 0;

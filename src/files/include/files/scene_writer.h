@@ -20,6 +20,9 @@ std::string SceneText(const Document& s);
 // mid-way left in that folder are removed first. On failure returns false and sets
 // *error to a message such as "Cannot write /path: Permission denied".
 bool File_Save(const Document& s, const std::string& outfile, std::string* error = nullptr);
+// The same safe save of any text (a log, a scene text made elsewhere).
+bool SaveTextFile(const std::string& outfile, const std::string& text,
+                  std::string* error = nullptr);
 
 // Removes the temporaries of saves into folder whose process has ended.
 void RemoveStaleTemporaries(const std::string& folder);
