@@ -8,19 +8,7 @@ BIN=$1/velk-sim
 SCENES=$2/tests/shared
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME COMMAND...: the command must succeed
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $name"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/lib/check.bash"
 
 # Steps 0: the scene comes back byte for byte (the shared scenes are written as the
 # writer writes them).
