@@ -129,7 +129,7 @@ std::size_t BatchBytes(const PhysicsBatch& b) {
   auto add = [&n](const auto&... v) { ((n += v.size() * sizeof(v[0])), ...); };
   add(b.X, b.Y, b.MomentX, b.MomentY, b.MomentC, b.heading, b.HasWheel, b.Released, b.radius,
       b.wheel);
-  add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan, b.restLength);
+  add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan);
   add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.wholeSpeed, b.gravityStep, b.windStep, b.airKeep,
       b.bounce, b.keepPlain, b.inPaused, b.inAutoReverse, b.inHeld, b.rightWall, b.ceilingY,
       b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall, b.fired, b.flipped);
@@ -156,6 +156,9 @@ void BM_CandidateStepsSingle(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * 1000);
+  // One candidate's state is its document.
+  state.counters["lane_bytes"] = sizeof(Document);
+  state.counters["document_bytes"] = sizeof(Document);
 }
 BENCHMARK(BM_CandidateStepsSingle)->ArgName("vertices")->Arg(10)->Arg(20)->Arg(50);
 

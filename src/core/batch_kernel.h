@@ -55,8 +55,6 @@ struct Args {
   // Auto Reverse per lane through phase C: the wall that reversed last (in: LastWallHit),
   // -1 when it fired in this step, -1 for an odd number of reversals in this step.
   std::int64_t *lastWall, *fired, *flipped;
-
-  double* restLength;  // scratch, one per link and lane: float values
 };
 
 void StepBaseline(const Args& a);

@@ -140,7 +140,7 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
   for (auto* f : {&b.HasWheel, &b.Released}) f->assign(nv, 0);
   b.wheel.assign(nv, 0);
   for (auto* f : {&b.Leng, &b.stren, &b.pushr}) f->assign(nl, 0);
-  for (auto* f : {&b.halfTens, &b.restLength}) f->assign(nl, 0);
+  b.halfTens.assign(nl, 0);
   for (auto* f : {&b.timing, &b.pspan}) f->assign(nl, 0);
   for (auto* f : {&b.CyclePos, &b.LastWallHit}) f->assign(P, 0);
   b.MuscleSpeed.assign(P, 0);
@@ -351,7 +351,6 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
   a.lastWall = b.lastWall.data();
   a.fired = b.fired.data();
   a.flipped = b.flipped.data();
-  a.restLength = b.restLength.data();
   switch (isa) {
 #if defined(VELK_BATCH_X86)
     case BatchIsa::Avx512:

@@ -35,7 +35,7 @@ const char* BatchIsaName(BatchIsa isa);
 // padded lanes, one run of `padded` values per vertex or link (X of the first vertex for
 // lanes 0..padded-1, then X of the second, ...). Only what a step reads or writes is held,
 // in the width the vector code reads it; StoreLane writes it back into a document. Memory
-// per lane: 64 bytes per vertex and 32 per link (19.2 KB for full tables), no more than a
+// per lane: 64 bytes per vertex and 24 per link (17.6 KB for full tables), less than a
 // Document (20.1 KB).
 struct PhysicsBatch {
   int lanes = 0;   // documents loaded
@@ -80,14 +80,12 @@ struct PhysicsBatch {
   bool anyReversed = false;  // some lane's reversed is 1
 
   // Scratch of the step: the inputs per padded lane as masks and limits (refilled when
-  // they change), Auto Reverse's state through phase C, the effective rest length per link
-  // and lane (float values).
+  // they change), Auto Reverse's state through phase C.
   std::vector<PhysicsInputs> inputs;
   std::vector<std::int64_t> inPaused, inAutoReverse, inHeld;
   std::vector<double> rightWall, ceilingY, leftLimit, rightLimit, ceilingLimit;
   bool anyHeld = false, anyWalls = false, anyCeiling = false;
   std::vector<std::int64_t> lastWall, fired, flipped;
-  std::vector<double> restLength;
 };
 
 // True when a batch may hold both: the same live vertex and link slots, and every live
