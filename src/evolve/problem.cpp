@@ -11,6 +11,13 @@ TrialResult EvolveProblem::Run(const Candidate& c) const {
   return RunTrial(d, setup);
 }
 
+std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& batch,
+                                                 std::size_t first, std::size_t last) const {
+  std::vector<Document> docs(last - first, trialBase);
+  for (std::size_t i = first; i < last; ++i) ApplyCandidate(docs[i - first], links, batch[i]);
+  return RunTrials(docs, setup);
+}
+
 std::string EvolveProblem::ResultText(const Candidate& c) const {
   Document d = loaded;
   ApplyCandidate(d, links, c);

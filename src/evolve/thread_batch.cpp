@@ -1,10 +1,18 @@
+#include <algorithm>
+
+#include "core/batch_physics.h"
 #include "evolve/batch.h"
 
 namespace velk {
 
 void EvaluateRange(const EvolveProblem& p, const std::vector<Candidate>& batch, std::size_t first,
                    std::size_t last, double* scores) {
-  for (std::size_t i = first; i < last; ++i) scores[i] = p.Run(batch[i]).score;
+  // Groups of the batch step's lanes; each score is what the candidate's own trial gives.
+  for (std::size_t i = first; i < last; i += kBatchLanes) {
+    const std::size_t end = std::min(last, i + kBatchLanes);
+    const std::vector<TrialResult> r = p.RunRange(batch, i, end);
+    for (std::size_t k = i; k < end; ++k) scores[k] = r[k - i].score;
+  }
 }
 
 ThreadBatchEvaluator::ThreadBatchEvaluator(const EvolveProblem& problem, unsigned threads)
@@ -43,14 +51,20 @@ std::vector<double> ThreadBatchEvaluator::Evaluate(const std::vector<Candidate>&
 
 void ThreadBatchEvaluator::HelpBatch() {
   for (;;) {
-    std::size_t i;
+    // The next group of candidates, as many as the batch step's lanes.
+    std::size_t first, last;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (next_ >= batch_->size()) return;
-      i = next_++;
+      // Groups as long as the batch step's lanes, shorter when there are too few
+      // candidates to keep every thread busy.
+      const std::size_t share = (batch_->size() + threads() - 1) / threads();
+      first = next_;
+      last = std::min(batch_->size(), first + std::clamp<std::size_t>(share, 1, kBatchLanes));
+      next_ = last;
     }
     // Each score lands in its candidate's own slot: the order of the work does not matter.
-    scores_[i] = problem_.Run((*batch_)[i]).score;
+    EvaluateRange(problem_, *batch_, first, last, scores_);
   }
 }
 

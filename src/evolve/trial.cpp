@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <vector>
+
+#include "core/batch_physics.h"
 
 namespace velk {
 namespace {
@@ -75,32 +78,29 @@ PhysicsInputs TrialInputs() {
   return in;
 }
 
-TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
-  Document d = loaded;
-  d.EditMode = SimulateMode;
-  const PhysicsInputs in = TrialInputs();
+namespace {
 
-  // The steps neither add nor remove objects: the live slots are found once, for the
-  // steps and for the measures.
-  LiveSlots slots;
-  CollectLiveSlots(d, slots);
-  const std::vector<int> live(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
-
-  const Shape start = Measure(d, live);
-  double highestLowest = start.lowestY;
-  double lowestMeanY = start.meanY;
-  Shape now = start;
-  for (unsigned long long step = 0; step < setup.steps; ++step) {
-    StepLive(d, in, slots);  // bit for bit Cycle_Physics
-    now = Measure(d, live);
+// What a trial keeps of its run: the shape at the start and now, and the extremes so far.
+struct TrialTrack {
+  Shape start, now;
+  double highestLowest = 0, lowestMeanY = 0;
+  void Begin(const Shape& s) {
+    start = now = s;
+    highestLowest = s.lowestY;
+    lowestMeanY = s.meanY;
+  }
+  void After(const Shape& s) {
+    now = s;
     highestLowest = std::max(highestLowest, now.lowestY);
     lowestMeanY = std::min(lowestMeanY, now.meanY);
   }
+};
 
+TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   TrialResult r;
-  r.meanXMoved = now.meanX - start.meanX;
-  r.highestLowest = highestLowest;
-  r.lowestHeightRatio = start.meanY > 0 ? lowestMeanY / start.meanY : 1.0;
+  r.meanXMoved = t.now.meanX - t.start.meanX;
+  r.highestLowest = t.highestLowest;
+  r.lowestHeightRatio = t.start.meanY > 0 ? t.lowestMeanY / t.start.meanY : 1.0;
   switch (setup.goal) {
     case Goal::Walk:
       r.score = r.meanXMoved;
@@ -117,6 +117,81 @@ TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
                !std::isfinite(r.lowestHeightRatio);
   if (r.rejected) r.score = 0;
   return r;
+}
+
+// Measure of one lane of a batch: the same sums in the same order as Measure.
+Shape MeasureLane(const PhysicsBatch& b, int lane, const std::vector<int>& live) {
+  Shape s;
+  if (live.empty()) return s;
+  auto at = [&](const std::vector<double>& f, int slot) {
+    return f[static_cast<std::size_t>(b.vertexIndex[slot]) * b.padded + lane];
+  };
+  double sumX = 0;
+  double sumY = 0;
+  double lowest = at(b.Y, live.front());
+  for (int i : live) {
+    // The batch holds each float position in a double, exactly.
+    sumX += at(b.X, i);
+    sumY += at(b.Y, i);
+    lowest = std::min(lowest, at(b.Y, i));
+  }
+  const double n = static_cast<double>(live.size());
+  s.meanX = sumX / n;
+  s.meanY = sumY / n;
+  s.lowestY = lowest;
+  return s;
+}
+
+}  // namespace
+
+TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
+  Document d = loaded;
+  d.EditMode = SimulateMode;
+  const PhysicsInputs in = TrialInputs();
+
+  // The steps neither add nor remove objects: the live slots are found once, for the
+  // steps and for the measures.
+  LiveSlots slots;
+  CollectLiveSlots(d, slots);
+  const std::vector<int> live(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
+
+  TrialTrack t;
+  t.Begin(Measure(d, live));
+  for (unsigned long long step = 0; step < setup.steps; ++step) {
+    StepLive(d, in, slots);  // bit for bit Cycle_Physics
+    t.After(Measure(d, live));
+  }
+  return Score(t, setup);
+}
+
+std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const TrialSetup& setup) {
+  std::vector<TrialResult> results(loaded.size());
+  std::size_t first = 0;
+  // Whole groups go through the batch step while they share the first one's topology; a
+  // group smaller than a vector block, or of another topology, runs trial by trial.
+  while (loaded.size() - first >= static_cast<std::size_t>(kBatchBlock)) {
+    const std::size_t count =
+        std::min(loaded.size() - first, static_cast<std::size_t>(kBatchLanes));
+    const std::span<const Document> group = loaded.subspan(first, count);
+    PhysicsBatch b;
+    if (!LoadBatch(b, group)) break;
+    std::vector<int> live;
+    for (int i = 1; i <= MaxVertices; ++i)
+      if (group.front().Vertices[i].InUse == kTrue) live.push_back(i);
+    std::vector<TrialTrack> tracks(count);
+    for (std::size_t k = 0; k < count; ++k)
+      tracks[k].Begin(MeasureLane(b, static_cast<int>(k), live));
+    const PhysicsInputs in = TrialInputs();
+    for (unsigned long long step = 0; step < setup.steps; ++step) {
+      StepBatch(b, in);  // each lane bit for bit Cycle_Physics
+      for (std::size_t k = 0; k < count; ++k)
+        tracks[k].After(MeasureLane(b, static_cast<int>(k), live));
+    }
+    for (std::size_t k = 0; k < count; ++k) results[first + k] = Score(tracks[k], setup);
+    first += count;
+  }
+  for (; first < loaded.size(); ++first) results[first] = RunTrial(loaded[first], setup);
+  return results;
 }
 
 std::string JsonNumber(double v) {

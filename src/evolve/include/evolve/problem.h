@@ -3,6 +3,7 @@
 // evaluate candidates of it at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct EvolveProblem {
   std::size_t genes() const { return kGenesPerLink * links.size(); }
   // The trial of one candidate.
   TrialResult Run(const Candidate& c) const;
+  // The trials of candidates [first, last) of a batch, in their order, in lock step
+  // through the batch step (RunTrials): each result bit for bit what Run gives.
+  std::vector<TrialResult> RunRange(const std::vector<Candidate>& batch, std::size_t first,
+                                    std::size_t last) const;
   // The scene text of loaded with the candidate written into it.
   std::string ResultText(const Candidate& c) const;
 };

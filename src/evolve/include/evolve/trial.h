@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model.h"
 #include "core/physics.h"
@@ -56,6 +58,11 @@ PhysicsInputs TrialInputs();
 // Runs one trial on a copy of loaded, which must be as a file load into an empty document
 // leaves it (CyclePos 0, LastWallHit 0); the copy is put into Simulate mode.
 TrialResult RunTrial(const Document& loaded, const TrialSetup& setup);
+
+// The trials of many documents at once, in their order, each result bit for bit what
+// RunTrial gives: documents of one body (the optimiser's candidates) run in lock step,
+// kBatchLanes at a time, through the batch step; the rest one by one.
+std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const TrialSetup& setup);
 
 // The fields of a trial's report as JSON members, without braces:
 // "goal":"walk","steps":1000,"keep_height":0,"score":...,"mean_x_moved":...,
