@@ -56,11 +56,13 @@ void ThreadBatchEvaluator::HelpBatch() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (next_ >= batch_->size()) return;
-      // Groups as long as the batch step's lanes, shorter when there are too few
-      // candidates to keep every thread busy.
+      // Groups as long as the batch step's lanes, or down to one vector block when there
+      // are too few candidates to give every thread a whole group: a block's lanes gain
+      // more than a thread does.
       const std::size_t share = (batch_->size() + threads() - 1) / threads();
       first = next_;
-      last = std::min(batch_->size(), first + std::clamp<std::size_t>(share, 1, kBatchLanes));
+      last = std::min(batch_->size(),
+                      first + std::clamp<std::size_t>(share, kBatchBlock, kBatchLanes));
       next_ = last;
     }
     // Each score lands in its candidate's own slot: the order of the work does not matter.

@@ -119,27 +119,35 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   return r;
 }
 
-// Measure of one lane of a batch: the same sums in the same order as Measure.
-Shape MeasureLane(const PhysicsBatch& b, int lane, const std::vector<int>& live) {
-  Shape s;
-  if (live.empty()) return s;
-  auto at = [&](const std::vector<double>& f, int slot) {
-    return f[static_cast<std::size_t>(b.vertexIndex[slot]) * b.padded + lane];
-  };
-  double sumX = 0;
-  double sumY = 0;
-  double lowest = at(b.Y, live.front());
+// Measure of lanes 0..count-1 of a batch: for each lane the same sums in the same order as
+// Measure (vertex by vertex in slot order), run over the lanes side by side.
+void MeasureLanes(const PhysicsBatch& b, std::size_t count, const std::vector<int>& live,
+                  std::vector<double>& sumX, std::vector<double>& sumY, std::vector<double>& lowest,
+                  std::vector<Shape>& out) {
+  sumX.assign(count, 0);
+  sumY.assign(count, 0);
+  lowest.resize(count);
+  out.assign(count, Shape{});
+  if (live.empty()) return;
+  const std::size_t P = b.padded;
+  // The batch holds each float position in a double, exactly.
+  const double* firstY = b.Y.data() + b.vertexIndex[live.front()] * P;
+  for (std::size_t k = 0; k < count; ++k) lowest[k] = firstY[k];
   for (int i : live) {
-    // The batch holds each float position in a double, exactly.
-    sumX += at(b.X, i);
-    sumY += at(b.Y, i);
-    lowest = std::min(lowest, at(b.Y, i));
+    const double* x = b.X.data() + b.vertexIndex[i] * P;
+    const double* y = b.Y.data() + b.vertexIndex[i] * P;
+    for (std::size_t k = 0; k < count; ++k) {
+      sumX[k] += x[k];
+      sumY[k] += y[k];
+      lowest[k] = std::min(lowest[k], y[k]);
+    }
   }
   const double n = static_cast<double>(live.size());
-  s.meanX = sumX / n;
-  s.meanY = sumY / n;
-  s.lowestY = lowest;
-  return s;
+  for (std::size_t k = 0; k < count; ++k) {
+    out[k].meanX = sumX[k] / n;
+    out[k].meanY = sumY[k] / n;
+    out[k].lowestY = lowest[k];
+  }
 }
 
 }  // namespace
@@ -179,13 +187,15 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
     for (int i = 1; i <= MaxVertices; ++i)
       if (group.front().Vertices[i].InUse == kTrue) live.push_back(i);
     std::vector<TrialTrack> tracks(count);
-    for (std::size_t k = 0; k < count; ++k)
-      tracks[k].Begin(MeasureLane(b, static_cast<int>(k), live));
+    std::vector<double> sumX, sumY, lowest;
+    std::vector<Shape> shapes;
+    MeasureLanes(b, count, live, sumX, sumY, lowest, shapes);
+    for (std::size_t k = 0; k < count; ++k) tracks[k].Begin(shapes[k]);
     const PhysicsInputs in = TrialInputs();
     for (unsigned long long step = 0; step < setup.steps; ++step) {
       StepBatch(b, in);  // each lane bit for bit Cycle_Physics
-      for (std::size_t k = 0; k < count; ++k)
-        tracks[k].After(MeasureLane(b, static_cast<int>(k), live));
+      MeasureLanes(b, count, live, sumX, sumY, lowest, shapes);
+      for (std::size_t k = 0; k < count; ++k) tracks[k].After(shapes[k]);
     }
     for (std::size_t k = 0; k < count; ++k) results[first + k] = Score(tracks[k], setup);
     first += count;
