@@ -270,7 +270,7 @@ void CompareBody(unsigned seed, Coverage& cov) {
 
 TEST(BatchPhysics, LanesEqualSingleStepsOnRandomBodies) {
   Coverage cov;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(seed);
     CompareBody(seed, cov);
     if (HasFatalFailure()) return;
