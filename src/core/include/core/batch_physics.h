@@ -16,9 +16,10 @@ namespace velk {
 // Lanes that one vector block holds; a batch is a whole number of blocks, the lanes past
 // the documents loaded being copies of the first one that are stepped and never stored.
 inline constexpr int kBatchBlock = 8;
-// Lanes of a batch as the programs run it: with AVX2, 16 lanes (four vectors of four
-// doubles per link and vertex) ran bots of 10 to 50 vertices as fast as 32 and faster than
-// 8 or 64 (bench/batch_physics), with the smallest remainder for the optimiser.
+// Lanes of a batch as the programs run it. With AVX2, 8 to 64 lanes ran bots of 10 to 50
+// vertices within a few percent of each other (bench/batch_physics: 3.3 to 3.6 times the
+// single step); 16, four vectors of four doubles per link and vertex, leaves the optimiser
+// the smaller remainder.
 inline constexpr int kBatchLanes = 16;
 
 // The instruction sets the batch step is built for, all giving the same bits.
