@@ -41,7 +41,8 @@ struct Args {
   // Per lane, computed by the caller as the single step computes them: -1/0 masks, the
   // held slot (0 none), and the step's constants in double. The bounds of a lane without
   // side walls are -inf (left) and +inf (right), without a ceiling +inf.
-  const std::int64_t *paused, *autoReverse, *held;
+  const std::int32_t* paused;
+  const std::int64_t *autoReverse, *held;
   const double *gravityStep, *windStep, *airKeep, *bounce, *keepPlain;
   const double *RightWall, *CeilingY;
   // Bounds of the contact tests: a float rounding of x is below 0.1 exactly when x is below

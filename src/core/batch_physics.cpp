@@ -148,8 +148,8 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
   for (auto* f : {&b.gravityStep, &b.windStep, &b.airKeep, &b.bounce, &b.keepPlain, &b.rightWall,
                   &b.ceilingY, &b.leftLimit, &b.rightLimit, &b.ceilingLimit})
     f->assign(P, 0);
-  for (auto* f : {&b.inPaused, &b.inAutoReverse, &b.inHeld, &b.lastWall, &b.fired, &b.flipped})
-    f->assign(P, 0);
+  b.inPaused.assign(P, 0);
+  for (auto* f : {&b.inAutoReverse, &b.inHeld, &b.lastWall, &b.fired, &b.flipped}) f->assign(P, 0);
   b.inputs.clear();  // no inputs yet: the first step fills them
   b.reversed.assign(b.lanes, 0);
   b.anyReversed = false;

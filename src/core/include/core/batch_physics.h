@@ -85,7 +85,8 @@ struct PhysicsBatch {
   // Scratch of the step: the inputs per padded lane as masks and limits (refilled when
   // they change), Auto Reverse's state through phase C.
   std::vector<PhysicsInputs> inputs;
-  std::vector<std::int64_t> inPaused, inAutoReverse, inHeld;
+  std::vector<std::int32_t> inPaused;
+  std::vector<std::int64_t> inAutoReverse, inHeld;
   std::vector<double> rightWall, ceilingY, leftLimit, rightLimit, ceilingLimit;
   bool anyHeld = false, anyWalls = false, anyCeiling = false;
   std::vector<std::int64_t> lastWall, fired, flipped;
