@@ -17,7 +17,7 @@ namespace velk {
 // the documents loaded being copies of the first one that are stepped and never stored.
 inline constexpr int kBatchBlock = 8;
 // Lanes of a batch as the programs run it. With AVX2, 8 to 64 lanes ran bots of 10 to 50
-// vertices within a few percent of each other (bench/batch_physics: 3.3 to 3.6 times the
+// vertices within a few percent of each other (bench/batch_physics: 3.9 to 4.3 times the
 // single step); 16, four vectors of four doubles per link and vertex, leaves the optimiser
 // the smaller remainder.
 inline constexpr int kBatchLanes = 16;
