@@ -11,13 +11,14 @@ start_wm() {
   done
 }
 
-# Starts WORK/velk (its log in WORK/velk.log) and waits for its window; sets pid and wid.
+# Starts WORK/velk (its log in WORK/velk.log) and waits for its window, up to 30 s (a
+# sanitizer build on two busy cores starts slowly); sets pid and wid.
 start_velk() {
   local work=$1
   QT_QPA_PLATFORM=xcb "$work/velk" >>"$work/velk.log" 2>&1 &
   pid=$!
   wid=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     wid=$(xdotool search --onlyvisible --name '^Velk$' 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -26,15 +27,16 @@ start_velk() {
   sleep 0.5
 }
 
-# Waits up to 5 s for velk to end after a close request; fails when it does not, or
-# when it ends with an error.
+# Waits up to 30 s for velk to end after a close request (a sanitizer build checks the
+# whole heap for leaks at exit); fails when it does not, or when it ends with an error.
 wait_velk_end() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
     echo "velk did not end after the close request"
+    cat "$work/velk.log"
     kill "$pid"
     exit 1
   fi
