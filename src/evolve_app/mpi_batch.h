@@ -1,6 +1,10 @@
-// Batch evaluation over MPI processes: rank 0 scatters each batch's candidates in
-// contiguous slices over all ranks (itself included), every rank scores its slice on its
-// own threads, and rank 0 gathers the scores back in candidate order.
+// Batch evaluation over MPI processes, work handed out on demand: rank 0 cuts each batch
+// into chunks of a few candidates and sends one to whichever rank is free (each rank gets
+// at most two at a time, the second only while much of the batch is left, so that the end
+// of the batch stays balanced), while its own threads take chunks from the same batch.
+// Every rank scores its chunks on its own threads and sends the scores back, which rank 0
+// stores in their candidates' slots: the scores come back in candidate order, however the
+// chunks were spread.
 #pragma once
 
 #include <mpi.h>
@@ -26,12 +30,13 @@ class MpiBatchEvaluator : public BatchEvaluator {
 
  private:
   const EvolveProblem& problem_;
-  ThreadBatchEvaluator local_;
+  unsigned threads_;             // rank 0's trial threads
+  std::vector<unsigned> ranks_;  // every rank's trial threads, by rank
   MPI_Comm comm_;
   bool finished_ = false;
 };
 
-// A rank other than 0: scores its slice of each batch until rank 0 finishes.
+// A rank other than 0: scores the chunks that rank 0 sends until rank 0 finishes.
 void ServeBatches(const EvolveProblem& problem, unsigned threads, MPI_Comm comm);
 
 }  // namespace velk

@@ -1,7 +1,8 @@
 // velk-evolve-mpi: velk-evolve with each batch of trials spread over the processes that
 // mpirun starts, on any number of hosts. Rank 0 reads the input, runs the search and
-// writes the results; every rank scores a slice of each batch on its own threads. The
-// same input, options and seed give the same results as velk-evolve.
+// writes the results; rank 0 hands each batch out in chunks to whichever rank is free, and
+// every rank scores its chunks on its own threads. The same input, options and seed give
+// the same results as velk-evolve.
 #include <mpi.h>
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velk-evolve-mpi with 3 processes on this machine: the same best scene, log (but its
-# seconds) and report as velk-evolve with threads, for each algorithm; bad use exits 2
-# with nothing written.
+# seconds) and report as velk-evolve with threads, for each algorithm and for batches that
+# leave short chunks; bad use exits 2 with nothing written.
 # Usage: bash velk_evolve_mpi.sh BIN_DIR SRC_DIR
 set -u
 MPI=$1/velk-evolve-mpi
@@ -37,6 +37,14 @@ done
 mpirun --oversubscribe -np 3 "$MPI" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 \
   --threads 4 --out "$WORK/m.velk" >/dev/null 2>&1
 check "uneven slices" cmp -s "$WORK/t.velk" "$WORK/m.velk"
+# Batches of 50 over 3 one-thread processes: chunks of 16 and a last one of 2, handed out
+# as ranks become free, so that some ranks score several chunks of a batch.
+uneven=("$WALKER" --goal walk --steps 100 --budget 200 --population 50 --seed 3)
+"$EVOLVE" "${uneven[@]}" --threads 3 --out "$WORK/t.velk" --log "$WORK/t.csv" >/dev/null
+mpirun --oversubscribe -np 3 "$MPI" "${uneven[@]}" --threads 1 --out "$WORK/m.velk" \
+  --log "$WORK/m.csv" >/dev/null 2>&1
+check "uneven chunks: same best scene" cmp -s "$WORK/t.velk" "$WORK/m.velk"
+check "uneven chunks: same log" test "$(seconds_cut "$WORK/t.csv")" = "$(seconds_cut "$WORK/m.csv")"
 
 # Bad use: exit 2 from every rank, one line from rank 0, nothing written.
 mkdir "$WORK/bad"
