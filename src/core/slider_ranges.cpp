@@ -5,7 +5,7 @@
 
 namespace velk {
 
-const SliderSpec& sliderSpec(Slider s) { return kSliderTable[static_cast<int>(s)]; }
+const SliderEntry& sliderEntry(Slider s) { return kSliderTable[static_cast<int>(s)]; }
 
 namespace {
 template <typename D>
@@ -25,24 +25,25 @@ auto& settingOf(Slider s, D& d) {
 float& sliderSetting(Slider s, Declares& d) { return settingOf(s, d); }
 
 int SliderValueFor(Slider s, const Declares& d) {
-  const SliderSpec& spec = sliderSpec(s);
+  const SliderEntry& entry = sliderEntry(s);
   const double setting = settingOf(s, d);
-  const double v = std::nearbyint(setting * spec.perUnit);
+  const double v = std::nearbyint(setting * entry.perUnit);
   // A NaN has no nearest value: the slider keeps its lowest one. The clamp keeps the
   // conversion defined.
-  if (std::isnan(v)) return spec.range.min;
-  return static_cast<int>(std::clamp(v, double(spec.range.min), double(spec.range.max)));
+  if (std::isnan(v)) return entry.range.min;
+  return static_cast<int>(std::clamp(v, double(entry.range.min), double(entry.range.max)));
 }
 
 float SettingFromSlider(Slider s, int value) {
-  const SliderSpec& spec = sliderSpec(s);
+  const SliderEntry& entry = sliderEntry(s);
   // Wind: the whole number itself; the others: value / 100 in double, stored as 32 bits.
-  return spec.perUnit == 1.0 ? static_cast<float>(value) : static_cast<float>(value / spec.perUnit);
+  return entry.perUnit == 1.0 ? static_cast<float>(value)
+                              : static_cast<float>(value / entry.perUnit);
 }
 
 void RoundSettingsToSliders(Declares& d) {
-  for (const SliderSpec& spec : kSliderTable)
-    sliderSetting(spec.which, d) = SettingFromSlider(spec.which, SliderValueFor(spec.which, d));
+  for (const SliderEntry& entry : kSliderTable)
+    sliderSetting(entry.which, d) = SettingFromSlider(entry.which, SliderValueFor(entry.which, d));
 }
 
 }  // namespace velk

@@ -48,9 +48,9 @@ void SliderHandler(Slider which, Document& s, Controls& c) {
 void SetSlidersFromSettings(Document& s, Controls& c) {
   // Each slider takes its setting rounded as the slider table says, and its handler runs
   // at once, before the next slider is set.
-  for (const SliderSpec& spec : kSliderTable) {
-    c.setSliderValue(spec.which, SliderValueFor(spec.which, s.settings));
-    SliderHandler(spec.which, s, c);
+  for (const SliderEntry& entry : kSliderTable) {
+    c.setSliderValue(entry.which, SliderValueFor(entry.which, s.settings));
+    SliderHandler(entry.which, s, c);
   }
 }
 

@@ -16,21 +16,21 @@ struct SliderRange {
   int min, max;
 };
 
-struct SliderSpec {
+struct SliderEntry {
   Slider which;
   SliderRange range;
   // Setting = value / perUnit; value = setting * perUnit rounded (halves to even).
   double perUnit;
 };
 
-inline constexpr std::array<SliderSpec, 3> kSliderTable = {{
+inline constexpr std::array<SliderEntry, 3> kSliderTable = {{
     {Slider::Wind, {-20, 20}, 1.0},        // Wind in whole numbers
     {Slider::Air, {0, 100}, 100.0},        // Atmosphere in hundredths (a percentage)
     {Slider::Gravity, {-100, 100}, 100.0}  // Gravity in hundredths
 }};
 
-const SliderSpec& sliderSpec(Slider s);
-inline SliderRange sliderRange(Slider s) { return sliderSpec(s).range; }
+const SliderEntry& sliderEntry(Slider s);
+inline SliderRange sliderRange(Slider s) { return sliderEntry(s).range; }
 
 // The setting a slider edits.
 float& sliderSetting(Slider s, Declares& d);
