@@ -138,14 +138,12 @@ void ClearMultiSelect(Interaction& s) {
 }
 
 void KeepInteractionValid(Scene& s) {
-  auto liveVertex = [&s](int i) { return validIndex(i) && s.Vertices[i].InUse == kTrue; };
-  auto liveLink = [&s](int k) { return validIndex(k) && s.Links[k].InUse == kTrue; };
   for (int i = 0; i <= MaxVertices; ++i)
-    if (!liveVertex(i)) s.Selected[i] = kFalse;
-  if (!liveVertex(s.CurrentVertex)) s.CurrentVertex = 0;
-  if (!liveLink(s.CurrentLink)) s.CurrentLink = 0;
-  if (!liveVertex(s.HoverVertex)) s.HoverVertex = 0;
-  if (!liveLink(s.HoverLink)) s.HoverLink = 0;
+    if (!liveVertex(s, i)) s.Selected[i] = kFalse;
+  if (!liveVertex(s, s.CurrentVertex)) s.CurrentVertex = 0;
+  if (!liveLink(s, s.CurrentLink)) s.CurrentLink = 0;
+  if (!liveVertex(s, s.HoverVertex)) s.HoverVertex = 0;
+  if (!liveLink(s, s.HoverLink)) s.HoverLink = 0;
   // A picked link that is still live stays picked; any other gesture ends.
   if (!(s.DragState == LinkPicked && s.CurrentLink != 0)) s.DragState = Idle;
   s.DragVertex = 0;

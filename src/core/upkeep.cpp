@@ -24,9 +24,6 @@ std::string integerPartText(float v) {
   return std::string(text, r.ptr);
 }
 
-bool liveVertex(const Document& d, int i) { return validIndex(i) && d.Vertices[i].InUse == kTrue; }
-bool liveLink(const Document& d, int k) { return validIndex(k) && d.Links[k].InUse == kTrue; }
-
 // Row of the marker's top-left corner, two rows above the apex: 17 - stren in double (a float
 // difference could round 16.50000003 to 16.5 and then to the wrong even neighbour), rounded to the
 // nearest whole number (halves to even) and clamped to the 16-bit range before the conversion.

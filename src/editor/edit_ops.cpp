@@ -59,12 +59,10 @@ float mirror(float v, float lo, float hi) {
                             static_cast<double>(v));
 }
 
-bool liveEnd(const Document& d, int i) { return validIndex(i) && d.Vertices[i].InUse == kTrue; }
-
 // A live link of the part between two different live vertices of the part: what a paste
 // adds.
 bool pastedLink(const Document& part, const Link& l) {
-  return l.InUse == kTrue && l.id1 != l.id2 && liveEnd(part, l.id1) && liveEnd(part, l.id2);
+  return l.InUse == kTrue && l.id1 != l.id2 && liveVertex(part, l.id1) && liveVertex(part, l.id2);
 }
 
 }  // namespace

@@ -18,9 +18,6 @@ bool hits(float cx, float cy, float mx, float my) {
          my < cy + PickRadius;
 }
 
-bool liveVertex(const Scene& s, int i) { return validIndex(i) && s.Vertices[i].InUse == kTrue; }
-bool liveLink(const Scene& s, int k) { return validIndex(k) && s.Links[k].InUse == kTrue; }
-
 bool hasFreeVertexSlot(const Scene& s) {
   for (int i = 1; i <= MaxVertices; ++i)
     if (s.Vertices[i].InUse != kTrue) return true;

@@ -16,8 +16,8 @@ bool snaps(const Scene& s, const SceneTools& t) {
 // What a press lands on, as Main_MouseDown sees it: the hover state of the last move,
 // live objects only, a handle winning over a vertex.
 bool onEmptySpace(const Scene& s) {
-  const bool vertex = validIndex(s.HoverVertex) && s.Vertices[s.HoverVertex].InUse == kTrue;
-  const bool handle = validIndex(s.HoverLink) && s.Links[s.HoverLink].InUse == kTrue;
+  const bool vertex = liveVertex(s, s.HoverVertex);
+  const bool handle = liveLink(s, s.HoverLink);
   return !vertex && !handle;
 }
 

@@ -192,7 +192,7 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
 
   // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking;
   // none from a slot that holds no live vertex (freed by Delete, New or a load).
-  const bool fromLive = validIndex(s.CurrentVertex) && IsTrue(s.Vertices[s.CurrentVertex].InUse);
+  const bool fromLive = liveVertex(s, s.CurrentVertex);
   if (s.DragState == Linking && s.EditMode == ConstructMode && fromLive && !Buffer.isNull()) {
     const QPoint from = ViewPoint(floorRow, VertexAt(s, s.CurrentVertex));
     const QPoint to(toPixel(s.MouseX), toPixel(s.MouseY));

@@ -152,4 +152,12 @@ void UpdateLinkHandles(Document& d);
 // True when the index names a usable table slot.
 inline constexpr bool validIndex(int i) { return i >= 1 && i <= TableSize; }
 
+// True when the index names a live vertex or link of the document.
+inline bool liveVertex(const Document& d, int i) {
+  return validIndex(i) && d.Vertices[i].InUse == kTrue;
+}
+inline bool liveLink(const Document& d, int k) {
+  return validIndex(k) && d.Links[k].InUse == kTrue;
+}
+
 }  // namespace velk
