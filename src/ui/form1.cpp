@@ -804,7 +804,9 @@ void Form1::toggleRecording() {
     // never part of the scene's picture.
     recMark_ = new QLabel("REC", panel_->ModeIND);
     recMark_->setObjectName("INDrec");
-    recMark_->setStyleSheet("QLabel { color: rgb(255, 64, 64); font-weight: bold; }");
+    recMark_->setStyleSheet(
+        "QLabel { color: rgb(255, 64, 64); font-weight: bold; background: transparent; border: "
+        "none; }");
     recMark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     recMark_->setGeometry(panel_->ModeIND->width() - 40, 0, 34, panel_->ModeIND->height());
   }
