@@ -13,7 +13,9 @@ TrialResult EvolveProblem::Run(const Candidate& c) const {
 
 std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& batch,
                                                  std::size_t first, std::size_t last) const {
-  std::vector<Document> docs(last - first, trialBase);
+  // Each thread keeps its documents from group to group: no large allocation per group.
+  thread_local std::vector<Document> docs;
+  docs.assign(last - first, trialBase);
   for (std::size_t i = first; i < last; ++i) ApplyCandidate(docs[i - first], links, batch[i]);
   return RunTrials(docs, setup);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/batch_physics.h"
+#include "evolve/batch.h"
 
 namespace velk {
 namespace {
@@ -119,36 +120,90 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   return r;
 }
 
-// Measure of lanes 0..count-1 of a batch: for each lane the same sums in the same order as
-// Measure (vertex by vertex in slot order), run over the lanes side by side.
-void MeasureLanes(const PhysicsBatch& b, std::size_t count, const std::vector<int>& live,
-                  std::vector<double>& sumX, std::vector<double>& sumY, std::vector<double>& lowest,
-                  std::vector<Shape>& out) {
-  sumX.assign(count, 0);
-  sumY.assign(count, 0);
-  lowest.resize(count);
-  out.assign(count, Shape{});
-  if (live.empty()) return;
-  const std::size_t P = b.padded;
-  // The batch holds each float position in a double, exactly.
-  const double* firstY = b.Y.data() + b.vertexIndex[live.front()] * P;
-  for (std::size_t k = 0; k < count; ++k) lowest[k] = firstY[k];
-  for (int i : live) {
-    const double* x = b.X.data() + b.vertexIndex[i] * P;
-    const double* y = b.Y.data() + b.vertexIndex[i] * P;
-    for (std::size_t k = 0; k < count; ++k) {
-      sumX[k] += x[k];
-      sumY[k] += y[k];
-      lowest[k] = std::min(lowest[k], y[k]);
+// The tracks of the lanes of a batch, field by field over the lanes: each lane's sums run
+// vertex by vertex in slot order as in Measure, and its extremes update as TrialTrack's.
+// Only the mean height and the lowest height take part in every step; the mean X is
+// taken at the start and after the last step, where the score reads it.
+class LaneTracks {
+ public:
+  LaneTracks(const PhysicsBatch& b, const std::vector<int>& live)
+      : b_(b),
+        live_(live),
+        lanes_(b.padded),
+        sumY_(lanes_),
+        lowest_(lanes_),
+        highestLowest_(lanes_),
+        lowestMeanY_(lanes_),
+        startX_(lanes_),
+        startY_(lanes_) {
+    Heights();
+    for (std::size_t k = 0; k < lanes_; ++k) {
+      startY_[k] = MeanY(k);
+      highestLowest_[k] = lowest_[k];
+      lowestMeanY_[k] = startY_[k];
+    }
+    MeansX(startX_);
+  }
+
+  void After() {
+    Heights();
+    for (std::size_t k = 0; k < lanes_; ++k) {
+      highestLowest_[k] = std::max(highestLowest_[k], lowest_[k]);
+      lowestMeanY_[k] = std::min(lowestMeanY_[k], MeanY(k));
     }
   }
-  const double n = static_cast<double>(live.size());
-  for (std::size_t k = 0; k < count; ++k) {
-    out[k].meanX = sumX[k] / n;
-    out[k].meanY = sumY[k] / n;
-    out[k].lowestY = lowest[k];
+
+  // Lane k's track after the last step (After called for it).
+  std::vector<TrialTrack> Tracks(std::size_t count) const {
+    std::vector<double> nowX(lanes_);
+    MeansX(nowX);
+    std::vector<TrialTrack> t(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      t[k].start.meanX = startX_[k];
+      t[k].start.meanY = startY_[k];
+      t[k].now.meanX = nowX[k];
+      t[k].highestLowest = highestLowest_[k];
+      t[k].lowestMeanY = lowestMeanY_[k];
+    }
+    return t;
   }
-}
+
+ private:
+  // The batch holds each float position in a double, exactly.
+  const double* Row(const std::vector<double>& field, int vertex) const {
+    return field.data() + b_.vertexIndex[vertex] * lanes_;
+  }
+  double MeanY(std::size_t k) const {
+    return live_.empty() ? 0 : sumY_[k] / static_cast<double>(live_.size());
+  }
+  void Heights() {
+    std::fill(sumY_.begin(), sumY_.end(), 0.0);
+    if (live_.empty()) return std::fill(lowest_.begin(), lowest_.end(), 0.0);
+    const double* first = Row(b_.Y, live_.front());
+    std::copy(first, first + lanes_, lowest_.begin());
+    for (int i : live_) {
+      const double* y = Row(b_.Y, i);
+      for (std::size_t k = 0; k < lanes_; ++k) {
+        sumY_[k] += y[k];
+        lowest_[k] = std::min(lowest_[k], y[k]);
+      }
+    }
+  }
+  void MeansX(std::vector<double>& out) const {
+    std::fill(out.begin(), out.end(), 0.0);
+    if (live_.empty()) return;
+    for (int i : live_) {
+      const double* x = Row(b_.X, i);
+      for (std::size_t k = 0; k < lanes_; ++k) out[k] += x[k];
+    }
+    for (double& v : out) v /= static_cast<double>(live_.size());
+  }
+
+  const PhysicsBatch& b_;
+  const std::vector<int>& live_;
+  std::size_t lanes_;
+  std::vector<double> sumY_, lowest_, highestLowest_, lowestMeanY_, startX_, startY_;
+};
 
 }  // namespace
 
@@ -178,25 +233,21 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
   // Whole groups go through the batch step while they share the first one's topology; a
   // group smaller than a vector block, or of another topology, runs trial by trial.
   while (loaded.size() - first >= static_cast<std::size_t>(kBatchBlock)) {
-    const std::size_t count =
-        std::min(loaded.size() - first, static_cast<std::size_t>(kBatchLanes));
+    const std::size_t count = NextGroupSize(loaded.size() - first, 1);
     const std::span<const Document> group = loaded.subspan(first, count);
-    PhysicsBatch b;
+    // Each thread keeps its batch's arrays from group to group.
+    thread_local PhysicsBatch b;
     if (!LoadBatch(b, group)) break;
     std::vector<int> live;
     for (int i = 1; i <= MaxVertices; ++i)
       if (group.front().Vertices[i].InUse == kTrue) live.push_back(i);
-    std::vector<TrialTrack> tracks(count);
-    std::vector<double> sumX, sumY, lowest;
-    std::vector<Shape> shapes;
-    MeasureLanes(b, count, live, sumX, sumY, lowest, shapes);
-    for (std::size_t k = 0; k < count; ++k) tracks[k].Begin(shapes[k]);
+    LaneTracks lanes(b, live);
     const PhysicsInputs in = TrialInputs();
     for (unsigned long long step = 0; step < setup.steps; ++step) {
       StepBatch(b, in);  // each lane bit for bit Cycle_Physics
-      MeasureLanes(b, count, live, sumX, sumY, lowest, shapes);
-      for (std::size_t k = 0; k < count; ++k) tracks[k].After(shapes[k]);
+      lanes.After();
     }
+    const std::vector<TrialTrack> tracks = lanes.Tracks(count);
     for (std::size_t k = 0; k < count; ++k) results[first + k] = Score(tracks[k], setup);
     first += count;
   }

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/batch_physics.h"
 #include "evolve/batch.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
@@ -105,12 +108,48 @@ TEST(EvolveProblem, ResultDiffersOnlyInChosenFields) {
   }
 }
 
+TEST(EvolveBatch, GroupSizes) {
+  struct Case {
+    std::size_t left, parts, size;
+  };
+  const std::size_t L = kBatchLanes, B = kBatchBlock;
+  const Case cases[] = {
+      {1, 1, 1},  // fewer than a block: all of them
+      {B - 1, 1, B - 1},
+      {B, 1, B},                  // one block
+      {L, 1, L},                  // a whole group
+      {L + B - 1, 1, L + B - 1},  // a rest smaller than a block joins the group
+      {L + B, 1, L},              // a rest of a block stays a group of its own
+      {1024, 30, L},              // many left for each part: whole groups
+      {240, 30, B},               // one block per part
+      {B + 3, 30, B + 3},         // near the end: the rest joins the last block
+      {B * 2 + 1, 30, B},
+      {5, 30, 5},
+      {64, 0, L},  // no parts counts as one
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NextGroupSize(c.left, c.parts), c.size) << c.left << " for " << c.parts;
+  // Cutting whole batches: groups of at least a block (unless the batch is smaller) and at
+  // most a group and a rest, that cover the batch.
+  for (std::size_t n : {1u, 7u, 8u, 9u, 64u, 100u, 240u, 1000u, 1024u})
+    for (std::size_t parts : {1u, 2u, 16u, 30u}) {
+      std::size_t done = 0;
+      while (done < n) {
+        const std::size_t g = NextGroupSize(n - done, parts);
+        ASSERT_GE(g, std::min(n, B)) << n << " " << parts;
+        ASSERT_LE(g, L + B - 1) << n << " " << parts;
+        done += g;
+      }
+      EXPECT_EQ(done, n);
+    }
+}
+
 TEST(EvolveBatch, SameScoresInOrderOnAnyThreads) {
   const EvolveProblem p =
       MakeProblem(Load(Preset("Jumper")), LinkChoice::Muscles, TrialSetup{Goal::Jump, 200, 0.0});
   std::mt19937 rng(11);
   std::vector<std::vector<Candidate>> batches;
-  for (std::size_t n : {0u, 1u, 7u, 40u}) {
+  for (std::size_t n : {0u, 1u, 7u, 40u, 101u}) {
     std::vector<Candidate> b;
     for (std::size_t i = 0; i < n; ++i) b.push_back(Draw(p.genes(), rng));
     batches.push_back(b);
@@ -122,6 +161,10 @@ TEST(EvolveBatch, SameScoresInOrderOnAnyThreads) {
     for (const auto& b : batches) {  // one evaluator serves batch after batch
       std::vector<double> expected(b.size());
       EvaluateRange(p, b, 0, b.size(), expected.data());
+      EXPECT_EQ(eval.Evaluate(b), expected);
+      // Long enough between batches for the workers to fall asleep: the next batch must
+      // wake them (a lost wake-up hangs here).
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_EQ(eval.Evaluate(b), expected);
     }
   }

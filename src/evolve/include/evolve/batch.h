@@ -3,6 +3,7 @@
 // result. The thread evaluator keeps its worker threads for its whole life.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -25,6 +26,12 @@ class BatchEvaluator {
 void EvaluateRange(const EvolveProblem& p, const std::vector<Candidate>& batch, std::size_t first,
                    std::size_t last, double* scores);
 
+// The candidates of the next group when `left` remain to be cut into about `parts` groups:
+// the batch step's lanes while each part can still have that many, then fewer, down to one
+// vector block; a rest smaller than a block joins the group. At least 1 and at most left,
+// for left > 0. With parts 1, groups of the batch step's lanes.
+std::size_t NextGroupSize(std::size_t left, std::size_t parts);
+
 // Evaluates on `threads` threads: the calling thread and threads - 1 workers, each taking
 // the next unevaluated candidate until the batch is done.
 class ThreadBatchEvaluator : public BatchEvaluator {
@@ -43,15 +50,17 @@ class ThreadBatchEvaluator : public BatchEvaluator {
 
   const EvolveProblem& problem_;
   std::vector<std::thread> workers_;
+  // Sleeping workers wait on start_ and the caller on done_, both under mutex_; the
+  // counters are atomic, so that threads that spin see them without it.
   std::mutex mutex_;
-  std::condition_variable start_;  // a new batch, or the end
-  std::condition_variable done_;   // a worker finished its part of the batch
-  const std::vector<Candidate>* batch_ = nullptr;
+  std::condition_variable start_;                  // a new batch, or the end
+  std::condition_variable done_;                   // the last worker finished its part of the batch
+  const std::vector<Candidate>* batch_ = nullptr;  // published by round_
   double* scores_ = nullptr;
-  std::size_t next_ = 0;          // next candidate to take, under mutex_
-  unsigned long long round_ = 0;  // batches started, under mutex_
-  unsigned busy_ = 0;             // workers still inside the current batch
-  bool stop_ = false;
+  std::atomic<std::size_t> next_{0};          // next candidate to take
+  std::atomic<unsigned long long> round_{0};  // batches started
+  std::atomic<unsigned> busy_{0};             // workers still inside the current batch
+  std::atomic<bool> stop_{false};
 };
 
 // The number of threads "all cores" means here: the hardware's, at least 1.
