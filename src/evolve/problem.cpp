@@ -13,6 +13,11 @@ TrialResult EvolveProblem::Run(const Candidate& c) const {
 
 std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& batch,
                                                  std::size_t first, std::size_t last) const {
+  if (singleStep) {
+    std::vector<TrialResult> results;
+    for (std::size_t i = first; i < last; ++i) results.push_back(Run(batch[i]));
+    return results;
+  }
   // Each thread keeps its documents from group to group: no large allocation per group.
   thread_local std::vector<Document> docs;
   docs.assign(last - first, trialBase);

@@ -96,7 +96,9 @@ void ThreadBatchEvaluator::HelpBatch() {
       if (first >= size) return;
       // Two groups per thread at least while the batch lasts: threads run at different
       // speeds on a loaded machine, and a block of lanes gains almost as much as a group.
-      last = first + NextGroupSize(size - first, 2 * std::size_t{threads()});
+      // Single steps go one candidate at a time.
+      last = first +
+             (problem_.singleStep ? 1 : NextGroupSize(size - first, 2 * std::size_t{threads()}));
     } while (!next_.compare_exchange_weak(first, last));
     // Each score lands in its candidate's own slot: the order of the work does not matter.
     EvaluateRange(problem_, *batch_, first, last, scores_);

@@ -23,7 +23,7 @@ const char* const kEvolveUsage =
     "usage: velk-evolve IN.velk --goal walk|walk-left|jump [--steps N] [--budget EVALS]\n"
     "                   [--population P] [--seed S] [--threads T] [--links muscles|all]\n"
     "                   [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
-    "                   [--out BEST.velk] [--log LOG.csv]\n"
+    "                   [--out BEST.velk] [--log LOG.csv] [--single-step]\n"
     "\n"
     "Searches the muscle settings (timing 0..200, pulse half-width 0..100, strength\n"
     "-18..19 of each chosen link) that score best in a trial of N steps in Simulate mode\n"
@@ -48,6 +48,9 @@ const char* const kEvolveUsage =
     "  --out BEST.velk    where the best scene goes (default -: standard output)\n"
     "  --log LOG.csv      default none: one row per generation with generation,\n"
     "                     evaluations, best score so far, mean score, seconds\n"
+    "  --single-step      default off: run each trial on its own with the single step\n"
+    "                     instead of many in lock step in vector lanes; the same\n"
+    "                     results, slower (to measure what the lanes gain)\n"
     "  --help             this text\n"
     "\n"
     "At the end one JSON line reports the best trial as velk-sim --report does, with the\n"
@@ -75,6 +78,10 @@ std::variant<EvolveOptions, EvolveUsageError, EvolveHelp> ParseEvolveOptions(
       return EvolveUsageError{a + " needs " + what + ", not '" + v + "'"};
     };
     if (a == "--help" || a == "-h") return EvolveHelp{};
+    if (a == "--single-step") {
+      o.singleStep = true;
+      continue;
+    }
     if (a == "--goal") {
       if (auto e = need("walk, walk-left or jump")) return *e;
       const auto g = ParseGoal(v);

@@ -20,6 +20,7 @@ struct EvolveOptions {
   LinkChoice links = LinkChoice::Muscles;  // --links muscles|all
   std::string out = "-";                   // --out BEST.velk; "-": standard output
   std::string log;                         // --log LOG.csv; empty: no log
+  bool singleStep = false;                 // --single-step
 };
 
 struct EvolveUsageError {

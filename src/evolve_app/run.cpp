@@ -42,7 +42,9 @@ unsigned ThreadsOf(const EvolveOptions& o) { return o.threads > 0 ? o.threads : 
 EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes) {
   Document loaded;  // as a file load into an empty scene: CyclePos 0, LastWallHit 0
   LoadDocument(loaded, bytes);
-  return MakeProblem(loaded, o.links, o.trial);
+  EvolveProblem p = MakeProblem(loaded, o.links, o.trial);
+  p.singleStep = o.singleStep;
+  return p;
 }
 
 int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* bytes,

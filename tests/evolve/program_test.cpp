@@ -93,7 +93,7 @@ std::string TrialPart(const std::string& report) {
   return report.substr(0, report.find(",\"evaluations\":")) + "}";
 }
 
-TEST_F(EvolveProgram, SameBytesOnOneAndEightThreads) {
+TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
   const struct {
     const char* args;
   } cases[] = {
@@ -104,10 +104,11 @@ TEST_F(EvolveProgram, SameBytesOnOneAndEightThreads) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     std::string best[2], log[2], report[2];
-    const unsigned threads[2] = {1, 8};
+    // One thread trial by trial with the single step, eight with the lanes.
+    const char* runs[2] = {" --threads 1 --single-step", " --threads 8"};
     for (int k = 0; k < 2; ++k) {
-      const Outcome o = Evolve(Quote(kWalker) + " " + c.args + kSmall + " --threads " +
-                               std::to_string(threads[k]) + " --out best.velk --log log.csv");
+      const Outcome o = Evolve(Quote(kWalker) + " " + c.args + kSmall + runs[k] +
+                               " --out best.velk --log log.csv");
       ASSERT_EQ(o.status, 0) << o.err;
       best[k] = ReadFile(Path("best.velk"));
       log[k] = ReadFile(Path("log.csv"));
@@ -280,7 +281,7 @@ TEST_F(EvolveProgram, HelpDescribesEveryOption) {
     const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
     EXPECT_NE(text.find("default"), std::string::npos) << text;
   }
-  EXPECT_EQ(options, 11);
+  EXPECT_EQ(options, 12);
 }
 
 }  // namespace

@@ -23,12 +23,16 @@ struct EvolveProblem {
   Document trialBase;
   std::vector<std::int16_t> links;  // chosen link slots, ascending
   TrialSetup setup;
+  // Trials one by one through the single step instead of in lock step: the same results,
+  // slower; for measuring what the batch step gains.
+  bool singleStep = false;
 
   std::size_t genes() const { return kGenesPerLink * links.size(); }
   // The trial of one candidate.
   TrialResult Run(const Candidate& c) const;
   // The trials of candidates [first, last) of a batch, in their order, in lock step
-  // through the batch step (RunTrials): each result bit for bit what Run gives.
+  // through the batch step (RunTrials) unless singleStep: each result bit for bit what
+  // Run gives.
   std::vector<TrialResult> RunRange(const std::vector<Candidate>& batch, std::size_t first,
                                     std::size_t last) const;
   // The scene text of loaded with the candidate written into it.
