@@ -122,26 +122,19 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
 
 // The tracks of the lanes of a batch, field by field over the lanes: each lane's sums run
 // vertex by vertex in slot order as in Measure, and its extremes update as TrialTrack's.
-// Only the mean height and the lowest height take part in every step; the mean X is
-// taken at the start and after the last step, where the score reads it.
+// Only the height sums and the lowest height take part in every step: the lowest mean
+// height is the lowest sum divided once by the count, the same number, as division by a
+// positive count keeps the order and equal quotients are the same bits (a sum of floats
+// is 0 or far above the range where a quotient could round to 0). The mean X is taken at
+// the start and after the last step, where the score reads it.
 class LaneTracks {
  public:
   LaneTracks(const PhysicsBatch& b, const std::vector<int>& live)
-      : b_(b),
-        live_(live),
-        lanes_(b.padded),
-        sumY_(lanes_),
-        lowest_(lanes_),
-        highestLowest_(lanes_),
-        lowestMeanY_(lanes_),
-        startX_(lanes_),
-        startY_(lanes_) {
+      : b_(b), live_(live), lanes_(b.padded), sumY_(lanes_), lowest_(lanes_), startX_(lanes_) {
     Heights();
-    for (std::size_t k = 0; k < lanes_; ++k) {
-      startY_[k] = MeanY(k);
-      highestLowest_[k] = lowest_[k];
-      lowestMeanY_[k] = startY_[k];
-    }
+    highestLowest_ = lowest_;
+    lowestSumY_ = sumY_;
+    startSumY_ = sumY_;
     MeansX(startX_);
   }
 
@@ -149,7 +142,7 @@ class LaneTracks {
     Heights();
     for (std::size_t k = 0; k < lanes_; ++k) {
       highestLowest_[k] = std::max(highestLowest_[k], lowest_[k]);
-      lowestMeanY_[k] = std::min(lowestMeanY_[k], MeanY(k));
+      lowestSumY_[k] = std::min(lowestSumY_[k], sumY_[k]);
     }
   }
 
@@ -160,10 +153,10 @@ class LaneTracks {
     std::vector<TrialTrack> t(count);
     for (std::size_t k = 0; k < count; ++k) {
       t[k].start.meanX = startX_[k];
-      t[k].start.meanY = startY_[k];
+      t[k].start.meanY = Mean(startSumY_[k]);
       t[k].now.meanX = nowX[k];
       t[k].highestLowest = highestLowest_[k];
-      t[k].lowestMeanY = lowestMeanY_[k];
+      t[k].lowestMeanY = Mean(lowestSumY_[k]);
     }
     return t;
   }
@@ -173,8 +166,8 @@ class LaneTracks {
   const double* Row(const std::vector<double>& field, int vertex) const {
     return field.data() + b_.vertexIndex[vertex] * lanes_;
   }
-  double MeanY(std::size_t k) const {
-    return live_.empty() ? 0 : sumY_[k] / static_cast<double>(live_.size());
+  double Mean(double sum) const {
+    return live_.empty() ? 0 : sum / static_cast<double>(live_.size());
   }
   void Heights() {
     std::fill(sumY_.begin(), sumY_.end(), 0.0);
@@ -202,7 +195,7 @@ class LaneTracks {
   const PhysicsBatch& b_;
   const std::vector<int>& live_;
   std::size_t lanes_;
-  std::vector<double> sumY_, lowest_, highestLowest_, lowestMeanY_, startX_, startY_;
+  std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, startX_, startSumY_;
 };
 
 }  // namespace

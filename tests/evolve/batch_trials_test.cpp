@@ -52,9 +52,9 @@ TEST(EvolveBatchTrials, EachResultIsItsOwnTrials) {
     const Candidate hi = UpperBounds(p.links.size());
     // Sizes around the lanes: none, a remainder only, one block, whole batches and more,
     // a rest smaller than a block that joins the group before it.
-    for (std::size_t n : {std::size_t{0}, std::size_t{5}, std::size_t{kBatchBlock},
-                          std::size_t{kBatchLanes}, std::size_t{kBatchLanes + 11},
-                          std::size_t{kBatchLanes + 5}}) {
+    for (std::size_t n :
+         {std::size_t{0}, std::size_t{5}, std::size_t{kBatchBlock}, std::size_t{kBatchLanes},
+          std::size_t{kBatchLanes + 11}, std::size_t{kBatchLanes + 5}}) {
       SCOPED_TRACE(n);
       std::vector<Candidate> batch(n, Candidate(p.genes()));
       for (Candidate& cand : batch)
