@@ -130,9 +130,10 @@ std::size_t BatchBytes(const PhysicsBatch& b) {
   add(b.X, b.Y, b.MomentX, b.MomentY, b.MomentC, b.heading, b.HasWheel, b.Released, b.radius,
       b.wheel);
   add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan);
-  add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.wholeSpeed, b.gravityStep, b.windStep, b.airKeep,
-      b.bounce, b.keepPlain, b.inPaused, b.inAutoReverse, b.inHeld, b.rightWall, b.ceilingY,
-      b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall, b.fired, b.flipped);
+  add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.wholeSpeed, b.cycleStep, b.gravityStep,
+      b.windStep, b.airKeep, b.bounce, b.keepPlain, b.inPaused, b.inAutoReverse, b.inHeld,
+      b.rightWall, b.ceilingY, b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall, b.fired,
+      b.flipped);
   return n;
 }
 

@@ -145,6 +145,8 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
   for (auto* f : {&b.CyclePos, &b.LastWallHit}) f->assign(P, 0);
   b.MuscleSpeed.assign(P, 0);
   b.wholeSpeed.assign(P, 0);
+  b.cycleStep.assign(P, 0);
+  b.cycleFast = false;
   for (auto* f : {&b.gravityStep, &b.windStep, &b.airKeep, &b.bounce, &b.keepPlain, &b.rightWall,
                   &b.ceilingY, &b.leftLimit, &b.rightLimit, &b.ceilingLimit})
     f->assign(P, 0);
@@ -236,6 +238,7 @@ void SetInputs(PhysicsBatch& b, std::span<const PhysicsInputs> in) {
       std::equal(in.begin(), in.end(), b.inputs.begin(), SameInputs))
     return;
   b.inputs.assign(in.begin(), in.end());
+  b.cycleFast = false;  // a lane may be paused now, or no longer
   b.anyHeld = b.anyWalls = b.anyCeiling = false;
   constexpr double inf = std::numeric_limits<double>::infinity();
   for (int lane = 0; lane < b.padded; ++lane) {
@@ -299,10 +302,31 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
     }
     b.stepped = true;
   }
-  // Phase A: the cycle of each lane, exactly as the single step advances it.
-  for (int lane = 0; lane < b.padded; ++lane)
-    b.CyclePos[lane] = NextLaneCycle(b.CyclePos[lane], b.MuscleSpeed[lane], b.wholeSpeed[lane],
-                                     b.inPaused[lane] != 0);
+  // Phase A: the cycle of each lane, exactly as the single step advances it. Once every
+  // lane has a whole speed and a position within 0..200, each step adds the lane's whole
+  // step and wraps once each way, which keeps the positions within 0..200: a loop without
+  // calls or branches.
+  if (b.cycleFast) {
+    for (int lane = 0; lane < b.padded; ++lane) {
+      int p = b.CyclePos[lane] + b.cycleStep[lane];
+      p = p > CycleLength ? p - CycleLength : p;
+      p = p < 0 ? p + CycleLength : p;
+      b.CyclePos[lane] = static_cast<std::int16_t>(p);
+    }
+  } else {
+    bool fast = true;
+    for (int lane = 0; lane < b.padded; ++lane) {
+      const std::int16_t pos = NextLaneCycle(b.CyclePos[lane], b.MuscleSpeed[lane],
+                                             b.wholeSpeed[lane], b.inPaused[lane] != 0);
+      b.CyclePos[lane] = pos;
+      const bool whole = b.wholeSpeed[lane] && pos >= 0 && pos <= CycleLength;
+      fast = fast && whole;
+      b.cycleStep[lane] = whole && b.inPaused[lane] == 0
+                              ? static_cast<std::int16_t>(b.MuscleSpeed[lane])  // whole, |s| <= 200
+                              : std::int16_t{0};
+    }
+    b.cycleFast = fast;
+  }
   if (b.anyWalls)
     for (int lane = 0; lane < b.padded; ++lane) b.lastWall[lane] = b.LastWallHit[lane];
 
@@ -377,7 +401,10 @@ int StepBatch(PhysicsBatch& b, std::span<const PhysicsInputs> in, BatchIsa isa) 
   }
   for (int lane = 0; lane < b.padded; ++lane) {
     b.LastWallHit[lane] = static_cast<std::int16_t>(b.lastWall[lane]);  // 16-bit values
-    if (b.flipped[lane]) b.MuscleSpeed[lane] = -b.MuscleSpeed[lane];
+    if (b.flipped[lane]) {
+      b.MuscleSpeed[lane] = -b.MuscleSpeed[lane];
+      b.cycleStep[lane] = static_cast<std::int16_t>(-b.cycleStep[lane]);  // 0 stays 0
+    }
     if (lane >= b.lanes) continue;
     b.reversed[lane] = b.fired[lane] != 0 ? 1 : 0;
     count += b.reversed[lane];

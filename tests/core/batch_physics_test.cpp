@@ -62,6 +62,9 @@ struct Body {
   Document doc;
   std::vector<int> live;
   bool explosive = false;
+  // Every lane's speed whole and within -200..200: the cycle's whole-number path in every
+  // lane at once, also when a lane's pause switches midway.
+  bool wholeSpeeds = false;
 };
 
 Body RandomBody(Rng& rng) {
@@ -165,6 +168,11 @@ Document RandomLane(Rng& rng, const Body& body) {
   d.settings.WallFriction = static_cast<float>(Uniform(rng, 0, 1));
   d.settings.Wind = static_cast<float>(Chance(rng, 0.5) ? 0 : Uniform(rng, -3, 3));
   d.settings.MuscleSpeed = Speed(rng);
+  if (body.wholeSpeeds) {
+    const float s = d.settings.MuscleSpeed;
+    d.settings.MuscleSpeed =
+        std::isfinite(s) ? std::clamp(std::nearbyint(s), -200.0f, 200.0f) : 200;
+  }
   if (body.explosive) d.settings.Gravity = static_cast<float>(Uniform(rng, 0, 50));
   d.CyclePos = static_cast<std::int16_t>(Int(rng, 0, CycleLength));
   d.LastWallHit = static_cast<std::int16_t>(Int(rng, 0, 2));
@@ -213,7 +221,8 @@ struct Coverage {
 // after every step.
 void CompareBody(unsigned seed, Coverage& cov) {
   Rng rng(seed);
-  const Body body = RandomBody(rng);
+  Body body = RandomBody(rng);
+  body.wholeSpeeds = seed % 3 == 0;
   static const int kLaneCounts[] = {1, 3, 7, 8, 9, 13, 16, 17, 24};
   const int lanes = kLaneCounts[Int(rng, 0, static_cast<int>(std::size(kLaneCounts)) - 1)];
   std::vector<Document> start;

@@ -71,6 +71,10 @@ struct PhysicsBatch {
   std::vector<std::int16_t> CyclePos, LastWallHit;
   std::vector<float> MuscleSpeed;
   std::vector<std::uint8_t> wholeSpeed;  // 1: MuscleSpeed is a whole number within -200..200
+  // Per lane: what a step adds to CyclePos (0 when paused), valid while cycleFast holds:
+  // every lane's speed is whole and its position within 0..200.
+  std::vector<std::int16_t> cycleStep;
+  bool cycleFast = false;
   // Per lane, from the settings, as the single step computes them at each step.
   std::vector<double> gravityStep, windStep, airKeep, bounce, keepPlain;
 
