@@ -198,6 +198,13 @@ class LaneTracks {
   std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, startX_, startSumY_;
 };
 
+// The live vertex slots of d, ascending (the order of the steps and the measures), and
+// in `slots` the live slots of both tables.
+std::vector<int> LiveVertices(const Document& d, LiveSlots& slots) {
+  CollectLiveSlots(d, slots);
+  return std::vector<int>(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
+}
+
 }  // namespace
 
 TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
@@ -208,8 +215,7 @@ TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
   // The steps neither add nor remove objects: the live slots are found once, for the
   // steps and for the measures.
   LiveSlots slots;
-  CollectLiveSlots(d, slots);
-  const std::vector<int> live(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
+  const std::vector<int> live = LiveVertices(d, slots);
 
   TrialTrack t;
   t.Begin(Measure(d, live));
@@ -231,9 +237,8 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
     // Each thread keeps its batch's arrays from group to group.
     thread_local PhysicsBatch b;
     if (!LoadBatch(b, group)) break;
-    std::vector<int> live;
-    for (int i = 1; i <= MaxVertices; ++i)
-      if (group.front().Vertices[i].InUse == kTrue) live.push_back(i);
+    LiveSlots slots;
+    const std::vector<int> live = LiveVertices(group.front(), slots);
     LaneTracks lanes(b, live);
     const PhysicsInputs in = TrialInputs();
     for (unsigned long long step = 0; step < setup.steps; ++step) {
