@@ -123,20 +123,6 @@ bool FiniteDocs(const std::vector<Document>& docs) {
   return true;
 }
 
-// The bytes of a batch's per-vertex, per-link and per-lane arrays.
-std::size_t BatchBytes(const PhysicsBatch& b) {
-  std::size_t n = 0;
-  auto add = [&n](const auto&... v) { ((n += v.size() * sizeof(v[0])), ...); };
-  add(b.X, b.Y, b.MomentX, b.MomentY, b.MomentC, b.heading, b.HasWheel, b.Released, b.radius,
-      b.wheel);
-  add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan);
-  add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.wholeSpeed, b.cycleStep, b.gravityStep,
-      b.windStep, b.airKeep, b.bounce, b.keepPlain, b.inPaused, b.inAutoReverse, b.inHeld,
-      b.rightWall, b.ceilingY, b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall, b.fired,
-      b.flipped);
-  return n;
-}
-
 // Candidate-steps one candidate at a time: runs of 1000 steps, the candidates in turn
 // (items are candidate-steps).
 void BM_CandidateStepsSingle(benchmark::State& state) {
@@ -169,18 +155,18 @@ void BM_CandidateStepsBatch(benchmark::State& state) {
   const int lanes = static_cast<int>(state.range(1));
   const std::vector<Document> start = Candidates(static_cast<int>(state.range(0)), lanes);
   PhysicsBatch batch;
-  if (!LoadBatch(batch, start)) state.SkipWithError("candidates of different topologies");
+  if (!batch.Load(start)) state.SkipWithError("candidates of different topologies");
   const PhysicsInputs in = CandidateInputs();
   long runs = 0;
   for (auto _ : state) {
-    RunBatchSteps(batch, 1000, std::span<const PhysicsInputs>(&in, 1));
+    batch.Run(1000, std::span<const PhysicsInputs>(&in, 1));
     benchmark::ClobberMemory();
     if (++runs % 20 == 0) {
       state.PauseTiming();
       std::vector<Document> now = start;
-      for (int k = 0; k < lanes; ++k) StoreLane(batch, k, now[k]);
+      for (int k = 0; k < lanes; ++k) batch.StoreLane(k, now[k]);
       if (!FiniteDocs(now)) state.SkipWithError("a candidate became non-finite");
-      LoadBatch(batch, start);
+      batch.Load(start);
       state.ResumeTiming();
     }
   }
@@ -188,7 +174,7 @@ void BM_CandidateStepsBatch(benchmark::State& state) {
   state.SetLabel(BatchIsaName(BestBatchIsa()));
   // The batch's state per lane (what a step reads and writes, scratch included) beside the
   // size of a document.
-  state.counters["lane_bytes"] = static_cast<double>(BatchBytes(batch)) / batch.padded;
+  state.counters["lane_bytes"] = static_cast<double>(batch.bytes()) / batch.padded();
   state.counters["document_bytes"] = sizeof(Document);
 }
 BENCHMARK(BM_CandidateStepsBatch)

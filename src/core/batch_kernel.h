@@ -45,10 +45,7 @@ struct Args {
   const std::int64_t *autoReverse, *held;
   const double *gravityStep, *windStep, *airKeep, *bounce, *keepPlain;
   const double *RightWall, *CeilingY;
-  // Bounds of the contact tests: a float rounding of x is below 0.1 exactly when x is below
-  // floorBelow or leftLimit, above the right wall's or the ceiling's limit exactly when x is
-  // above rightLimit or ceilingLimit.
-  double floorBelow;
+  // Bounds of the contact tests, as StepConstants holds them.
   const double *leftLimit, *rightLimit, *ceilingLimit;
   // In some lane: a Released vertex, a held vertex, walls, a ceiling.
   bool anyReleased, anyHeld, anyWalls, anyCeiling;

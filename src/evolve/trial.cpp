@@ -10,36 +10,6 @@
 #include "evolve/batch.h"
 
 namespace velk {
-namespace {
-
-// Mean X, mean Y and lowest Y of the live vertices, summed in slot order in double.
-struct Shape {
-  double meanX = 0;
-  double meanY = 0;
-  double lowestY = 0;
-};
-
-Shape Measure(const Document& d, const std::vector<int>& live) {
-  Shape s;
-  if (live.empty()) return s;
-  double sumX = 0;
-  double sumY = 0;
-  double lowest = d.Vertices[live.front()].Y;
-  for (int i : live) {
-    const Vertex& v = d.Vertices[i];
-    sumX += v.X;
-    sumY += v.Y;
-    lowest = std::min(lowest, static_cast<double>(v.Y));
-  }
-  const double n = static_cast<double>(live.size());
-  s.meanX = sumX / n;
-  s.meanY = sumY / n;
-  s.lowestY = lowest;
-  return s;
-}
-
-}  // namespace
-
 std::optional<Goal> ParseGoal(std::string_view name) {
   if (name == "walk") return Goal::Walk;
   if (name == "walk-left") return Goal::WalkLeft;
@@ -81,27 +51,19 @@ PhysicsInputs TrialInputs() {
 
 namespace {
 
-// What a trial keeps of its run: the shape at the start and now, and the extremes so far.
+// What a trial keeps of its run: the mean X at the start and at the end, the mean height at
+// the start, the highest height of the lowest vertex and the lowest mean height over the
+// start and every step.
 struct TrialTrack {
-  Shape start, now;
+  double startMeanX = 0, endMeanX = 0, startMeanY = 0;
   double highestLowest = 0, lowestMeanY = 0;
-  void Begin(const Shape& s) {
-    start = now = s;
-    highestLowest = s.lowestY;
-    lowestMeanY = s.meanY;
-  }
-  void After(const Shape& s) {
-    now = s;
-    highestLowest = std::max(highestLowest, now.lowestY);
-    lowestMeanY = std::min(lowestMeanY, now.meanY);
-  }
 };
 
 TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   TrialResult r;
-  r.meanXMoved = t.now.meanX - t.start.meanX;
+  r.meanXMoved = t.endMeanX - t.startMeanX;
   r.highestLowest = t.highestLowest;
-  r.lowestHeightRatio = t.start.meanY > 0 ? t.lowestMeanY / t.start.meanY : 1.0;
+  r.lowestHeightRatio = t.startMeanY > 0 ? t.lowestMeanY / t.startMeanY : 1.0;
   switch (setup.goal) {
     case Goal::Walk:
       r.score = r.meanXMoved;
@@ -120,17 +82,37 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   return r;
 }
 
-// The tracks of the lanes of a batch, field by field over the lanes: each lane's sums run
-// vertex by vertex in slot order as in Measure, and its extremes update as TrialTrack's.
-// Only the height sums and the lowest height take part in every step: the lowest mean
-// height is the lowest sum divided once by the count, the same number, as division by a
-// positive count keeps the order and equal quotients are the same bits (a sum of floats
-// is 0 or far above the range where a quotient could round to 0). The mean X is taken at
-// the start and after the last step, where the score reads it.
-class LaneTracks {
+// The positions of one document as rows of one lane, and those of a batch as rows of its
+// padded lanes: the two sources the measures below read.
+struct DocumentRows {
+  const Document& doc;
+  std::size_t lanes() const { return 1; }
+  const float* X(int slot) const { return &doc.Vertices[slot].X; }
+  const float* Y(int slot) const { return &doc.Vertices[slot].Y; }
+};
+struct BatchRows {
+  const PhysicsBatch& batch;
+  std::size_t lanes() const { return static_cast<std::size_t>(batch.padded()); }
+  const double* X(int slot) const { return batch.RowX(slot).data(); }  // floats, exactly
+  const double* Y(int slot) const { return batch.RowY(slot).data(); }
+};
+
+// The measures of a trial, lane by lane, over the live vertices in slot order: each
+// lane's sums run vertex by vertex in double, its extremes update after every step. Only
+// the height sums and the lowest height take part in every step: the lowest mean height
+// is the lowest sum divided once by the count, the same number as the lowest of the means,
+// as division by a positive count keeps the order. The mean X is taken at the start and
+// after the last step, where the score reads it.
+template <class Rows>
+class TrialTracks {
  public:
-  LaneTracks(const PhysicsBatch& b, const std::vector<int>& live)
-      : b_(b), live_(live), lanes_(b.padded), sumY_(lanes_), lowest_(lanes_), startX_(lanes_) {
+  TrialTracks(const Rows& rows, const std::vector<int>& live)
+      : rows_(rows),
+        live_(live),
+        lanes_(rows.lanes()),
+        sumY_(lanes_),
+        lowest_(lanes_),
+        startX_(lanes_) {
     Heights();
     highestLowest_ = lowest_;
     lowestSumY_ = sumY_;
@@ -148,13 +130,13 @@ class LaneTracks {
 
   // Lane k's track after the last step (After called for it).
   std::vector<TrialTrack> Tracks(std::size_t count) const {
-    std::vector<double> nowX(lanes_);
-    MeansX(nowX);
+    std::vector<double> endX(lanes_);
+    MeansX(endX);
     std::vector<TrialTrack> t(count);
     for (std::size_t k = 0; k < count; ++k) {
-      t[k].start.meanX = startX_[k];
-      t[k].start.meanY = Mean(startSumY_[k]);
-      t[k].now.meanX = nowX[k];
+      t[k].startMeanX = startX_[k];
+      t[k].startMeanY = Mean(startSumY_[k]);
+      t[k].endMeanX = endX[k];
       t[k].highestLowest = highestLowest_[k];
       t[k].lowestMeanY = Mean(lowestSumY_[k]);
     }
@@ -162,23 +144,19 @@ class LaneTracks {
   }
 
  private:
-  // The batch holds each float position in a double, exactly.
-  const double* Row(const std::vector<double>& field, int vertex) const {
-    return field.data() + b_.vertexIndex[vertex] * lanes_;
-  }
   double Mean(double sum) const {
     return live_.empty() ? 0 : sum / static_cast<double>(live_.size());
   }
   void Heights() {
     std::fill(sumY_.begin(), sumY_.end(), 0.0);
     if (live_.empty()) return std::fill(lowest_.begin(), lowest_.end(), 0.0);
-    const double* first = Row(b_.Y, live_.front());
+    const auto* first = rows_.Y(live_.front());
     std::copy(first, first + lanes_, lowest_.begin());
     for (int i : live_) {
-      const double* y = Row(b_.Y, i);
+      const auto* y = rows_.Y(i);
       for (std::size_t k = 0; k < lanes_; ++k) {
         sumY_[k] += y[k];
-        lowest_[k] = std::min(lowest_[k], y[k]);
+        lowest_[k] = std::min(lowest_[k], static_cast<double>(y[k]));
       }
     }
   }
@@ -186,13 +164,13 @@ class LaneTracks {
     std::fill(out.begin(), out.end(), 0.0);
     if (live_.empty()) return;
     for (int i : live_) {
-      const double* x = Row(b_.X, i);
+      const auto* x = rows_.X(i);
       for (std::size_t k = 0; k < lanes_; ++k) out[k] += x[k];
     }
     for (double& v : out) v /= static_cast<double>(live_.size());
   }
 
-  const PhysicsBatch& b_;
+  const Rows& rows_;
   const std::vector<int>& live_;
   std::size_t lanes_;
   std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, startX_, startSumY_;
@@ -210,20 +188,18 @@ std::vector<int> LiveVertices(const Document& d, LiveSlots& slots) {
 TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
   Document d = loaded;
   d.EditMode = SimulateMode;
-  const PhysicsInputs in = TrialInputs();
-
-  // The steps neither add nor remove objects: the live slots are found once, for the
-  // steps and for the measures.
+  // The steps neither add nor remove objects nor change a setting the step's constants
+  // come from: the live slots and the constants are found once, for every step.
   LiveSlots slots;
   const std::vector<int> live = LiveVertices(d, slots);
-
-  TrialTrack t;
-  t.Begin(Measure(d, live));
+  const StepConstants constants = FromSettings(d.settings, TrialInputs());
+  const DocumentRows rows{d};
+  TrialTracks tracks(rows, live);
   for (unsigned long long step = 0; step < setup.steps; ++step) {
-    StepLive(d, in, slots);  // bit for bit Cycle_Physics
-    t.After(Measure(d, live));
+    StepLive(d, constants, slots);  // bit for bit Cycle_Physics
+    tracks.After();
   }
-  return Score(t, setup);
+  return Score(tracks.Tracks(1).front(), setup);
 }
 
 std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const TrialSetup& setup) {
@@ -235,18 +211,19 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
     const std::size_t count = NextGroupSize(loaded.size() - first, 1);
     const std::span<const Document> group = loaded.subspan(first, count);
     // Each thread keeps its batch's arrays from group to group.
-    thread_local PhysicsBatch b;
-    if (!LoadBatch(b, group)) break;
+    thread_local PhysicsBatch batch;
+    if (!batch.Load(group)) break;
     LiveSlots slots;
     const std::vector<int> live = LiveVertices(group.front(), slots);
-    LaneTracks lanes(b, live);
+    const BatchRows rows{batch};
+    TrialTracks tracks(rows, live);
     const PhysicsInputs in = TrialInputs();
     for (unsigned long long step = 0; step < setup.steps; ++step) {
-      StepBatch(b, in);  // each lane bit for bit Cycle_Physics
-      lanes.After();
+      batch.Step(in);  // each lane bit for bit Cycle_Physics
+      tracks.After();
     }
-    const std::vector<TrialTrack> tracks = lanes.Tracks(count);
-    for (std::size_t k = 0; k < count; ++k) results[first + k] = Score(tracks[k], setup);
+    const std::vector<TrialTrack> lanes = tracks.Tracks(count);
+    for (std::size_t k = 0; k < count; ++k) results[first + k] = Score(lanes[k], setup);
     first += count;
   }
   for (; first < loaded.size(); ++first) results[first] = RunTrial(loaded[first], setup);

@@ -74,15 +74,15 @@ int run(const velk::SimOptions& o) {
   PhysicsBatch batch;
   if (o.lanes > 0) {
     const std::vector<Document> copies(static_cast<std::size_t>(o.lanes), doc);
-    LoadBatch(batch, copies);
+    batch.Load(copies);
   }
   const auto start = std::chrono::steady_clock::now();
   if (o.lanes > 0)
-    RunBatchSteps(batch, o.steps, std::span<const PhysicsInputs>(&inputs, 1));
+    batch.Run(o.steps, std::span<const PhysicsInputs>(&inputs, 1));
   else
     RunSteps(doc, o.steps, inputs);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (o.lanes > 0) StoreLane(batch, 0, doc);
+  if (o.lanes > 0) batch.StoreLane(0, doc);
   UpdateLinkHandles(doc);
 
   // "-" is standard output, as when no --out is given.

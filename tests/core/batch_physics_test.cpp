@@ -238,7 +238,7 @@ void CompareBody(unsigned seed, Coverage& cov) {
 
   const std::vector<BatchIsa> variants = Variants();
   std::vector<PhysicsBatch> batches(variants.size());
-  for (PhysicsBatch& b : batches) ASSERT_TRUE(LoadBatch(b, start));
+  for (PhysicsBatch& b : batches) ASSERT_TRUE(b.Load(start));
   std::vector<Document> single = start;
   for (int step = 1; step <= 1000; ++step) {
     if (step % 300 == 0) in = drawInputs();
@@ -256,13 +256,13 @@ void CompareBody(unsigned seed, Coverage& cov) {
     }
     for (std::size_t v = 0; v < variants.size(); ++v) {
       SCOPED_TRACE(BatchIsaName(variants[v]));
-      ASSERT_EQ(StepBatch(batches[v], in, variants[v]), expectedCount) << "step " << step;
+      ASSERT_EQ(batches[v].Step(in, variants[v]), expectedCount) << "step " << step;
       for (int k = 0; k < lanes; ++k)
-        ASSERT_EQ(batches[v].reversed[k] != 0, expected[k]) << "lane " << k << " step " << step;
+        ASSERT_EQ(batches[v].reversed(k), expected[k]) << "lane " << k << " step " << step;
       if (step != 1 && step != 10 && step != 100 && step != 1000) continue;
       for (int k = 0; k < lanes; ++k) {
         Document got = start[k];
-        StoreLane(batches[v], k, got);
+        batches[v].StoreLane(k, got);
         ASSERT_TRUE(got == single[k]) << "lane " << k << " of " << lanes << " step " << step;
         ASSERT_EQ(SceneText(got), SceneText(single[k])) << "lane " << k << " step " << step;
       }
@@ -321,14 +321,14 @@ TEST(BatchPhysics, MuscleWindowsAtEveryCyclePosition) {
     lanes.push_back(d);
   }
   PhysicsBatch batch;
-  ASSERT_TRUE(LoadBatch(batch, lanes));
+  ASSERT_TRUE(batch.Load(lanes));
   const PhysicsInputs in{};
   long extended = 0;
   for (int step = 0; step < 2 * CycleLength + 5; ++step) {
-    StepBatch(batch, in);
+    batch.Step(in);
     for (std::size_t k = 0; k < lanes.size(); ++k) {
       Cycle_Physics(lanes[k], in);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(batch.pushr[k]),
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(batch.RowPushr(1)[k]),
                 std::bit_cast<std::uint32_t>(lanes[k].Links[1].pushr))
           << "lane " << k << " step " << step;
       extended += lanes[k].Links[1].pushr != 0;
@@ -337,7 +337,7 @@ TEST(BatchPhysics, MuscleWindowsAtEveryCyclePosition) {
   EXPECT_GT(extended, 1000);
   for (std::size_t k = 0; k < lanes.size(); ++k) {
     Document got = lanes[k];
-    StoreLane(batch, static_cast<int>(k), got);
+    batch.StoreLane(static_cast<int>(k), got);
     EXPECT_TRUE(got == lanes[k]) << "lane " << k;
   }
 }
@@ -381,15 +381,15 @@ TEST(BatchPhysics, ContactsAtRoundingTies) {
   }
   ASSERT_GT(lanes.size(), 20u);
   PhysicsBatch batch;
-  ASSERT_TRUE(LoadBatch(batch, lanes));
+  ASSERT_TRUE(batch.Load(lanes));
   std::vector<Document> single = lanes;
   long contacts = 0;
   for (int step = 0; step < 3; ++step) {
-    StepBatch(batch, inputs);
+    batch.Step(inputs);
     for (std::size_t k = 0; k < lanes.size(); ++k) {
       Cycle_Physics(single[k], inputs[k]);
       Document got = lanes[k];
-      StoreLane(batch, static_cast<int>(k), got);
+      batch.StoreLane(static_cast<int>(k), got);
       ASSERT_TRUE(got == single[k]) << "lane " << k << " step " << step;
       contacts += step == 0 && single[k].Vertices[1].MomentC != 0;
     }
@@ -440,14 +440,14 @@ TEST(BatchPhysics, LoadNeedsOneTopology) {
     EXPECT_EQ(SameTopology(a, b), c.same);
     PhysicsBatch batch;
     const Document one[] = {a};
-    ASSERT_TRUE(LoadBatch(batch, one));
+    ASSERT_TRUE(batch.Load(one));
     const Document two[] = {a, b};
-    EXPECT_EQ(LoadBatch(batch, two), c.same);
-    EXPECT_EQ(batch.lanes, c.same ? 2 : 1);
+    EXPECT_EQ(batch.Load(two), c.same);
+    EXPECT_EQ(batch.lanes(), c.same ? 2 : 1);
   }
   PhysicsBatch empty;
-  EXPECT_FALSE(LoadBatch(empty, std::span<const Document>{}));
-  EXPECT_EQ(empty.lanes, 0);
+  EXPECT_FALSE(empty.Load(std::span<const Document>{}));
+  EXPECT_EQ(empty.lanes(), 0);
 }
 
 }  // namespace

@@ -149,8 +149,10 @@ void SetViewGeometry(Interaction& s, double width, double height);
 // headless program see the same handles.
 void UpdateLinkHandles(Document& d);
 
-// True when the index names a usable table slot.
-inline constexpr bool validIndex(int i) { return i >= 1 && i <= TableSize; }
+// True when the index names a usable table slot: i in 1..TableSize, one unsigned compare.
+inline constexpr bool validIndex(int i) {
+  return static_cast<unsigned>(i) - 1u < static_cast<unsigned>(TableSize);
+}
 
 // True when the index names a live vertex or link of the document.
 inline bool liveVertex(const Document& d, int i) {
