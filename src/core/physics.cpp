@@ -111,6 +111,14 @@ void ApplyLinks(Document& d, const StepConstants& k, const LiveSlots& live) {
 }
 
 // ---- Phase C: vertices, in slot order -------------------------------------------------
+// A vertex's wheel and heading, as the rules read them.
+struct VertexFields {
+  const Vertex& v;
+  VELK_RULE double Radius() const { return v.Radius; }  // exact: a 16-bit integer
+  VELK_RULE bool Wheel() const { return v.HasWheel == kTrue; }
+  VELK_RULE float Heading() const { return v.heading; }
+};
+
 // Returns true when Auto Reverse rewrote MuscleSpeed.
 template <bool kWalls, bool kCeiling>
 bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
@@ -118,22 +126,23 @@ bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
                                     k.keepPlain,    k.leftLimit, k.rightLimit, k.rightWall,
                                     k.ceilingLimit, k.ceilingY,  k.autoReverse};
   rules::WallMemory<Lane> wall{d.LastWallHit, false, false};
+  const int heldVertex = k.heldVertex;  // 0 matches no slot
   for (int n = 0; n < live.vertexCount; ++n) {
     const int i = live.vertices[n];
     Vertex& v = d.Vertices[i];
     NormalizeWheel(v.Radius, v.HasWheel);
-    rules::VertexLanes<Lane> s{v.X, v.Y, v.MomentX, v.MomentY, v.MomentC, v.heading};
+    rules::VertexLanes<Lane> s{v.X, v.Y, v.MomentX, v.MomentY, v.MomentC};
+    // Let go by the mouse: the flag is cleared, and the rules start the vertex from rest.
     const bool released = v.Released == kTrue;
-    const bool held = i == k.heldVertex;  // 0 matches no slot
-    rules::MoveVertex<Lane, kWalls, kCeiling>(s, released, held, held, v.Radius,
-                                              v.HasWheel == kTrue, lane, wall);
     if (released) v.Released = kFalse;
+    const bool held = i == heldVertex;
+    v.heading = rules::MoveVertex<Lane, kWalls, kCeiling>(VertexFields{v}, s, released, held, held,
+                                                          lane, wall);
     v.X = static_cast<float>(s.X);  // exact: float values
     v.Y = static_cast<float>(s.Y);
     v.MomentX = s.MomentX;
     v.MomentY = s.MomentY;
     v.MomentC = s.MomentC;
-    v.heading = s.heading;
   }
   // Auto Reverse: the wall that reversed last, and the speed negated once per reversal.
   d.LastWallHit = static_cast<std::int16_t>(wall.lastWall);  // 0, 1 or 2

@@ -168,11 +168,12 @@ VELK_RULE void Spring(typename L::Real xa, typename L::Real ya, typename L::Real
 }
 
 // ---- Phase C: one vertex -------------------------------------------------------------
-// The state phase C changes, positions held as doubles.
+// The state phase C changes, positions held as doubles. The wheel's radius and flag and
+// the heading are read from the vertex's storage only where the rules need them (Radius(),
+// Wheel() and Heading() of the caller's accessor), so that no register holds them before.
 template <class L>
 struct VertexLanes {
   typename L::Real X, Y, MomentX, MomentY, MomentC;
-  typename L::Float heading;
 };
 
 // Auto Reverse through phase C: the wall that reversed the cycle last (2 left, 1 right,
@@ -196,15 +197,16 @@ VELK_RULE void AutoReverseAt(typename L::RealMask contact, std::int64_t wall, co
 }
 
 // Gravity, release, wind and air, the held vertex, the move, the contacts and the wheel's
-// heading of one vertex, in this order, each on what the previous one left. released:
-// let go by the mouse, starting from rest; held: kept still by the mouse (tested only
-// where anyHeld); R: the wheel radius, made positive; wheel: the vertex has a wheel.
-// kWalls, kCeiling: the side walls and the ceiling stand in some lane (in a lane without
-// them the bounds let no value pass).
-template <class L, bool kWalls, bool kCeiling>
-VELK_RULE void MoveVertex(VertexLanes<L>& v, typename L::RealMask released, bool anyHeld,
-                          typename L::RealMask held, typename L::Real R, typename L::RealMask wheel,
-                          const StepLanes<L>& k, WallMemory<L>& w) {
+// heading of one vertex, in this order, each on what the previous one left; returns the
+// new heading. released: let go by the mouse, starting from rest; held: kept still by the
+// mouse (tested only where anyHeld); at.Radius(): the wheel radius, made positive;
+// at.Wheel(): the vertex has a wheel. kWalls, kCeiling: the side walls and the ceiling
+// stand in some lane (in a lane without them the bounds let no value pass).
+template <class L, bool kWalls, bool kCeiling, class Storage>
+VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
+                                       typename L::RealMask released, bool anyHeld,
+                                       typename L::RealMask held, const StepLanes<L>& k,
+                                       WallMemory<L>& w) {
   using Real = typename L::Real;
   using Float = typename L::Float;
   using RealMask = typename L::RealMask;
@@ -232,6 +234,8 @@ VELK_RULE void MoveVertex(VertexLanes<L>& v, typename L::RealMask released, bool
 
   // (1 - c) as a float: c = WallFriction without a wheel, 0 with one (a wheel slides along
   // every surface without friction). wc is the spin the last contact gives a wheel.
+  const Real R = at.Radius();
+  const RealMask wheel = at.Wheel();
   const Real keep = L::Sel(wheel, L::Splat(1.0), k.keepPlain);
   Real wc = v.MomentC;
 
@@ -278,10 +282,9 @@ VELK_RULE void MoveVertex(VertexLanes<L>& v, typename L::RealMask released, bool
   // Heading: add the spin rounded to float, then wrap once each way (360 and 0 kept). The
   // wraps, (heading -+ 360) in double rounded to float, are float operations: 360 is a
   // float, and one rounding at 53 bits then at 24 is one rounding at 24.
-  Float h = L::ToFloat(L::ToReal(v.heading) + v.MomentC);
+  Float h = L::ToFloat(L::ToReal(at.Heading()) + v.MomentC);
   h = L::Sel(h > 360.0f, h - 360.0f, h);
-  h = L::Sel(h < 0.0f, h + 360.0f, h);
-  v.heading = h;
+  return L::Sel(h < 0.0f, h + 360.0f, h);
 }
 
 }  // namespace

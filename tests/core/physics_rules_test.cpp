@@ -154,6 +154,17 @@ TEST(PhysicsRules, SpringIsTheSameRuleInEveryLane) {
   EXPECT_GT(skipped, 500);
 }
 
+// A vertex's wheel and heading, one lane or four.
+template <class Lanes>
+struct Fields {
+  typename Lanes::Real radius;
+  typename Lanes::RealMask wheel;
+  typename Lanes::Float heading;
+  typename Lanes::Real Radius() const { return radius; }
+  typename Lanes::RealMask Wheel() const { return wheel; }
+  typename Lanes::Float Heading() const { return heading; }
+};
+
 // One vertex's phase C in four lanes and alone, with the walls and the ceiling standing or
 // not in each combination the steps instantiate.
 template <bool kWalls, bool kCeiling>
@@ -165,14 +176,14 @@ void CompareMoveVertex(unsigned seed, long& contacts, long& reversals) {
     rules::WallMemory<ScalarLanes> wall[W];
     bool released[W], held[W], wheel[W];
     double R[W];
+    float heading[W];
     for (int j = 0; j < W; ++j) {
       static const double kEdges[] = {0, 0.1f, 0.1000001f, 636.9f, 637, 334.9f, 335};
       one[j] = {Chance(rng, 0.2) ? kEdges[Int(rng, 0, 6)] : AsFloat(rng, -30, 670),
                 Chance(rng, 0.2) ? kEdges[Int(rng, 0, 6)] : AsFloat(rng, -20, 360),
-                Uniform(rng, -4, 4),
-                Chance(rng, 0.1) ? -0.0 : Uniform(rng, -4, 4),
-                Uniform(rng, -10, 10),
-                Chance(rng, 0.1) ? 360.0f : AsFloat(rng, -20, 380)};
+                Uniform(rng, -4, 4), Chance(rng, 0.1) ? -0.0 : Uniform(rng, -4, 4),
+                Uniform(rng, -10, 10)};
+      heading[j] = Chance(rng, 0.1) ? 360.0f : AsFloat(rng, -20, 380);
       const double right = AsFloat(rng, 50, 1000), ceiling = AsFloat(rng, 40, 600);
       const float friction = AsFloat(rng, 0, 1);
       k[j] = {AsFloat(rng, -0.3, 1) * 1.5,
@@ -204,7 +215,6 @@ void CompareMoveVertex(unsigned seed, long& contacts, long& reversals) {
       lanes.MomentX[j] = one[j].MomentX;
       lanes.MomentY[j] = one[j].MomentY;
       lanes.MomentC[j] = one[j].MomentC;
-      lanes.heading[j] = one[j].heading;
       const double* from[] = {
           &k[j].gravityStep, &k[j].windStep,   &k[j].airKeep,   &k[j].bounce,       &k[j].keepPlain,
           &k[j].leftLimit,   &k[j].rightLimit, &k[j].rightWall, &k[j].ceilingLimit, &k[j].ceilingY};
@@ -216,19 +226,23 @@ void CompareMoveVertex(unsigned seed, long& contacts, long& reversals) {
       vw.lastWall[j] = wall[j].lastWall;
       anyHeld |= held[j];
     }
-    rules::MoveVertex<Vec, kWalls, kCeiling>(lanes, Masks(released), anyHeld, Masks(held), Reals(R),
-                                             Masks(wheel), vk, vw);
+    Vec::Float vheading;
+    for (int j = 0; j < W; ++j) vheading[j] = heading[j];
+    const Vec::Float lanesHeading = rules::MoveVertex<Vec, kWalls, kCeiling>(
+        Fields<Vec>{Reals(R), Masks(wheel), vheading}, lanes, Masks(released), anyHeld, Masks(held),
+        vk, vw);
     for (int j = 0; j < W; ++j) {
       const rules::VertexLanes<ScalarLanes> before = one[j];
-      rules::MoveVertex<ScalarLanes, kWalls, kCeiling>(one[j], released[j], held[j], held[j], R[j],
-                                                       wheel[j], k[j], wall[j]);
+      const float oneHeading = rules::MoveVertex<ScalarLanes, kWalls, kCeiling>(
+          Fields<ScalarLanes>{R[j], wheel[j], heading[j]}, one[j], released[j], held[j], held[j],
+          k[j], wall[j]);
       SCOPED_TRACE(testing::Message() << "round " << round << " lane " << j);
       ASSERT_EQ(Bits(lanes.X[j]), Bits(one[j].X));
       ASSERT_EQ(Bits(lanes.Y[j]), Bits(one[j].Y));
       ASSERT_EQ(Bits(lanes.MomentX[j]), Bits(one[j].MomentX));
       ASSERT_EQ(Bits(lanes.MomentY[j]), Bits(one[j].MomentY));
       ASSERT_EQ(Bits(lanes.MomentC[j]), Bits(one[j].MomentC));
-      ASSERT_EQ(Bits(lanes.heading[j]), Bits(one[j].heading));
+      ASSERT_EQ(Bits(lanesHeading[j]), Bits(oneHeading));
       ASSERT_EQ(vw.lastWall[j], wall[j].lastWall);
       ASSERT_EQ(vw.fired[j] != 0, wall[j].fired);
       ASSERT_EQ(vw.flipped[j] != 0, wall[j].flipped);
