@@ -196,6 +196,22 @@ VELK_RULE void AutoReverseAt(typename L::RealMask contact, std::int64_t wall, co
   w.flipped = w.flipped ^ fire;
 }
 
+// One contact row, where m holds: the position is put onto the surface, the velocity
+// across it is reversed and scaled by the bounce (whatever its direction, so a vertex still
+// within 0.1 of a surface while moving away from it is sent back), the velocity along it
+// keeps `keep` of itself, and a wheel's spin becomes the velocity along it after the
+// friction (negated where kNegateSpin): set, not added.
+template <class L, bool kNegateSpin>
+VELK_RULE void Contact(typename L::RealMask m, typename L::Real& position, typename L::Real surface,
+                       typename L::Real& across, typename L::Real& along, typename L::Real keep,
+                       typename L::Real bounce, typename L::Real& spin) {
+  if (!L::MayApply(m)) return;
+  position = L::Sel(m, surface, position);
+  across = L::Sel(m, -(bounce * across), across);
+  along = L::Sel(m, along * keep, along);
+  spin = L::Sel(m, kNegateSpin ? -along : along, spin);
+}
+
 // Gravity, release, wind and air, the held vertex, the move, the contacts and the wheel's
 // heading of one vertex, in this order, each on what the previous one left; returns the
 // new heading. released: let go by the mouse, starting from rest; held: kept still by the
@@ -244,38 +260,18 @@ VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
   // exactly when x is below the double where rounding reaches c (Below and Above), so
   // each sum is compared unrounded.
   RealMask m = v.Y - R < kNearBelow;  // floor
-  if (L::MayApply(m)) {
-    v.Y = L::Sel(m, R, v.Y);
-    v.MomentY = L::Sel(m, -(k.bounce * v.MomentY), v.MomentY);
-    v.MomentX = L::Sel(m, v.MomentX * keep, v.MomentX);
-    wc = L::Sel(m, -v.MomentX, wc);
-  }
+  Contact<L, true>(m, v.Y, R, v.MomentY, v.MomentX, keep, k.bounce, wc);
   if constexpr (kWalls) {
     m = v.X - R < k.leftLimit;  // left wall
-    if (L::MayApply(m)) {
-      v.X = L::Sel(m, R, v.X);
-      v.MomentX = L::Sel(m, -(k.bounce * v.MomentX), v.MomentX);
-      v.MomentY = L::Sel(m, v.MomentY * keep, v.MomentY);
-      AutoReverseAt<L>(m, 2, k, w);
-      wc = L::Sel(m, v.MomentY, wc);
-    }
-    m = v.X + R > k.rightLimit;  // right wall
-    if (L::MayApply(m)) {
-      v.X = L::Sel(m, L::Round(k.rightWall - R), v.X);  // RightWall - R rounded to float
-      v.MomentX = L::Sel(m, -(k.bounce * v.MomentX), v.MomentX);
-      v.MomentY = L::Sel(m, v.MomentY * keep, v.MomentY);
-      AutoReverseAt<L>(m, 1, k, w);
-      wc = L::Sel(m, -v.MomentY, wc);
-    }
+    Contact<L, false>(m, v.X, R, v.MomentX, v.MomentY, keep, k.bounce, wc);
+    AutoReverseAt<L>(m, 2, k, w);
+    m = v.X + R > k.rightLimit;  // right wall, at RightWall - R rounded to float
+    Contact<L, true>(m, v.X, L::Round(k.rightWall - R), v.MomentX, v.MomentY, keep, k.bounce, wc);
+    AutoReverseAt<L>(m, 1, k, w);
   }
   if constexpr (kCeiling) {
-    m = v.Y + R > k.ceilingLimit;  // ceiling
-    if (L::MayApply(m)) {
-      v.Y = L::Sel(m, L::Round(k.ceilingY - R), v.Y);  // Ceiling - R rounded to float
-      v.MomentY = L::Sel(m, -(k.bounce * v.MomentY), v.MomentY);
-      v.MomentX = L::Sel(m, v.MomentX * keep, v.MomentX);
-      wc = L::Sel(m, v.MomentX, wc);
-    }
+    m = v.Y + R > k.ceilingLimit;  // ceiling, at Ceiling - R rounded to float
+    Contact<L, false>(m, v.Y, L::Round(k.ceilingY - R), v.MomentY, v.MomentX, keep, k.bounce, wc);
   }
   v.MomentC = L::Sel(wheel, wc, v.MomentC);
 
