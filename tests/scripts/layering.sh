@@ -8,16 +8,17 @@ SRC=$2/src
 # Library: the libraries whose headers it may include (itself first).
 declare -A allowed=(
   [core]="core"
+  [cli]="cli"
   [editor]="editor core"
   [files]="files core"
   [render]="render core"
   [ui]="ui render editor evolve_app evolve files core"
   [evolve]="evolve files core"
-  [evolve_app]="evolve_app evolve files core"
-  [sim]="sim render evolve files core"
+  [evolve_app]="evolve_app cli evolve files core"
+  [sim]="sim cli render evolve files core"
   [app]="app ui render editor files core"
 )
-qt_free="core editor files evolve evolve_app sim"
+qt_free="core cli editor files evolve evolve_app sim"
 
 faults=0
 checked=0
