@@ -1,4 +1,4 @@
-#include "sim/exports.h"
+#include "exports.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +11,10 @@
 
 #include "core/numtext.h"
 #include "files/scene_writer.h"
+#include "output_file.h"
 #include "render/gif_encoder.h"
 #include "render/picture_export.h"
 #include "render/renderer.h"
-#include "sim/output_file.h"
 
 namespace velk {
 namespace {

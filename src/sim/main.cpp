@@ -23,9 +23,9 @@
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #ifdef VELK_SIM_EXPORTS
-#include "sim/exports.h"
+#include "exports.h"
 #endif
-#include "sim/sim_options.h"
+#include "sim_options.h"
 
 namespace {
 
