@@ -8,7 +8,7 @@
 
 #include "evolve/genome.h"
 #include "evolve/trial.h"
-#include "search.h"
+#include "evolve_app/search.h"
 
 namespace velk {
 
