@@ -17,7 +17,8 @@
 namespace velk::cli {
 
 // What follows an option on the command line, how it is checked and the field it sets.
-// Made by one of the kinds below, from a reference to the field.
+// Made by one of the kinds below from a reference to the field, or filled in by a program
+// for a value of a kind of its own.
 struct Arg {
   bool takesValue = false;
   std::string need;   // what the value must be, for messages: "a whole number from 1 to 50"
