@@ -2,13 +2,15 @@
 // how large a search with which algorithm on how many threads, and where the results go.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cli/options.h"
 #include "evolve/genome.h"
 #include "evolve/trial.h"
-#include "search.h"
+#include "evolve_app/search.h"
 
 namespace velk {
 
@@ -23,16 +25,15 @@ struct EvolveOptions {
   bool singleStep = false;                 // --single-step
 };
 
-struct EvolveUsageError {
-  std::string message;  // one line, without the program name
-};
-struct EvolveHelp {};
+// The program that reads the command line: velk-evolve, or velk-evolve-mpi, whose
+// --threads are those of each process. Both read the same options.
+enum class EvolveProgram : std::uint8_t { Threads, Mpi };
 
 // Reads the arguments after the program name.
-std::variant<EvolveOptions, EvolveUsageError, EvolveHelp> ParseEvolveOptions(
+std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
     const std::vector<std::string>& args);
 
-// The --help text: the synopsis, then every option with its default.
-extern const char* const kEvolveUsage;
+// The --help text of the program: the synopsis, then every option with its default.
+std::string EvolveUsage(EvolveProgram program);
 
 }  // namespace velk

@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   using namespace velk;
   const char* program = "velk-evolve";
   const auto parsed = ParseEvolveOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (const auto* e = std::get_if<EvolveUsageError>(&parsed)) return BadUse(program, e->message);
-  if (std::holds_alternative<EvolveHelp>(parsed)) {
-    std::printf("%s\n", kEvolveUsage);
+  if (const auto* e = std::get_if<cli::UsageError>(&parsed)) return BadUse(program, e->message);
+  if (std::holds_alternative<cli::Help>(parsed)) {
+    std::fputs(EvolveUsage(EvolveProgram::Threads).c_str(), stdout);
     return 0;
   }
   const EvolveOptions& o = std::get<EvolveOptions>(parsed);

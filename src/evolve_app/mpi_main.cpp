@@ -38,10 +38,10 @@ int Main(const std::vector<std::string>& args) {
   MPI_Comm_rank(world, &rank);
   // Every rank reads the same arguments the same way; rank 0 alone speaks.
   const auto parsed = ParseEvolveOptions(args);
-  if (const auto* e = std::get_if<EvolveUsageError>(&parsed))
+  if (const auto* e = std::get_if<cli::UsageError>(&parsed))
     return rank == 0 ? BadUse(program, e->message) : 2;
-  if (std::holds_alternative<EvolveHelp>(parsed)) {
-    if (rank == 0) std::printf("%s\n", kEvolveUsage);
+  if (std::holds_alternative<cli::Help>(parsed)) {
+    if (rank == 0) std::fputs(EvolveUsage(EvolveProgram::Mpi).c_str(), stdout);
     return 0;
   }
   const EvolveOptions& o = std::get<EvolveOptions>(parsed);

@@ -1,4 +1,4 @@
-#include "search.h"
+#include "evolve_app/search.h"
 
 #include <tbb/global_control.h>
 

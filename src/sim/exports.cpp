@@ -1,4 +1,4 @@
-#include "sim/exports.h"
+#include "exports.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +11,10 @@
 
 #include "core/numtext.h"
 #include "files/scene_writer.h"
+#include "output_file.h"
 #include "render/gif_encoder.h"
 #include "render/picture_export.h"
 #include "render/renderer.h"
-#include "sim/output_file.h"
 
 namespace velk {
 namespace {
@@ -50,6 +50,112 @@ unsigned long long nextMultiple(unsigned long long step, unsigned long long ever
   return (step / every + 1) * every;
 }
 
+// The outputs of a run with pictures or a trace, and what draws them.
+struct ExportRun {
+  OutputFile png, gif, trace;
+  Renderer renderer;
+  ViewOptions view;
+  std::unique_ptr<GifEncoder> encoder;  // with --gif
+  unsigned long long gifEvery = 0, traceEvery = 0;
+  std::string rows;  // trace rows not yet written
+};
+
+// Prepares every output before the first step, so that one that cannot be written fails
+// at once; sizes the pictures and starts the GIF. Returns 0 or the exit status.
+int startExports(ExportRun& run, const Scene& scene, const SimOptions& o) {
+  std::string error;
+  if (!o.png.empty() && !run.png.open(o.png, &error)) return writeFailed(error);
+  if (!o.gif.empty() && !run.gif.open(o.gif, &error)) return writeFailed(error);
+  if (!o.trace.empty() && !run.trace.open(o.trace, &error)) return writeFailed(error);
+
+  const bool pictures = !o.png.empty() || !o.gif.empty();
+  if (pictures) {
+    run.renderer.resizeBuffer(o.width, o.height);
+    if (run.renderer.Buffer.isNull())
+      return writeFailed("cannot hold a picture of " + std::to_string(o.width) + "x" +
+                         std::to_string(o.height) + " pixels");
+  }
+  run.view = ViewOptions{.vertices = o.vertices, .links = o.links, .handles = o.handles};
+
+  if (!o.gif.empty()) {
+    const Rgb g = scene.GroundColour, rim = scene.RimColour;
+    run.encoder = std::make_unique<GifEncoder>(
+        [&gif = run.gif](const unsigned char* data, std::size_t size) {
+          return gif.write(data, size);
+        },
+        o.width, o.height, o.fps,
+        ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
+                     {run.renderer.VHoverVertex, run.renderer.VSelVertex}));
+  }
+  run.gifEvery = o.every ? o.every : kDefaultGifEvery;
+  run.traceEvery = o.every ? o.every : kDefaultTraceEvery;
+  if (!o.trace.empty()) run.rows = "step,vertex,x,y\n";
+  return 0;
+}
+
+// Runs the steps, a GIF frame and trace rows at each of their steps from 0; stops adding
+// frames at the first the encoder refuses (endPictures tells why).
+void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const PhysicsInputs& inputs) {
+  unsigned long long step = 0;
+  for (;;) {
+    if (run.encoder && step % run.gifEvery == 0 &&
+        !run.encoder->addFrame(DrawExportFrame(run.renderer, scene, run.view)))
+      break;
+    if (!o.trace.empty() && step % run.traceEvery == 0) {
+      appendTraceRows(run.rows, step, scene);
+      if (run.rows.size() >= (1u << 16)) {
+        run.trace.write(run.rows);
+        run.rows.clear();
+      }
+    }
+    if (step >= o.steps) break;
+    unsigned long long next = o.steps;
+    if (run.encoder) next = std::min(next, nextMultiple(step, run.gifEvery));
+    if (!o.trace.empty()) next = std::min(next, nextMultiple(step, run.traceEvery));
+    RunSteps(scene, next - step, inputs);
+    step = next;
+  }
+}
+
+// Ends the GIF, writes the last trace rows and the PNG of the last step. Returns 0 or the
+// exit status.
+int endPictures(ExportRun& run, Scene& scene, const SimOptions& o) {
+  if (run.encoder && !run.encoder->finish()) {
+    // A failed write of the bytes is told as such; otherwise the encoder says what failed.
+    if (run.gif.writeErrno() != 0)
+      return writeFailed("cannot write " + o.gif + ": " + std::strerror(run.gif.writeErrno()));
+    return writeFailed("cannot write " + o.gif + ": " + run.encoder->error());
+  }
+  if (!o.trace.empty()) run.trace.write(run.rows);
+  if (!o.png.empty()) {
+    const QByteArray bytes = PngBytes(DrawExportFrame(run.renderer, scene, run.view));
+    if (bytes.isEmpty()) return writeFailed("cannot write " + o.png + ": the PNG encoder failed");
+    run.png.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+  return 0;
+}
+
+// Writes the scene when asked for, then puts every output in place: each is written out
+// before any file is put in place, so that when one fails none appears (standard output
+// and devices are written as the run goes). Returns 0 or the exit status.
+int placeOutputs(ExportRun& run, const Document& d, const SimOptions& o) {
+  std::string error;
+  std::optional<OutputFile> sceneOut;
+  if (o.out == "-") {
+    sceneOut.emplace();
+    sceneOut->open("-", &error);
+    sceneOut->write(SceneText(d));
+  }
+  OutputFile* const outputs[] = {&run.png, &run.gif, &run.trace};
+  for (OutputFile* f : outputs)
+    if (!f->path().empty() && !f->finish(&error)) return writeFailed(error);
+  if (sceneOut && !sceneOut->commit(&error)) return writeFailed(error);
+  if (!o.out.empty() && o.out != "-" && !File_Save(d, o.out, &error)) return writeFailed(error);
+  for (OutputFile* f : outputs)
+    if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
+  return 0;
+}
+
 }  // namespace
 
 int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs) {
@@ -59,89 +165,15 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   scene.doc() = d;
   SetViewGeometry(scene, o.width, o.height);
 
-  // Every output is prepared before the first step, so that one that cannot be written
-  // fails at once.
-  std::string error;
-  OutputFile png, gif, trace;
-  if (!o.png.empty() && !png.open(o.png, &error)) return writeFailed(error);
-  if (!o.gif.empty() && !gif.open(o.gif, &error)) return writeFailed(error);
-  if (!o.trace.empty() && !trace.open(o.trace, &error)) return writeFailed(error);
-
-  const bool pictures = !o.png.empty() || !o.gif.empty();
-  Renderer renderer;
-  if (pictures) {
-    renderer.resizeBuffer(o.width, o.height);
-    if (renderer.Buffer.isNull())
-      return writeFailed("cannot hold a picture of " + std::to_string(o.width) + "x" +
-                         std::to_string(o.height) + " pixels");
-  }
-  const ViewOptions view{.vertices = o.vertices, .links = o.links, .handles = o.handles};
-
-  std::unique_ptr<GifEncoder> encoder;
-  if (!o.gif.empty()) {
-    const Rgb g = scene.GroundColour, rim = scene.RimColour;
-    encoder = std::make_unique<GifEncoder>(
-        [&gif](const unsigned char* data, std::size_t size) { return gif.write(data, size); },
-        o.width, o.height, o.fps,
-        ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
-                     {renderer.VHoverVertex, renderer.VSelVertex}));
-  }
-  const unsigned long long gifEvery = o.every ? o.every : kDefaultGifEvery;
-  const unsigned long long traceEvery = o.every ? o.every : kDefaultTraceEvery;
-
-  std::string rows;
-  if (!o.trace.empty()) rows = "step,vertex,x,y\n";
-  unsigned long long step = 0;
-  for (;;) {
-    if (encoder && step % gifEvery == 0 &&
-        !encoder->addFrame(DrawExportFrame(renderer, scene, view)))
-      break;
-    if (!o.trace.empty() && step % traceEvery == 0) {
-      appendTraceRows(rows, step, scene);
-      if (rows.size() >= (1u << 16)) {
-        trace.write(rows);
-        rows.clear();
-      }
-    }
-    if (step >= o.steps) break;
-    unsigned long long next = o.steps;
-    if (encoder) next = std::min(next, nextMultiple(step, gifEvery));
-    if (!o.trace.empty()) next = std::min(next, nextMultiple(step, traceEvery));
-    RunSteps(scene, next - step, inputs);
-    step = next;
-  }
-  if (encoder && !encoder->finish()) {
-    // A failed write of the bytes is told as such; otherwise the encoder says what failed.
-    if (gif.writeErrno() != 0)
-      return writeFailed("cannot write " + o.gif + ": " + std::strerror(gif.writeErrno()));
-    return writeFailed("cannot write " + o.gif + ": " + encoder->error());
-  }
-  if (!o.trace.empty()) trace.write(rows);
-  if (!o.png.empty()) {
-    const QByteArray bytes = PngBytes(DrawExportFrame(renderer, scene, view));
-    if (bytes.isEmpty()) return writeFailed("cannot write " + o.png + ": the PNG encoder failed");
-    png.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  }
+  ExportRun run;
+  if (const int status = startExports(run, scene, o)) return status;
+  runRecorded(run, scene, o, inputs);
+  if (const int status = endPictures(run, scene, o)) return status;
 
   // The scene itself, when asked for.
   UpdateLinkHandles(scene);
   d = scene.doc();
-  std::optional<OutputFile> sceneOut;
-  if (o.out == "-") {
-    sceneOut.emplace();
-    sceneOut->open("-", &error);
-    sceneOut->write(SceneText(d));
-  }
-  // Every output written out before any file is put in place: when one fails, none
-  // appears (standard output and devices are written as the run goes).
-  OutputFile* const outputs[] = {&png, &gif, &trace};
-  for (OutputFile* f : outputs)
-    if (!f->path().empty() && !f->finish(&error)) return writeFailed(error);
-  if (sceneOut && !sceneOut->commit(&error)) return writeFailed(error);
-  if (!o.out.empty() && o.out != "-" && !File_Save(d, o.out, &error)) return writeFailed(error);
-  for (OutputFile* f : outputs)
-    if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
-  return 0;
+  return placeOutputs(run, d, o);
 }
 
 }  // namespace velk

@@ -4,7 +4,7 @@
 
 #include "core/model.h"
 #include "core/physics.h"
-#include "sim/sim_options.h"
+#include "sim_options.h"
 
 namespace velk {
 

@@ -23,9 +23,9 @@
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #ifdef VELK_SIM_EXPORTS
-#include "sim/exports.h"
+#include "exports.h"
 #endif
-#include "sim/sim_options.h"
+#include "sim_options.h"
 
 namespace {
 
@@ -138,9 +138,9 @@ int runWithPictures(char** argv) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto parsed = velk::ParseSimOptions(args);
-  if (const auto* e = std::get_if<velk::SimUsageError>(&parsed)) return badUse(e->message);
-  if (std::holds_alternative<velk::SimHelp>(parsed)) {
-    std::printf("%s\n", velk::kSimUsage);
+  if (const auto* e = std::get_if<velk::cli::UsageError>(&parsed)) return badUse(e->message);
+  if (std::holds_alternative<velk::cli::Help>(parsed)) {
+    std::fputs(velk::SimUsage().c_str(), stdout);
     return 0;
   }
   const auto& o = std::get<velk::SimOptions>(parsed);

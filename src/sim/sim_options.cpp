@@ -1,6 +1,5 @@
-#include "sim/sim_options.h"
+#include "sim_options.h"
 
-#include <charconv>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -9,159 +8,141 @@
 namespace velk {
 namespace {
 
-// A whole number written as plain decimal digits, within 0..max.
-std::optional<unsigned long long> digits(std::string_view t, unsigned long long max) {
-  if (t.empty() || t.size() > 19) return std::nullopt;
-  unsigned long long v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || v > max) return std::nullopt;
-  return v;
+// The view's sides are held in 16 bits by the scene.
+constexpr int kMaxViewSide = 32767;
+
+// Groups of options, for the checks after the table is read.
+enum : unsigned {
+  kSceneRun = 1,     // only a run of the scene takes it, never --report
+  kPictureView = 2,  // a View menu toggle of the pictures
+};
+
+// The two forms of the command line, after "usage: velk-sim ".
+constexpr std::string_view kSceneRunForm =
+    "IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-walls]\n"
+    "[--no-auto-reverse] [--paused] [--size WxH] [--bench [--lanes K]]\n"
+    "[--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
+    "[--handles] [--no-vertices] [--no-links]";
+constexpr std::string_view kReportForm =
+    "IN.velk --report --goal walk|walk-left|jump [--keep-height F] [--steps N]";
+
+constexpr const char* kAbout =
+    "Loads IN as the window's loader does, runs N physics steps without a window and\n"
+    "writes the resulting scene (or, when --png, --gif or --trace is given, those alone;\n"
+    "pictures are the window's Main view of that size, drawn by the same renderer). With\n"
+    "--report it runs the trial of velk-evolve instead (Simulate mode, Auto Reverse off,\n"
+    "ceiling on, side walls off, a 640x341 view) and prints one JSON line: goal, steps,\n"
+    "keep_height, score, mean_x_moved, highest_lowest_height, lowest_mean_height_ratio.";
+
+// The table of velk-sim's options, setting the fields of o.
+cli::Program SimCommandLine(SimOptions& o) {
+  using cli::FileKind;
+  const unsigned scene = kSceneRun, view = kSceneRun | kPictureView;
+  return {.name = "velk-sim",
+          .usage = {kSceneRunForm, kReportForm},
+          .about = kAbout,
+          .closing =
+              "Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing "
+              "written).",
+          .input = &o.in,
+          .options = {
+              // flag, its value, what follows it and the field it sets, help, groups
+              {"--steps", "N", cli::Whole(o.steps, 0, kMaxSimSteps),
+               "physics steps to run, {range} (default {default}; 200000 with --bench;\n"
+               "1000 with --report)"},
+              {"--out", "OUT.velk", cli::File(o.out, FileKind::Output),
+               "write the scene to OUT, - for standard output (default: -, or\n"
+               "none when --png, --gif or --trace is given)",
+               scene},
+              {"--no-ceiling", "", cli::Flag(o.ceiling, false),
+               "no ceiling, as with \"Ceiling Enabled\" unchecked (default: ceiling)", scene},
+              {"--no-walls", "", cli::Flag(o.walls, false),
+               "no side walls (default: walls): vertices pass the left and right\n"
+               "edges of the view and Auto Reverse never fires",
+               scene},
+              {"--no-auto-reverse", "", cli::Flag(o.autoReverse, false),
+               "the speed never reverses at a side wall (default: Auto Reverse on)", scene},
+              {"--paused", "", cli::Flag(o.paused),
+               "muscle cycle frozen, plain rest lengths (default: running)", scene},
+              {"--size", "WxH", cli::Size(o.width, o.height, 1, kMaxViewSide),
+               "the view in pixels, each {range} (default {default}): right wall\n"
+               "at W - 3, ceiling at H - 6",
+               scene},
+              {"--bench", "", cli::Flag(o.bench),
+               "print steps per second instead of the scene (default: off)", scene},
+              {"--lanes", "K", cli::Whole(o.lanes, 1, kMaxSimLanes),
+               "with --bench, default none (one scene, the single step): K\n"
+               "copies of IN advanced together by the batch step, K from 1 to\n"
+               "4096; prints lane-steps per second; --out gets the first copy",
+               scene},
+              {"--png", "OUT.png", cli::File(o.png, FileKind::Output),
+               "the picture after the steps (default: none); - standard output", scene},
+              {"--gif", "OUT.gif", cli::File(o.gif, FileKind::Output),
+               "an animated GIF of the run (default: none): step 0, then a frame\n"
+               "every K steps up to N, looping; - standard output",
+               scene},
+              {"--trace", "OUT.csv", cli::File(o.trace, FileKind::Output),
+               "vertex positions (default: none): rows step,vertex,x,y from step\n"
+               "0, every K steps up to N, numbers as in the scene file;\n"
+               "- standard output",
+               scene},
+              {"--every", "K", cli::Whole(o.every, 1, kMaxSimSteps),
+               "steps between GIF frames and trace rows, {range} (default: 2 for\n"
+               "the GIF, 1 for the trace)",
+               scene},
+              {"--fps", "F", cli::Whole(o.fps, 1, 50),
+               "frames per second of the GIF, {range} (default {default}: with K = 2 it\n"
+               "plays in real time, as the window runs 40 steps a second)",
+               scene},
+              {"--handles", "", cli::Flag(o.handles),
+               "pictures show the link handles (default: off, as in the window)", view},
+              {"--no-vertices", "", cli::Flag(o.vertices, false),
+               "pictures leave out vertices and wheels (default: shown)", view},
+              {"--no-links", "", cli::Flag(o.links, false),
+               "pictures leave out the link lines (default: shown)", view},
+              {"--report", "", cli::Flag(o.report),
+               "run the optimiser's trial and print its report (default: off);\n"
+               "only --goal, --keep-height and --steps go with it"},
+              {"--goal", "G",
+               cli::Choice(o.trial.goal, {Goal::Walk, Goal::WalkLeft, Goal::Jump}, GoalName),
+               "with --report, no default: walk (mean X moved right),\n"
+               "walk-left, or jump (highest height of the lowest vertex)"},
+              {"--keep-height", "F", cli::Real(o.trial.keepHeight, 0, 1),
+               "with --report, default {default} (never): score 0 when the mean vertex\n"
+               "height ever falls below F times its start, F from 0 to 1"},
+          }};
 }
 
-// The view's width and height, each 1..32767 (the scene holds them in 16 bits).
-bool parseSize(std::string_view t, int& w, int& h) {
-  const std::size_t x = t.find('x');
-  if (x == std::string_view::npos) return false;
-  const auto wv = digits(t.substr(0, x), 32767);
-  const auto hv = digits(t.substr(x + 1), 32767);
-  if (!wv || !hv || *wv == 0 || *hv == 0) return false;
-  w = static_cast<int>(*wv);
-  h = static_cast<int>(*hv);
-  return true;
+// With --report: the trial fixes its own set-up and prints a report, not a scene.
+std::optional<std::string> CheckReport(SimOptions& o, const cli::Given& given) {
+  if (const std::string_view scene = given.first(kSceneRun); !scene.empty())
+    return std::string(scene) + " does not go with --report";
+  if (!given.has("--goal")) return "--report needs --goal walk, walk-left or jump";
+  o.trial.steps = o.stepsGiven ? o.steps : kDefaultTrialSteps;
+  return std::nullopt;
 }
 
-}  // namespace
-
-std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
-    const std::vector<std::string>& args) {
-  SimOptions o;
-  bool haveIn = false;
-  bool goalGiven = false;
-  bool keepHeightGiven = false;
-  std::string sceneOption;  // the first option that only a scene run takes
-  std::string viewOption;   // the last View toggle given
-  bool fpsGiven = false;
-  bool lanesGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") return SimHelp{};
-    if (a == "--steps") {
-      if (!value(v)) return SimUsageError{"--steps needs a whole number"};
-      const auto n = digits(v, 1'000'000'000'000ULL);
-      if (!n) return SimUsageError{"--steps needs a whole number from 0 to 10^12, not '" + v + "'"};
-      o.steps = *n;
-      o.stepsGiven = true;
-    } else if (a == "--out") {
-      if (!value(v) || v.empty()) return SimUsageError{"--out needs a file name"};
-      o.out = v;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--size") {
-      if (!value(v) || !parseSize(v, o.width, o.height))
-        return SimUsageError{"--size needs WxH with whole numbers from 1 to 32767, not '" + v +
-                             "'"};
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--no-ceiling") {
-      o.ceiling = false;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--no-walls") {
-      o.walls = false;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--no-auto-reverse") {
-      o.autoReverse = false;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--paused") {
-      o.paused = true;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--bench") {
-      o.bench = true;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--lanes") {
-      const auto n = value(v) ? digits(v, kMaxSimLanes) : std::nullopt;
-      if (!n || *n == 0)
-        return SimUsageError{"--lanes needs a whole number from 1 to 4096, not '" + v + "'"};
-      o.lanes = static_cast<int>(*n);
-      lanesGiven = true;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--png" || a == "--gif" || a == "--trace") {
-      if (!value(v) || v.empty()) return SimUsageError{a + " needs a file name"};
-      (a == "--png" ? o.png : a == "--gif" ? o.gif : o.trace) = v;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--every") {
-      const auto n = value(v) ? digits(v, 1'000'000'000'000ULL) : std::nullopt;
-      if (!n || *n == 0)
-        return SimUsageError{"--every needs a whole number from 1 to 10^12, not '" + v + "'"};
-      o.every = *n;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--fps") {
-      const auto n = value(v) ? digits(v, 50) : std::nullopt;
-      if (!n || *n == 0)
-        return SimUsageError{"--fps needs a whole number from 1 to 50, not '" + v + "'"};
-      o.fps = static_cast<int>(*n);
-      fpsGiven = true;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--handles" || a == "--no-vertices" || a == "--no-links") {
-      (a == "--handles"       ? o.handles
-       : a == "--no-vertices" ? o.vertices
-                              : o.links) = a == "--handles";
-      viewOption = a;
-      if (sceneOption.empty()) sceneOption = a;
-    } else if (a == "--report") {
-      o.report = true;
-    } else if (a == "--goal") {
-      const auto g = value(v) ? ParseGoal(v) : std::nullopt;
-      if (!g) return SimUsageError{"--goal needs walk, walk-left or jump, not '" + v + "'"};
-      o.trial.goal = *g;
-      goalGiven = true;
-    } else if (a == "--keep-height") {
-      const auto f = value(v) ? ParseKeepHeight(v) : std::nullopt;
-      if (!f) return SimUsageError{"--keep-height needs a number from 0 to 1, not '" + v + "'"};
-      o.trial.keepHeight = *f;
-      keepHeightGiven = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return SimUsageError{"unknown option '" + a + "'"};
-    } else if (haveIn) {
-      return SimUsageError{"more than one input file ('" + o.in + "', '" + a + "')"};
-    } else {
-      o.in = a;
-      haveIn = true;
-    }
-  }
-  if (!haveIn) return SimUsageError{"no input file"};
-  if (o.report) {
-    // The trial fixes its own set-up and prints a report, not a scene.
-    if (!sceneOption.empty()) return SimUsageError{sceneOption + " does not go with --report"};
-    if (!goalGiven) return SimUsageError{"--report needs --goal walk, walk-left or jump"};
-    o.trial.steps = o.stepsGiven ? o.steps : kDefaultTrialSteps;
-    return o;
-  }
-  if (goalGiven) return SimUsageError{"--goal goes only with --report"};
-  if (lanesGiven && !o.bench) return SimUsageError{"--lanes goes only with --bench"};
-  if (keepHeightGiven) return SimUsageError{"--keep-height goes only with --report"};
-  // The pictures and the trace.
+// Without --report: the options of the trial, the pictures and the trace, each output its
+// own file and at most one of them standard output.
+std::optional<std::string> CheckSceneRun(SimOptions& o, const cli::Given& given) {
+  if (given.has("--goal")) return "--goal goes only with --report";
+  if (given.has("--lanes") && !o.bench) return "--lanes goes only with --bench";
+  if (given.has("--keep-height")) return "--keep-height goes only with --report";
   const bool pictures = !o.png.empty() || !o.gif.empty();
   const bool exports = pictures || !o.trace.empty();
 #if !defined(VELK_SIM_EXPORTS) && !defined(VELK_SIM_HELPER)
-  if (exports)
-    return SimUsageError{
-        "this velk-sim was built without the renderer: no --png, --gif or --trace"};
+  if (exports) return "this velk-sim was built without the renderer: no --png, --gif or --trace";
 #endif
   if (o.bench && exports)
-    return SimUsageError{(!o.png.empty()   ? "--png"
-                          : !o.gif.empty() ? "--gif"
-                                           : "--trace") +
-                         std::string(" does not go with --bench")};
-  if (!viewOption.empty() && !pictures)
-    return SimUsageError{viewOption + " goes only with --png or --gif"};
+    return (!o.png.empty()   ? "--png"
+            : !o.gif.empty() ? "--gif"
+                             : "--trace") +
+           std::string(" does not go with --bench");
+  if (const std::string_view view = given.last(kPictureView); !view.empty() && !pictures)
+    return std::string(view) + " goes only with --png or --gif";
   if (o.every != 0 && o.gif.empty() && o.trace.empty())
-    return SimUsageError{"--every goes only with --gif or --trace"};
-  if (fpsGiven && o.gif.empty()) return SimUsageError{"--fps goes only with --gif"};
-  // Each output its own file, and at most one of them standard output.
+    return "--every goes only with --gif or --trace";
+  if (given.has("--fps") && o.gif.empty()) return "--fps goes only with --gif";
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--out", &o.out}, {"--png", &o.png}, {"--gif", &o.gif}, {"--trace", &o.trace}};
   for (std::size_t i = 0; i < std::size(outputs); ++i)
@@ -169,13 +150,34 @@ std::variant<SimOptions, SimUsageError, SimHelp> ParseSimOptions(
       const std::string &a = *outputs[i].second, &b = *outputs[j].second;
       if (a.empty() || a != b) continue;
       if (a == "-")
-        return SimUsageError{std::string(outputs[i].first) + " and " + outputs[j].first +
-                             " cannot both write standard output"};
-      return SimUsageError{std::string(outputs[i].first) + " and " + outputs[j].first +
-                           " name the same file '" + a + "'"};
+        return std::string(outputs[i].first) + " and " + outputs[j].first +
+               " cannot both write standard output";
+      return std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file '" +
+             a + "'";
     }
   if (o.bench && !o.stepsGiven) o.steps = kDefaultBenchSteps;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<SimOptions, cli::UsageError, cli::Help> ParseSimOptions(
+    const std::vector<std::string>& args) {
+  SimOptions o;
+  const cli::Program program = SimCommandLine(o);
+  const auto parsed = cli::Parse(program, args);
+  if (const auto* e = std::get_if<cli::UsageError>(&parsed)) return *e;
+  if (std::holds_alternative<cli::Help>(parsed)) return cli::Help{};
+  const cli::Given& given = std::get<cli::Given>(parsed);
+  o.stepsGiven = given.has("--steps");
+  if (const auto error = o.report ? CheckReport(o, given) : CheckSceneRun(o, given))
+    return cli::UsageError{*error};
   return o;
+}
+
+std::string SimUsage() {
+  SimOptions defaults;
+  return cli::HelpText(SimCommandLine(defaults));
 }
 
 }  // namespace velk

@@ -23,10 +23,10 @@
 #include "evolve/batch.h"
 #include "evolve/problem.h"
 #include "evolve/trial.h"
+#include "evolve_app/search.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "form_fixture.h"
-#include "search.h"
 
 namespace velk::testing {
 namespace {

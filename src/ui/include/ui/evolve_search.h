@@ -13,7 +13,7 @@
 
 #include "evolve/genome.h"
 #include "evolve/problem.h"
-#include "search.h"
+#include "evolve_app/search.h"
 
 namespace velk {
 
