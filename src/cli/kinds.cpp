@@ -64,12 +64,18 @@ Arg WholeNumber(unsigned long long lo, unsigned long long hi,
   return a;
 }
 
-Arg Real(double& field, double lo, double hi) {
+Arg Real(double& field, double lo, double hi, std::optional<double> (*parse)(std::string_view)) {
   Arg a;
   a.takesValue = true;
   a.need = "a number from " + RealText(lo) + " to " + RealText(hi);
   a.range = RealText(lo) + ".." + RealText(hi);
-  a.store = [&field, lo, hi](std::string_view text) {
+  a.store = [&field, lo, hi, parse](std::string_view text) {
+    if (parse) {
+      const std::optional<double> v = parse(text);
+      if (!v || !(*v >= lo && *v <= hi)) return false;
+      field = *v;
+      return true;
+    }
     double v = 0;
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, v, std::chars_format::fixed);

@@ -37,7 +37,7 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
       .options = {
           // flag, its value, what follows it and the field it sets, help
           {"--goal", "G",
-           cli::Choice(o.trial.goal, {Goal::Walk, Goal::WalkLeft, Goal::Jump}, GoalName),
+           cli::Choice(o.trial.goal, {Goal::Walk, Goal::WalkLeft, Goal::Jump}, GoalName, ParseGoal),
            "no default: walk (mean X of the vertices moved right, pixels),\n"
            "walk-left (moved left), jump (highest height of the lowest vertex)"},
           {"--steps", "N", cli::Whole(o.trial.steps, 1, kMaxTrialSteps),
@@ -54,15 +54,16 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
                  "cores of its host shared by the processes on it)"
                : "threads that run trials, {range} (default: every core)"},
           {"--links", "L",
-           cli::Choice(o.links, {LinkChoice::Muscles, LinkChoice::All}, LinkChoiceName),
+           cli::Choice(o.links, {LinkChoice::Muscles, LinkChoice::All}, LinkChoiceName,
+                       ParseLinkChoice),
            "which links change (default muscles: every link whose strength\n"
            "is not 0; all: every link)"},
-          {"--keep-height", "F", cli::Real(o.trial.keepHeight, 0, 1),
+          {"--keep-height", "F", cli::Real(o.trial.keepHeight, 0, 1, ParseKeepHeight),
            "default {default} (never): score 0 for a trial in which the mean vertex\n"
            "height ever falls below F times its start, F from 0 to 1"},
           {"--algorithm", "A",
            cli::Choice(o.search.algorithm, {Algorithm::Gaco, Algorithm::PsoGen, Algorithm::Random},
-                       AlgorithmName),
+                       AlgorithmName, ParseAlgorithm),
            "default pso_gen: pagmo2's particle swarm (each variable rounded\n"
            "to a whole number); gaco: pagmo2's extended ant colony (whole\n"
            "numbers natively); random: uniform random search"},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ Arg Whole(Int& field, unsigned long long lo, unsigned long long hi) {
       [&field] { return std::to_string(field); });
 }
 
-// A decimal number without exponent ("0.3", "1", ".5"), lo..hi.
-Arg Real(double& field, double lo, double hi);
+// A decimal number without exponent ("0.3", "1", ".5"), lo..hi; or, with `parse`, read by
+// the grammar of the module that owns the value (within lo..hi).
+Arg Real(double& field, double lo, double hi,
+         std::optional<double> (*parse)(std::string_view) = nullptr);
 
 // A file name, never empty; with Output also "-", standard output.
 enum class FileKind { Output, NotStandardOutput };
@@ -64,6 +67,19 @@ Arg Choice(T& field, std::initializer_list<T> values, const char* (*name)(T)) {
   return NamedChoice(
       std::move(names), [&field, all = std::vector<T>(values)](std::size_t k) { field = all[k]; },
       [&field, name] { return std::string(name(field)); });
+}
+// The same, read by the parser of the module that owns the values, so that a program and
+// the module accept the same names; messages and help list the names of the values.
+template <class T>
+Arg Choice(T& field, std::initializer_list<T> values, const char* (*name)(T),
+           std::optional<T> (*parse)(std::string_view)) {
+  Arg a = Choice(field, values, name);
+  a.store = [&field, parse](std::string_view text) {
+    const std::optional<T> v = parse(text);
+    if (v) field = *v;
+    return v.has_value();
+  };
+  return a;
 }
 
 // One row of the table.
