@@ -52,20 +52,20 @@ bool operator==(const Document& a, const Document& b) {
   return true;
 }
 
-void SetViewGeometry(Interaction& s, double width, double height) {
+void SetViewGeometry(View& view, double width, double height) {
   // Sizes are rounded to whole pixels, halves to even.
-  s.ViewWidth = static_cast<std::int16_t>(std::nearbyint(width));
-  s.ViewHeight = static_cast<std::int16_t>(std::nearbyint(height));
-  s.RightWall = static_cast<float>(s.ViewWidth - 3);
-  s.Ceiling = static_cast<float>(s.ViewHeight - 6);
+  view.ViewWidth = static_cast<std::int16_t>(std::nearbyint(width));
+  view.ViewHeight = static_cast<std::int16_t>(std::nearbyint(height));
+  view.RightWall = static_cast<float>(view.ViewWidth - 3);
+  view.Ceiling = static_cast<float>(view.ViewHeight - 6);
 }
 
-void UpdateLinkHandles(Document& d) {
-  auto end = [&d](int id) -> const Vertex& {
-    return d.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
+void UpdateLinkHandles(Document& doc) {
+  auto end = [&doc](int id) -> const Vertex& {
+    return doc.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
   };
   for (int i = 1; i <= MaxLinks; ++i) {
-    Link& l = d.Links[i];
+    Link& l = doc.Links[i];
     const Vertex& a = end(l.id1);
     const Vertex& b = end(l.id2);
     // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.

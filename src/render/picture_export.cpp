@@ -96,10 +96,10 @@ bool Deflated(const QImage& image, bool rgb, std::vector<QRgb>& palette,
 
 }  // namespace
 
-const QImage& DrawExportFrame(Renderer& r, Scene& s, const ViewOptions& view) {
-  UpdateLinkHandles(s);
-  r.drawScene(s, view, [] {});
-  return r.Buffer;
+const QImage& DrawExportFrame(Renderer& renderer, Scene& scene, const ViewOptions& options) {
+  UpdateLinkHandles(scene.doc);
+  renderer.drawScene(scene, options, [] {});
+  return renderer.Buffer;
 }
 
 QByteArray PngBytes(const QImage& picture) {

@@ -56,8 +56,8 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   // The window's scene right after start-up with this document: nothing hovered, picked
   // or selected, the start-up colours, the view of the given size.
   Scene scene;
-  scene.doc() = d;
-  SetViewGeometry(scene, o.width, o.height);
+  scene.doc = d;
+  SetViewGeometry(scene.view, o.width, o.height);
 
   // Every output is prepared before the first step, so that one that cannot be written
   // fails at once.
@@ -79,7 +79,7 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
 
   std::unique_ptr<GifEncoder> encoder;
   if (!o.gif.empty()) {
-    const Rgb g = scene.GroundColour, rim = scene.RimColour;
+    const Rgb g = scene.view.GroundColour, rim = scene.view.RimColour;
     encoder = std::make_unique<GifEncoder>(
         [&gif](const unsigned char* data, std::size_t size) { return gif.write(data, size); },
         o.width, o.height, o.fps,
@@ -97,7 +97,7 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
         !encoder->addFrame(DrawExportFrame(renderer, scene, view)))
       break;
     if (!o.trace.empty() && step % traceEvery == 0) {
-      appendTraceRows(rows, step, scene);
+      appendTraceRows(rows, step, scene.doc);
       if (rows.size() >= (1u << 16)) {
         trace.write(rows);
         rows.clear();
@@ -107,7 +107,7 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
     unsigned long long next = o.steps;
     if (encoder) next = std::min(next, nextMultiple(step, gifEvery));
     if (!o.trace.empty()) next = std::min(next, nextMultiple(step, traceEvery));
-    RunSteps(scene, next - step, inputs);
+    RunSteps(scene.doc, next - step, inputs);
     step = next;
   }
   if (encoder && !encoder->finish()) {
@@ -124,8 +124,8 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   }
 
   // The scene itself, when asked for.
-  UpdateLinkHandles(scene);
-  d = scene.doc();
+  UpdateLinkHandles(scene.doc);
+  d = scene.doc;
   std::optional<OutputFile> sceneOut;
   if (o.out == "-") {
     sceneOut.emplace();

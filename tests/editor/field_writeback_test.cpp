@@ -12,7 +12,7 @@ namespace {
 class WritebackTest : public EditorTest {
  protected:
   void frame() { Cycle_Misc(s, c); }
-  Vertex& current() { return s.Vertices[s.CurrentVertex]; }
+  Vertex& current() { return s.doc.Vertices[s.interaction.CurrentVertex]; }
 };
 
 struct MoveStep {
@@ -80,7 +80,7 @@ TEST_F(WritebackTest, RadiusTypedOnAVertexWithoutAWheelIsKept) {
   EXPECT_EQ(current().Radius, 30);
   EXPECT_EQ(current().HasWheel, kFalse);
   EXPECT_EQ(c.fieldText(Field::Radius), "30");
-  AddWheelCommand(s);
+  AddWheelCommand(s.doc, s.interaction);
   frame();
   EXPECT_EQ(current().Radius, DefaultWheelRadius);
   EXPECT_EQ(c.fieldText(Field::Radius), "25");
@@ -91,9 +91,9 @@ TEST_F(WritebackTest, ADifferentCurrentVertexIsCutWhenItBecomesCurrent) {
   frame();
   AddVertex(s, 20.5f, 20.5f, 0, 0, 0, 0);
   frame();
-  EXPECT_EQ(s.Vertices[2].X, 20.0f);
-  EXPECT_EQ(s.Vertices[2].Y, 20.0f);
-  EXPECT_EQ(s.Vertices[1].X, 10.0f);  // cut while it was current
+  EXPECT_EQ(s.doc.Vertices[2].X, 20.0f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 20.0f);
+  EXPECT_EQ(s.doc.Vertices[1].X, 10.0f);  // cut while it was current
 }
 
 }  // namespace

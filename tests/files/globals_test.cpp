@@ -69,8 +69,8 @@ TEST(GlobalsApply, SettingsPassThroughTheSliders) {
     RecordingControls c;
     GlobalTexts texts = GlobalsFill(Declares{});
     texts[static_cast<int>(t.field)] = t.typed;
-    GlobalsApply(s, c, texts);
-    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    GlobalsApply(s.doc, c, texts);
+    EXPECT_EQ(s.doc.settings.*t.setting, t.expected);
     EXPECT_EQ(c.sliderValue(t.slider), t.sliderValue);
     EXPECT_EQ(c.slider(t.slider).label, t.caption);
   }
@@ -81,11 +81,11 @@ TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
   RecordingControls c;
   // Grav, Atmos, Wind, Tens, Fric, Bounce.
   const GlobalTexts texts = {"-", "0.01", "0", "-3.25", "12abc", ""};
-  GlobalsApply(s, c, texts);
-  EXPECT_EQ(s.settings.DefaultTension, -3.25f);
-  EXPECT_EQ(s.settings.WallFriction, 0.7f);
-  EXPECT_EQ(s.settings.WallBounce, 0.4f);
-  EXPECT_EQ(s.settings.Gravity, 0.4f);
+  GlobalsApply(s.doc, c, texts);
+  EXPECT_EQ(s.doc.settings.DefaultTension, -3.25f);
+  EXPECT_EQ(s.doc.settings.WallFriction, 0.7f);
+  EXPECT_EQ(s.doc.settings.WallBounce, 0.4f);
+  EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
   EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
 }
 
@@ -113,8 +113,8 @@ TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
     Scene s;
     RecordingControls c;
     c.setSliderValue(t.slider, t.value);
-    SliderHandler(t.slider, s, c);
-    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    SliderHandler(t.slider, s.doc, c);
+    EXPECT_EQ(s.doc.settings.*t.setting, t.expected);
     EXPECT_EQ(c.slider(t.slider).tip, t.tip);
     EXPECT_EQ(c.slider(t.slider).label, t.caption);
   }
@@ -123,13 +123,13 @@ TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
 TEST(Sliders, SettingsBeyondTheSliderRangeEndAtItsEnds) {
   Scene s;
   RecordingControls c;
-  s.settings.Wind = 55;
-  s.settings.Gravity = -3;
-  s.settings.Atmosphere = 1e30f;
-  SetSlidersFromSettings(s, c);
-  EXPECT_EQ(s.settings.Wind, 20.0f);
-  EXPECT_EQ(s.settings.Gravity, -1.0f);
-  EXPECT_EQ(s.settings.Atmosphere, 1.0f);
+  s.doc.settings.Wind = 55;
+  s.doc.settings.Gravity = -3;
+  s.doc.settings.Atmosphere = 1e30f;
+  SetSlidersFromSettings(s.doc, c);
+  EXPECT_EQ(s.doc.settings.Wind, 20.0f);
+  EXPECT_EQ(s.doc.settings.Gravity, -1.0f);
+  EXPECT_EQ(s.doc.settings.Atmosphere, 1.0f);
 }
 
 }  // namespace

@@ -35,27 +35,28 @@ TEST_F(FrameCopyTest, TheViewEqualsTheBufferAfterEveryFrame) {
     const int a = AddVertex(s, 40.0f + 45 * i, 60.0f + 9 * i, 0.5 * i, 0, i % 3 ? 0 : 14, 3, 1);
     if (i > 0) AddLink(s, a, a - 1);
   }
-  s.Links[2].stren = 20;
+  s.doc.Links[2].stren = 20;
   const struct {
     const char* what;
     void (*change)(Scene&);
   } steps[] = {
       {"nothing", [](Scene&) {}},
-      {"a far vertex", [](Scene& s) { s.Vertices[3].X = 630, s.Vertices[3].Y = 330; }},
-      {"back again", [](Scene& s) { s.Vertices[3].X = 10, s.Vertices[3].Y = 5; }},
-      {"a vertex freed", [](Scene& s) { DeleteVertex(s, 5); }},
-      {"hover and selection", [](Scene& s) { s.HoverVertex = 2, s.Selected[7] = kTrue; }},
+      {"a far vertex", [](Scene& s) { s.doc.Vertices[3].X = 630, s.doc.Vertices[3].Y = 330; }},
+      {"back again", [](Scene& s) { s.doc.Vertices[3].X = 10, s.doc.Vertices[3].Y = 5; }},
+      {"a vertex freed", [](Scene& s) { DeleteVertex(s.doc, 5); }},
+      {"hover and selection",
+       [](Scene& s) { s.interaction.HoverVertex = 2, s.interaction.Selected[7] = kTrue; }},
       {"another ground",
        [](Scene& s) {
-         s.GroundColour = Rgb{230, 240, 250};
+         s.view.GroundColour = Rgb{230, 240, 250};
        }},
       {"the ground back",
        [](Scene& s) {
-         s.GroundColour = Rgb{255, 255, 255};
+         s.view.GroundColour = Rgb{255, 255, 255};
        }},
       {"everything freed",
        [](Scene& s) {
-         for (int i = 1; i <= MaxVertices; ++i) DeleteVertex(s, i);
+         for (int i = 1; i <= MaxVertices; ++i) DeleteVertex(s.doc, i);
        }},
   };
   for (const auto& step : steps) {

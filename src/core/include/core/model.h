@@ -1,7 +1,8 @@
 // The scene model: vertex and link records, their fixed tables and the seven shared
-// physical settings, split into the document (what a file holds, plus what the physics
-// carries from step to step) and the interaction state of the window (selection, hover,
-// drag, mouse, view). A Scene is the pair, owned by the main window.
+// physical settings, and the three parts of a scene: the document (what a file holds,
+// plus what the physics carries from step to step), the interaction state of the window
+// (selection, hover, drag, mouse) and the view (size, walls, colours, frame tick). A
+// Scene holds the three, owned by the main window.
 #pragma once
 
 #include <array>
@@ -108,7 +109,8 @@ struct Document {
   friend bool operator==(const Document& a, const Document& b);
 };
 
-// The window's state around the document: never saved, never a history step.
+// The window's state around the document that the editor's gestures read and write:
+// never saved, never a history step.
 struct Interaction {
   std::array<Flag, MaxVertices + 1> Selected{};  // members of the multi-selection, by slot
   Flag Paused = 0;                               // muscle cycle frozen
@@ -121,43 +123,47 @@ struct Interaction {
   std::int16_t HoverLink = 0;
   float MouseX = 0;  // last mouse position over the view, rows downward
   float MouseY = 0;
+  std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
+};
+
+// The view the scene is shown in: its size, the walls and ceiling the physics reads from
+// it, its colours and the tick of the frame being drawn.
+struct View {
   std::int16_t ViewWidth = 0;  // size of the view in pixels
   std::int16_t ViewHeight = 0;
   float RightWall = 0;  // ViewWidth - 3
   float Ceiling = 0;    // ViewHeight - 6
   Rgb RimColour{0, 0, 0};
   Rgb GroundColour{255, 255, 255};
-  std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
-  std::uint32_t LastTick = 0;     // millisecond tick at which the current frame began
+  std::uint32_t LastTick = 0;  // millisecond tick at which the current frame began
 };
 
-// The one scene of the window: its document and its interaction state. Routines that
-// need only one of the two take that part; a Scene binds to either.
-struct Scene : Document, Interaction {
-  Document& doc() { return *this; }
-  const Document& doc() const { return *this; }
-  Interaction& ui() { return *this; }
-  const Interaction& ui() const { return *this; }
+// The one scene of the window: its document, the interaction state around it and the
+// view. Routines that need only one part take that part.
+struct Scene {
+  Document doc;
+  Interaction interaction;
+  View view;
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.
-void SetViewGeometry(Interaction& s, double width, double height);
+void SetViewGeometry(View& view, double width, double height);
 
 // Places every link slot's handle (live or free) at the midpoint of its two ends,
 // (end1 - end2) / 2 + end2 in 32-bit floats; an end outside 0..200 reads slot 0. The
 // window runs it before each frame is drawn, so the picture, the mouse and every
 // headless program see the same handles.
-void UpdateLinkHandles(Document& d);
+void UpdateLinkHandles(Document& doc);
 
 // True when the index names a usable table slot.
 inline constexpr bool validIndex(int i) { return i >= 1 && i <= TableSize; }
 
 // True when the index names a live vertex or link of the document.
-inline bool liveVertex(const Document& d, int i) {
-  return validIndex(i) && d.Vertices[i].InUse == kTrue;
+inline bool liveVertex(const Document& doc, int vertex) {
+  return validIndex(vertex) && doc.Vertices[vertex].InUse == kTrue;
 }
-inline bool liveLink(const Document& d, int k) {
-  return validIndex(k) && d.Links[k].InUse == kTrue;
+inline bool liveLink(const Document& doc, int link) {
+  return validIndex(link) && doc.Links[link].InUse == kTrue;
 }
 
 }  // namespace velk

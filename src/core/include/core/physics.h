@@ -21,9 +21,10 @@ struct PhysicsInputs {
   float Ceiling = 335;          // height of the ceiling (view height - 6)
 };
 
-// The inputs of the window's next step: the pause, the vertex held while Dragging, and
-// the walls of the view.
-PhysicsInputs WindowInputs(const Interaction& ui, bool ceiling, bool autoReverse);
+// The inputs of the window's next step: the pause and the vertex held while Dragging
+// from the interaction state, and the walls of the view.
+PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, bool ceiling,
+                           bool autoReverse);
 // The walls of a view of width x height pixels, as SetViewGeometry places them.
 void SetInputsView(PhysicsInputs& in, double width, double height);
 

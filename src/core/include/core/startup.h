@@ -32,6 +32,6 @@ struct StartupHost {
 // Steps 1 to 11 in order: status line, presets, colours, default settings, view
 // geometry, back buffer, show and yield, Construct mode, background, resume file,
 // sliders. The frame loop follows.
-void RunStartup(Scene& s, Controls& c, StartupHost& host);
+void RunStartup(Scene& scene, Controls& c, StartupHost& host);
 
 }  // namespace velk

@@ -18,13 +18,13 @@ inline constexpr float PickRadius = 6.0f;
 
 // x, y: event position over Main, rows downward; mainHeight: the height of Main in pixels,
 // read at each event (the model Y is mainHeight - y - 3).
-void Main_MouseMove(Scene& s, int button, int shift, float x, float y, float mainHeight);
+void Main_MouseMove(Scene& scene, int button, int shift, float x, float y, float mainHeight);
 // Uses HoverVertex and HoverLink as the last mouse move left them. Returns true when the
 // press asked for a new vertex and all 200 slots are live (nothing was made).
-bool Main_MouseDown(Scene& s, Controls& c, int button, int shift, float x, float y,
+bool Main_MouseDown(Scene& scene, Controls& c, int button, int shift, float x, float y,
                     float mainHeight);
-void Main_MouseUp(Scene& s, int button, int shift, float x, float y);
+void Main_MouseUp(Scene& scene, int button, int shift, float x, float y);
 // Key code 46 (Delete) runs the Delete command; every other key is ignored.
-void Main_KeyDown(Scene& s, Controls& c, int keyCode, int shift);
+void Main_KeyDown(Scene& scene, Controls& c, int keyCode, int shift);
 
 }  // namespace velk

@@ -136,8 +136,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
-  History history_{scene_, [this] { documentReplaced(); }};
-  Gestures gestures_{scene_, history_};
+  History history_{scene_.doc, [this] { documentReplaced(); }};
+  Gestures gestures_{scene_.doc, history_};
   bool mouseGesture_ = false;  // a press on the scene view opened a gesture
   bool stripGesture_ = false;  // a press on the strip opened one
   SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers
