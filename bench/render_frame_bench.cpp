@@ -25,7 +25,7 @@ void BM_RenderFrame(benchmark::State& state) {
     r.clearStrip();
     // Marker row 17 - stren rounded to nearest (the strengths here are whole numbers).
     r.stampStripMarker(picked.timing, static_cast<int>(std::nearbyint(17.0f - picked.stren)));
-    velk::UpdateLinkHandles(s.doc);
+    velk::UpdateLinkHandles(s.doc, s.handles);
     r.drawScene(s, view, [] {});
     r.finishStrip(s.doc);
     benchmark::DoNotOptimize(r.Buffer.constBits());

@@ -84,9 +84,10 @@ VELK_FUZZ_CHECK Live checkTables(const Document& s) {
     require(l.id1 >= 1 && l.id1 <= n.vertices && l.id2 >= 1 && l.id2 <= n.vertices,
             "link end not a live vertex", i);
     require(l.id1 != l.id2, "link to itself", i);
+    const LinkHandle h = HandleOf(s, l);
     require(std::isfinite(l.Leng) && std::isfinite(l.Tens) && std::isfinite(l.pushr) &&
-                std::isfinite(l.stren) && std::isfinite(l.lastlen) && std::isfinite(l.HandleX) &&
-                std::isfinite(l.HandleY),
+                std::isfinite(l.stren) && std::isfinite(l.lastlen) && std::isfinite(h.X) &&
+                std::isfinite(h.Y),
             "non-finite link value", i);
   }
   return n;

@@ -17,14 +17,6 @@ int lowestFreeLink(const Document& doc) {
   return 0;
 }
 
-// Handle at the midpoint: end2 + (end1 - end2) / 2, in 32-bit floats.
-void placeHandle(const Document& doc, Link& l) {
-  const Vertex& a = doc.Vertices[l.id1];
-  const Vertex& b = doc.Vertices[l.id2];
-  l.HandleX = b.X + (a.X - b.X) / 2.0f;
-  l.HandleY = b.Y + (a.Y - b.Y) / 2.0f;
-}
-
 }  // namespace
 
 float PresentLength(const Document& doc, int id1, int id2) {
@@ -83,7 +75,7 @@ bool AddLink(Scene& scene, int id1, int id2) {
   l.id2 = static_cast<std::int16_t>(id2);
   l.Leng = PresentLength(scene.doc, id1, id2);
   l.InUse = kTrue;
-  placeHandle(scene.doc, l);
+  scene.handles[k] = HandleOf(scene.doc, l);
   l.stren = 0;
   l.Tens = scene.doc.settings.DefaultTension;
   l.timing = 180;
@@ -92,27 +84,27 @@ bool AddLink(Scene& scene, int id1, int id2) {
   return true;
 }
 
-bool AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
-              float pushr, float stren, float lastlen, std::int16_t timing, std::uint8_t phase) {
-  if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return false;
+std::int16_t AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
+                      float pushr, float stren, float lastlen, std::int16_t timing,
+                      std::uint8_t phase) {
+  if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return 0;
   // A link to a free slot would join nothing real: refuse it rather than break the tables.
-  if (doc.Vertices[id1].InUse != kTrue || doc.Vertices[id2].InUse != kTrue) return false;
+  if (doc.Vertices[id1].InUse != kTrue || doc.Vertices[id2].InUse != kTrue) return 0;
   const int k = lowestFreeLink(doc);
-  if (k == 0) return false;
+  if (k == 0) return 0;
   Link& l = doc.Links[k];
   l.id1 = static_cast<std::int16_t>(id1);
   l.id2 = static_cast<std::int16_t>(id2);
   l.Leng = Leng;
   l.InUse = kTrue;
   l.Tens = Tens;
-  placeHandle(doc, l);
   l.pspan = pspan;
   l.pushr = pushr;
   l.stren = stren;
   l.timing = timing;
   l.lastlen = lastlen;
   l.phase = phase;
-  return true;
+  return static_cast<std::int16_t>(k);
 }
 
 void AddWheel(Document& doc, int vertx, std::int16_t Radius) {

@@ -134,7 +134,6 @@ Document CopySelection(const Scene& scene) {
     c.id2 = slotOf[l.id2];
   }
   part.VertexCount = n;
-  UpdateLinkHandles(part);
   return part;
 }
 
@@ -162,8 +161,9 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
   for (int k = 1; k <= MaxLinks; ++k) {
     const Link& l = part.Links[k];
     if (!pastedLink(part, l)) continue;
-    AddLink2(scene.doc, slotOf[l.id1], slotOf[l.id2], l.Leng, l.Tens, l.pspan, l.pushr, l.stren,
-             l.lastlen, l.timing, l.phase);
+    const int made = AddLink2(scene.doc, slotOf[l.id1], slotOf[l.id2], l.Leng, l.Tens, l.pspan,
+                              l.pushr, l.stren, l.lastlen, l.timing, l.phase);
+    if (made != 0) scene.handles[made] = HandleOf(scene.doc, scene.doc.Links[made]);
   }
   makeCurrent(scene.interaction, last);
   out.pasted = true;

@@ -73,9 +73,10 @@ void Main_MouseMove(Scene& scene, int /*button*/, int /*shift*/, float x, float 
       return;
     }
   }
+  // The handles where the last frame showed them, not where the ends are now.
   for (int k = 1; k <= MaxLinks; ++k) {
-    const Link& l = doc.Links[k];
-    if (l.InUse == kTrue && hits(l.HandleX, l.HandleY, mx, my)) {
+    const LinkHandle& h = scene.handles[k];
+    if (doc.Links[k].InUse == kTrue && hits(h.X, h.Y, mx, my)) {
       interaction.HoverLink = static_cast<std::int16_t>(k);
       interaction.HoverVertex = 0;
       return;

@@ -247,13 +247,16 @@ void SceneReader::parseLink(std::string_view fields) {
   const int id2 = slotOf(b);
   // A link without a phase gets phase 1, the phase of every new object.
   ++counts_.linkRecords;
-  if (AddLink2(doc_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
-               whole16(span, 0), readSingle(firstP).value_or(0.0f),
-               readSingle(stren).value_or(0.0f), readSingle(last).value_or(0.0f),
-               whole16(timing, 0), wholeByte(lastP, 1)))
+  const std::int16_t made = AddLink2(
+      doc_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
+      whole16(span, 0), readSingle(firstP).value_or(0.0f), readSingle(stren).value_or(0.0f),
+      readSingle(last).value_or(0.0f), whole16(timing, 0), wholeByte(lastP, 1));
+  if (made != 0) {
     ++counts_.linksKept;
-  else if (!hasFreeLinkSlot(doc_))
+    if (handles_) (*handles_)[made] = HandleOf(doc_, doc_.Links[made]);
+  } else if (!hasFreeLinkSlot(doc_)) {
     ++counts_.linksDroppedFull;
+  }
 }
 
 void SceneReader::Feed(std::string_view bytes) {
@@ -280,8 +283,8 @@ void SceneReader::Feed(std::string_view bytes) {
   }
 }
 
-LoadResult LoadDocument(Document& doc, std::string_view bytes) {
-  SceneReader reader(doc);  // a fresh, empty SavedIndexMap
+LoadResult LoadDocument(Document& doc, std::string_view bytes, LinkHandles* handles) {
+  SceneReader reader(doc, handles);  // a fresh, empty SavedIndexMap
   reader.Feed(bytes);
   reader.Finish();
   RoundSettingsToSliders(doc.settings);
@@ -289,8 +292,8 @@ LoadResult LoadDocument(Document& doc, std::string_view bytes) {
 }
 
 ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* error,
-                        LoadResult* result) {
-  SceneReader reader(doc);  // a fresh, empty SavedIndexMap
+                        LoadResult* result, LinkHandles* handles) {
+  SceneReader reader(doc, handles);  // a fresh, empty SavedIndexMap
   ReadStatus status = ReadStatus::Loaded;
   int err = 0;
   const int fd = openForReading(infile, err);
@@ -320,13 +323,13 @@ ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* e
 }
 
 void LoadSceneText(Scene& scene, Controls& c, std::string_view bytes) {
-  finishLoad(scene, c, LoadDocument(scene.doc, bytes));
+  finishLoad(scene, c, LoadDocument(scene.doc, bytes, &scene.handles));
 }
 
 ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile, std::string* error,
                      std::string* report) {
   LoadResult r;
-  const ReadStatus status = ReadDocument(scene.doc, infile, error, &r);
+  const ReadStatus status = ReadDocument(scene.doc, infile, error, &r, &scene.handles);
   finishLoad(scene, c, r);
   if (report) *report = LoadReport(r.counts);
   return status;

@@ -96,8 +96,7 @@ bool Deflated(const QImage& image, bool rgb, std::vector<QRgb>& palette,
 
 }  // namespace
 
-const QImage& DrawExportFrame(Renderer& renderer, Scene& scene, const ViewOptions& options) {
-  UpdateLinkHandles(scene.doc);
+const QImage& DrawExportFrame(Renderer& renderer, const Scene& scene, const ViewOptions& options) {
   renderer.drawScene(scene, options, [] {});
   return renderer.Buffer;
 }

@@ -107,7 +107,7 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   drawn_.clear();
   const int floorRow = Buffer.height() - 3;
 
-  // 3. Link pass, at the handles of the last UpdateLinkHandles.
+  // 3. Link pass; each handle at the midpoint of its link's ends as they are now.
   {
     const bool showLinks = options.links;
     const bool showHandles = options.handles;
@@ -131,9 +131,10 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
           sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
         }
         // The cross is centred on the handle point rounded to the nearest pixel.
-        const double hv = ViewRow(floorRow, l.HandleY);
+        const LinkHandle handle = HandleOf(doc, l);
+        const double hv = ViewRow(floorRow, handle.Y);
         if (showHandles && i != interaction.HoverLink) {
-          const int h = toPixel(l.HandleX), v = toPixel(hv);
+          const int h = toPixel(handle.X), v = toPixel(hv);
           const QRgb colour = i == interaction.CurrentLink ? kCurrentCross : kOtherCross;
           sceneLine(colour, h, v - 5, h, v + 5);
           sceneLine(colour, h + 5, v, h - 5, v);
@@ -141,7 +142,7 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
         if (i == interaction.HoverLink) {
           // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
           // whole pixel, halves to even.
-          const int left = toPixel(l.HandleX - 4.5), top = toPixel(hv - 4.5);
+          const int left = toPixel(handle.X - 4.5), top = toPixel(hv - 4.5);
           CopyBlock(pixels, VHoverVertex, left, top);
           drawn_.add(left + 4, top + 4, 4);
         }

@@ -124,7 +124,6 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   }
 
   // The scene itself, when asked for.
-  UpdateLinkHandles(scene.doc);
   d = scene.doc;
   std::optional<OutputFile> sceneOut;
   if (o.out == "-") {

@@ -508,7 +508,7 @@ void Form1::documentReplaced() {
   const Declares settings = scene_.doc.settings;
   SetSlidersFromSettings(scene_.doc, *controls_);
   scene_.doc.settings = settings;
-  UpdateLinkHandles(scene_.doc);
+  UpdateLinkHandles(scene_.doc, scene_.handles);
   refreshHistoryActions();
 }
 
@@ -719,7 +719,7 @@ void Form1::physicsStep() {
 
 void Form1::cycleDisplay() {
   fullScreen_->check();
-  UpdateLinkHandles(scene_.doc);
+  UpdateLinkHandles(scene_.doc, scene_.handles);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
   // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
   // of a box selection being dragged.

@@ -592,8 +592,8 @@ std::uint64_t HashScene(const Scene& s) {
     if (l.InUse != kTrue) continue;
     f.add(k);
     f.add(l.InUse), f.add(l.id1), f.add(l.id2), f.add(l.Leng), f.add(l.Tens), f.add(l.timing);
-    f.add(l.pspan), f.add(l.stren), f.add(l.pushr), f.add(l.lastlen), f.add(l.HandleX);
-    f.add(l.HandleY), f.add(l.phase);
+    f.add(l.pspan), f.add(l.stren), f.add(l.pushr), f.add(l.lastlen), f.add(s.handles[k].X);
+    f.add(s.handles[k].Y), f.add(l.phase);
   }
   f.add(s.doc.CyclePos), f.add(s.doc.LastWallHit), f.add(s.doc.settings.MuscleSpeed);
   return f.h;

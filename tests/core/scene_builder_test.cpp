@@ -64,16 +64,9 @@ TEST(SceneBuilder, TheStoredRadiusDecidesTheWheel) {
   }
 }
 
-TEST(SceneBuilder, LinkAtReplacesTheWholeRecordAndPlacesNoHandle) {
+TEST(SceneBuilder, LinkAtReplacesTheWholeRecord) {
   Document d;
-  d.Links[3] = Link{.id1 = 8,
-                    .timing = 3,
-                    .pspan = 4,
-                    .pushr = 5,
-                    .lastlen = 6,
-                    .HandleX = 7,
-                    .HandleY = 8,
-                    .phase = 4};
+  d.Links[3] = Link{.id1 = 8, .timing = 3, .pspan = 4, .pushr = 5, .lastlen = 6, .phase = 4};
   Link& l = LinkAt(d, 3, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .stren = 30});
   EXPECT_EQ(&l, &d.Links[3]);
   EXPECT_EQ(l.InUse, kTrue);
@@ -86,8 +79,6 @@ TEST(SceneBuilder, LinkAtReplacesTheWholeRecordAndPlacesNoHandle) {
   EXPECT_EQ(l.stren, 30.0f);
   EXPECT_EQ(l.pushr, 0.0f);
   EXPECT_EQ(l.lastlen, 0.0f);
-  EXPECT_EQ(l.HandleX, 0.0f);
-  EXPECT_EQ(l.HandleY, 0.0f);
   EXPECT_EQ(l.phase, 0);
 }
 

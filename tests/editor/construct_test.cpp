@@ -91,8 +91,8 @@ TEST_F(ConstructTest, AddLinkMakesARelaxedSpringWithTheEditorDefaults) {
   EXPECT_EQ(l.pspan, 40);
   EXPECT_EQ(l.stren, 0.0f);
   EXPECT_EQ(l.phase, 3);
-  EXPECT_EQ(l.HandleX, 15.0f);
-  EXPECT_EQ(l.HandleY, 20.0f);
+  EXPECT_EQ(s.handles[1].X, 15.0f);
+  EXPECT_EQ(s.handles[1].Y, 20.0f);
 }
 
 TEST_F(ConstructTest, DeleteVertexFreesItsLinksAndKeepsItsSelection) {

@@ -72,7 +72,7 @@ class SceneToolsTest : public EditorTest {
       press();
       release();
     }
-    UpdateLinkHandles(s.doc);
+    UpdateLinkHandles(s.doc, s.handles);
   }
   std::set<int> selection() const {
     std::set<int> out;

@@ -47,7 +47,7 @@ TEST_F(ReaderTest, TheTwoVertexFileLoadsAsItWasWritten) {
   ASSERT_EQ(liveLinks(s), 1);
   EXPECT_EQ(s.doc.Vertices[2].X, 160);
   EXPECT_EQ(s.doc.Links[1].Leng, 60);
-  EXPECT_EQ(s.doc.Links[1].HandleX, 130);  // placed at the midpoint
+  EXPECT_EQ(s.handles[1].X, 130);  // placed at the midpoint
   EXPECT_EQ(SceneText(s.doc), text);
 }
 

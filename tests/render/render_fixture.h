@@ -43,7 +43,7 @@ inline bool BlockShows(const QImage& img, int x, int y, const QImage& sprite) {
 
 // Places the handles and draws the scene, with the controls' handlers in the two yields.
 inline void DrawLikeWindow(Renderer& r, Scene& s, const ViewOptions& view, Controls& c) {
-  UpdateLinkHandles(s.doc);
+  UpdateLinkHandles(s.doc, s.handles);
   r.drawScene(s, view, [&c] { c.yield(); });
 }
 

@@ -304,8 +304,8 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
       {7, false, b, a, 150, 100},
   };
   // Link records lie beside the vertex table: a read past its end would find these.
+  for (auto& h : s.handles) h.X = h.Y = std::numeric_limits<float>::quiet_NaN();
   for (auto& l : s.doc.Links) {
-    l.HandleX = l.HandleY = std::numeric_limits<float>::quiet_NaN();
     l.Leng = 777;
     l.Tens = 555;
   }
@@ -319,14 +319,14 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
   frame();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.slot);
-    EXPECT_EQ(s.doc.Links[k.slot].HandleX, k.hx);
-    EXPECT_EQ(s.doc.Links[k.slot].HandleY, k.hy);
+    EXPECT_EQ(s.handles[k.slot].X, k.hx);
+    EXPECT_EQ(s.handles[k.slot].Y, k.hy);
   }
   for (int i = 8; i <= MaxLinks; ++i) {  // ids 0 and 0: slot 0 at both ends
-    EXPECT_EQ(s.doc.Links[i].HandleX, 0) << i;
-    EXPECT_EQ(s.doc.Links[i].HandleY, 0) << i;
+    EXPECT_EQ(s.handles[i].X, 0) << i;
+    EXPECT_EQ(s.handles[i].Y, 0) << i;
   }
-  EXPECT_TRUE(std::isnan(s.doc.Links[0].HandleX));  // slot 0 is never touched
+  EXPECT_TRUE(std::isnan(s.handles[0].X));  // slot 0 is never touched
 }
 
 TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
@@ -384,11 +384,10 @@ TEST_F(RenderTest, NoBufferStillRecomputesHandlesAndStrip) {
   r.resizeBuffer(0, 0);
   const int a = NextVertex(s.doc, {.X = 100, .Y = 100}),
             b = NextVertex(s.doc, {.X = 200, .Y = 100});
-  const Link& l =
-      s.doc.Links[NextLink(s.doc, {.id1 = a, .id2 = b, .timing = 50, .stren = 10, .phase = 1})];
+  const int k = NextLink(s.doc, {.id1 = a, .id2 = b, .timing = 50, .stren = 10, .phase = 1});
   frame();
   EXPECT_TRUE(r.Buffer.isNull());
-  EXPECT_EQ(l.HandleX, 150);
+  EXPECT_EQ(s.handles[k].X, 150);
   EXPECT_EQ(stripAt(52, 9), Hex(kGrey));
   EXPECT_EQ(c.yields, 2);
 }

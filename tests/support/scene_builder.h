@@ -3,8 +3,7 @@
 //   LinkAt(s, 5, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .stren = 30});
 //   const int a = NextVertex(s, {.X = 100, .Y = 50});  // the lowest free slot
 // Each call replaces the whole record: the named fields, the defaults below for the others,
-// InUse set. Nothing else changes: no selection, no current object, no VertexCount, no
-// link handles (UpdateLinkHandles places those).
+// InUse set. Nothing else changes: no selection, no current object, no VertexCount.
 #pragma once
 
 #include <cstdint>

@@ -163,8 +163,6 @@ TEST_F(EditingTest, CopyThenPasteAddsTheTriangleTwentyRightAndTwentyUp) {
   LoadDocument(copied, QGuiApplication::clipboard()->text().toStdString());
   Document expectedCopy = start.doc;
   expectedCopy.VertexCount = copied.VertexCount;
-  UpdateLinkHandles(copied);
-  UpdateLinkHandles(expectedCopy);
   EXPECT_TRUE(copied == expectedCopy) << QGuiApplication::clipboard()->text().toStdString();
 
   key(Qt::Key_V, Qt::ControlModifier);

@@ -18,14 +18,16 @@ std::int16_t PlaceVertex(Document& doc, float X, float Y, double MomentX, double
 std::int16_t AddVertex(Scene& scene, float X, float Y, double MomentX, double MomentY,
                        std::int16_t Radius, double MomentC, std::uint8_t phase = 1);
 
-// Joins two vertices with a relaxed link carrying the editor's defaults. Refuses (returns
-// false) a self-link, a duplicate in either order, ends outside 1..200 and a full table.
+// Joins two vertices with a relaxed link carrying the editor's defaults and places its
+// handle. Refuses (returns false) a self-link, a duplicate in either order, ends outside
+// 1..200 and a full table.
 bool AddLink(Scene& scene, int id1, int id2);
 
-// Creates a link with exactly the given fields and its handle at the midpoint. Refuses a
-// self-link, ends outside 1..200, an end that is a free vertex slot, and a full table.
-bool AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
-              float pushr, float stren, float lastlen, std::int16_t timing, std::uint8_t phase);
+// Creates a link with exactly the given fields. Returns its slot, or 0 for a refusal: a
+// self-link, ends outside 1..200, an end that is a free vertex slot, or a full table.
+std::int16_t AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
+                      float pushr, float stren, float lastlen, std::int16_t timing,
+                      std::uint8_t phase);
 
 void AddWheel(Document& doc, int vertx, std::int16_t Radius);
 

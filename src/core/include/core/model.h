@@ -57,9 +57,7 @@ struct Link {
   float stren = 0;          // muscle strength; rest length grows by stren/30 of Leng at the peak
   float pushr = 0;          // current muscle extension, pixels
   float lastlen = 0;        // carried through scene files, otherwise unused
-  float HandleX = 0;        // midpoint of the two ends, derived: UpdateLinkHandles
-  float HandleY = 0;
-  std::uint8_t phase = 0;  // colour index 0..4
+  std::uint8_t phase = 0;   // colour index 0..4
 };
 
 // The shared physical settings, all 32-bit floats. The core limits none of them; the
@@ -94,8 +92,7 @@ enum EditModeValue : std::uint8_t { ConstructMode = 0, SimulateMode = 1 };
 // What a file holds (tables, settings, mode) and what the physics carries from step to
 // step that a file does not (CyclePos, each vertex's heading, LastWallHit), with
 // VertexCount, which decides whether Open asks. A plain value: copies are cheap and two
-// documents compare equal when every field has the same bits (the derived link handles
-// aside).
+// documents compare equal when every field has the same bits.
 struct Document {
   std::array<Vertex, MaxVertices + 1> Vertices{};  // slot 0 never live
   std::array<Link, MaxLinks + 1> Links{};          // slot 0 never live
@@ -138,22 +135,38 @@ struct View {
   std::uint32_t LastTick = 0;  // millisecond tick at which the current frame began
 };
 
+// Where the window draws a link's cross and the mouse picks the link: a point in model
+// coordinates, derived from the positions of the link's ends.
+struct LinkHandle {
+  float X = 0;
+  float Y = 0;
+};
+using LinkHandles = std::array<LinkHandle, MaxLinks + 1>;  // by link slot
+
 // The one scene of the window: its document, the interaction state around it and the
 // view. Routines that need only one part take that part.
 struct Scene {
   Document doc;
   Interaction interaction;
   View view;
+  // The handles as the mouse finds them: placed when a link is made and for every slot
+  // by UpdateLinkHandles before each frame is drawn, so that between two frames they
+  // stay where the last frame showed them, however the vertices move.
+  LinkHandles handles{};
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.
 void SetViewGeometry(View& view, double width, double height);
 
-// Places every link slot's handle (live or free) at the midpoint of its two ends,
+// The handle of a link at the present positions of its ends: their midpoint,
 // (end1 - end2) / 2 + end2 in 32-bit floats; an end outside 0..200 reads slot 0. The
-// window runs it before each frame is drawn, so the picture, the mouse and every
-// headless program see the same handles.
-void UpdateLinkHandles(Document& doc);
+// renderer draws each handle here; UpdateLinkHandles keeps them for the mouse.
+LinkHandle HandleOf(const Document& doc, const Link& link);
+
+// Places every link slot's handle (live or free, slot 0 aside) by HandleOf. The window
+// runs it before each frame is drawn, so that the mouse finds the handles the picture
+// shows.
+void UpdateLinkHandles(const Document& doc, LinkHandles& handles);
 
 // True when the index names a usable table slot.
 inline constexpr bool validIndex(int i) { return i >= 1 && i <= TableSize; }

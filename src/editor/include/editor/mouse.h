@@ -17,7 +17,8 @@ enum ShiftBits : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
 inline constexpr float PickRadius = 6.0f;
 
 // x, y: event position over Main, rows downward; mainHeight: the height of Main in pixels,
-// read at each event (the model Y is mainHeight - y - 3).
+// read at each event (the model Y is mainHeight - y - 3). Handles are hit where the
+// scene's handles hold them.
 void Main_MouseMove(Scene& scene, int button, int shift, float x, float y, float mainHeight);
 // Uses HoverVertex and HoverLink as the last mouse move left them. Returns true when the
 // press asked for a new vertex and all 200 slots are live (nothing was made).

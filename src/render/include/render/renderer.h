@@ -43,7 +43,7 @@ class Renderer {
   void stampStripMarker(int x, int y);
 
   // Frame steps 2 to 7: clear Buffer to GroundColour and compute FloorRow; the link pass
-  // (lines, crosses, hover ring, strip figures, at the handles UpdateLinkHandles placed);
+  // (lines, crosses, hover ring, strip figures, each handle where HandleOf places it);
   // yield(); the vertex pass; yield(); the rubber band. The handlers that run in the
   // yields may change the scene: each pass reads it afresh.
   void drawScene(const Scene& scene, const ViewOptions& options,
