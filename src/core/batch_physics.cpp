@@ -193,7 +193,7 @@ bool LoadBatch(PhysicsBatch& b, std::span<const Document* const> docs) {
     b.wholeSpeed[lane] = std::trunc(speed) == speed && std::fabs(speed) <= CycleLength;
     // The step's constants from the settings, each the value its expression gives in the
     // single step.
-    const Declares& set = d.settings;
+    const PhysicsSettings& set = d.settings;
     b.gravityStep[lane] = static_cast<double>(set.Gravity) * 1.5;
     b.windStep[lane] = static_cast<double>(set.Wind) / 10;
     b.airKeep[lane] = 1.0 - static_cast<double>(set.Atmosphere);

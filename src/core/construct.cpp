@@ -152,7 +152,7 @@ std::int16_t HowManySelected(const Scene& scene) {
   return n;
 }
 
-void ToggleSelction(Interaction& interaction, int applies) {
+void ToggleSelection(Interaction& interaction, int applies) {
   if (!validIndex(applies)) return;
   Flag& f = interaction.Selected[applies];
   f = static_cast<Flag>(~f);

@@ -31,7 +31,7 @@ bool sameLink(const Link& a, const Link& b) {
          same(a.lastlen, b.lastlen) && same(a.phase, b.phase);
 }
 
-bool sameSettings(const Declares& a, const Declares& b) {
+bool sameSettings(const PhysicsSettings& a, const PhysicsSettings& b) {
   return same(a.Gravity, b.Gravity) && same(a.Atmosphere, b.Atmosphere) &&
          same(a.WallBounce, b.WallBounce) && same(a.WallFriction, b.WallFriction) &&
          same(a.Wind, b.Wind) && same(a.DefaultTension, b.DefaultTension) &&

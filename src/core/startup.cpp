@@ -10,7 +10,8 @@ void RunStartup(Scene& scene, Controls& c, StartupHost& host) {
   scene.view.RimColour = {0, 0, 0};
   scene.view.GroundColour = {255, 255, 255};
   scene.interaction.CurrentPhase = 1;
-  scene.doc.settings = Declares{};  // Gravity 0.4, WallBounce 0.4, Atmosphere 0.01, Wind 0, ...
+  scene.doc.settings =
+      PhysicsSettings{};  // Gravity 0.4, WallBounce 0.4, Atmosphere 0.01, Wind 0, ...
   SetViewGeometry(scene.view, host.mainWidth(), host.mainHeight());
   host.sizeBuffer(scene.view.ViewWidth, scene.view.ViewHeight);
   host.showWindow();

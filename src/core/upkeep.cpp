@@ -76,13 +76,13 @@ void showCurrentVertex(const Scene& scene, Controls& c) {
 void Cycle_Misc(Scene& scene, Controls& c) {
   const Document& doc = scene.doc;
   Interaction& interaction = scene.interaction;
-  // 1. The strip's back buffer starts empty each frame; the renderer draws on it later.
+  // The strip's back buffer starts empty each frame; the renderer draws on it later.
   c.clearStrip();
-  // 2. Only a picked link stays current.
+  // Only a picked link stays current.
   if (interaction.DragState != LinkPicked) interaction.CurrentLink = 0;
-  // 3. A picked live link shows the link panel, a live current vertex the vertex panel.
-  // 4. Nothing live current (none, or freed by Delete, New or a load): both panels hide,
-  //    uncovering "No Selection".
+  // A picked live link shows the link panel, a live current vertex the vertex panel.
+  // Nothing live current (none, or freed by Delete, New or a load): both panels hide,
+  // uncovering "No Selection".
   const bool link = interaction.DragState == LinkPicked && liveLink(doc, interaction.CurrentLink);
   const bool vertex =
       interaction.DragState != LinkPicked && liveVertex(doc, interaction.CurrentVertex);
@@ -94,7 +94,7 @@ void Cycle_Misc(Scene& scene, Controls& c) {
     c.setVertexBoxVisible(false);
     c.setLinkBoxVisible(false);
   }
-  // 5. The object menus follow the live current objects in every case.
+  // The object menus follow the live current objects in every case.
   c.setMenuVisible(Menu::Link, liveLink(doc, interaction.CurrentLink));
   c.setMenuVisible(Menu::Vertex, liveVertex(doc, interaction.CurrentVertex));
 }

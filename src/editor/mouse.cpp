@@ -127,7 +127,7 @@ bool Main_MouseDown(Scene& scene, Controls& /*c*/, int button, int shift, float 
   // Construct mode. Shift alone flips the hovered vertex's selection and nothing else;
   // Ctrl, Alt and combinations count as no modifier.
   if (shift == ShiftBit) {
-    if (v > 0) ToggleSelction(interaction, v);
+    if (v > 0) ToggleSelection(interaction, v);
     return false;
   }
 

@@ -9,8 +9,8 @@ namespace {
 // As editor/mouse.cpp reads the model point of an event.
 float modelY(float y, float mainHeight) { return mainHeight - y - 3.0f; }
 
-bool snaps(const Document& doc, const SceneTools& t) {
-  return t.grid > 0 && doc.EditMode == ConstructMode;
+bool snaps(const Document& doc, const SceneTools& tools) {
+  return tools.grid > 0 && doc.EditMode == ConstructMode;
 }
 
 // What a press lands on, as Main_MouseDown sees it: the hover state of the last move,
@@ -23,55 +23,55 @@ bool onEmptySpace(const Scene& scene) {
 
 }  // namespace
 
-void SceneMouseMove(Scene& scene, SceneTools& t, int button, int shift, float x, float y,
+void SceneMouseMove(Scene& scene, SceneTools& tools, int button, int shift, float x, float y,
                     float mainHeight) {
   Main_MouseMove(scene, button, shift, x, y, mainHeight);
   const float mx = x, my = modelY(y, mainHeight);
-  if (t.box.active) {
-    t.box.x1 = mx;
-    t.box.y1 = my;
-    if (mx != t.box.x0 || my != t.box.y0) t.box.dragged = true;
+  if (tools.box.active) {
+    tools.box.x1 = mx;
+    tools.box.y1 = my;
+    if (mx != tools.box.x0 || my != tools.box.y0) tools.box.dragged = true;
   }
   // Main_MouseMove put the dragged vertex under the mouse; it goes on to the grid point.
   const Interaction& interaction = scene.interaction;
-  if (snaps(scene.doc, t) && interaction.DragState == Dragging &&
+  if (snaps(scene.doc, tools) && interaction.DragState == Dragging &&
       validIndex(interaction.DragVertex)) {
     Vertex& v = scene.doc.Vertices[interaction.DragVertex];
-    v.X = SnapToGrid(mx, t.grid);
-    v.Y = SnapToGrid(my, t.grid);
+    v.X = SnapToGrid(mx, tools.grid);
+    v.Y = SnapToGrid(my, tools.grid);
   }
 }
 
-bool SceneMouseDown(Scene& scene, Controls& c, SceneTools& t, int button, int shift, float x,
+bool SceneMouseDown(Scene& scene, Controls& c, SceneTools& tools, int button, int shift, float x,
                     float y, float mainHeight) {
-  t.box = {};  // any press ends a box still open (its release was lost)
+  tools.box = {};  // any press ends a box still open (its release was lost)
   if (button == LeftButton && shift == ShiftBit && scene.doc.EditMode == ConstructMode &&
       onEmptySpace(scene)) {
     // A Shift-click on empty space changes nothing; dragged, it draws a box.
     const float my = modelY(y, mainHeight);
-    t.box = {.active = true, .dragged = false, .x0 = x, .y0 = my, .x1 = x, .y1 = my};
+    tools.box = {.active = true, .dragged = false, .x0 = x, .y0 = my, .x1 = x, .y1 = my};
     return false;
   }
-  if (snaps(scene.doc, t)) {
+  if (snaps(scene.doc, tools)) {
     // Only a new vertex uses the press position: it goes to the nearest grid point. The
     // event row of that point gives it back exactly (whole numbers in 32 bits).
-    x = SnapToGrid(x, t.grid);
-    y = mainHeight - SnapToGrid(modelY(y, mainHeight), t.grid) - 3.0f;
+    x = SnapToGrid(x, tools.grid);
+    y = mainHeight - SnapToGrid(modelY(y, mainHeight), tools.grid) - 3.0f;
   }
   return Main_MouseDown(scene, c, button, shift, x, y, mainHeight);
 }
 
-void SceneMouseUp(Scene& scene, SceneTools& t, int button, int shift, float x, float y) {
-  if (t.box.active && button == LeftButton) {
-    if (t.box.dragged && scene.doc.EditMode == ConstructMode)
-      SelectInBox(scene, t.box.x0, t.box.y0, t.box.x1, t.box.y1);
-    t.box = {};
+void SceneMouseUp(Scene& scene, SceneTools& tools, int button, int shift, float x, float y) {
+  if (tools.box.active && button == LeftButton) {
+    if (tools.box.dragged && scene.doc.EditMode == ConstructMode)
+      SelectInBox(scene, tools.box.x0, tools.box.y0, tools.box.x1, tools.box.y1);
+    tools.box = {};
   }
   Main_MouseUp(scene, button, shift, x, y);
 }
 
-void SceneEscape(Scene& scene, Controls& c, SceneTools& t, float mainHeight) {
-  t.box = {};
+void SceneEscape(Scene& scene, Controls& c, SceneTools& tools, float mainHeight) {
+  tools.box = {};
   Main_MouseDown(scene, c, RightButton, 0, scene.interaction.MouseX, scene.interaction.MouseY,
                  mainHeight);
   Main_MouseUp(scene, RightButton, 0, scene.interaction.MouseX, scene.interaction.MouseY);

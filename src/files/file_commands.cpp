@@ -19,63 +19,63 @@ void ClearScene(Scene& scene, Controls& c) {
   scene.interaction.DragState = Idle;
 }
 
-void NewCommand(Scene& scene, Controls& c, FileDialogs& d) {
-  if (d.confirmDestroy()) ClearScene(scene, c);
+void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs) {
+  if (dialogs.confirmDestroy()) ClearScene(scene, c);
   c.focusDummy();
 }
 
 namespace {
 
 // A file that exists but cannot be read is reported; the scene is then kept.
-bool checkReadable(FileDialogs& d, const std::string& path) {
+bool checkReadable(FileDialogs& dialogs, const std::string& path) {
   std::string error;
   if (CanReadFile(path, &error)) return true;
-  d.reportError(kOpenTitle, error);
+  dialogs.reportError(kOpenTitle, error);
   return false;
 }
 
 // Loads the file; a failure, or what the load had to leave out, is told once.
-void load(Scene& scene, Controls& c, FileDialogs& d, const std::string& path) {
+void load(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& path) {
   std::string error, report;
   if (File_Read(scene, c, path, &error, &report) == ReadStatus::Unreadable)
-    d.reportError(kOpenTitle, error);
+    dialogs.reportError(kOpenTitle, error);
   else if (!report.empty())
-    d.reportError(kOpenTitle, report);
+    dialogs.reportError(kOpenTitle, report);
 }
 
 }  // namespace
 
-std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& d,
+std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
                         const std::string& programFolder) {
-  const std::string name = d.openFileName(programFolder, kOpenTitle);
+  const std::string name = dialogs.openFileName(programFolder, kOpenTitle);
   if (name.empty()) return {};
-  if (!checkReadable(d, name)) return {};
+  if (!checkReadable(dialogs, name)) return {};
   if (scene.doc.VertexCount > 0) {
-    if (!d.confirmDestroy()) return {};
+    if (!dialogs.confirmDestroy()) return {};
     c.focusDummy();
     ClearScene(scene, c);
   }
-  load(scene, c, d, name);
+  load(scene, c, dialogs, name);
   return name;
 }
 
-bool SaveAsCommand(const Document& doc, FileDialogs& d, const std::string& programFolder) {
-  const std::string name = d.saveFileName(programFolder, kSaveTitle);
+bool SaveAsCommand(const Document& doc, FileDialogs& dialogs, const std::string& programFolder) {
+  const std::string name = dialogs.saveFileName(programFolder, kSaveTitle);
   if (name.empty()) return false;
   std::string error;
   if (File_Save(doc, name, &error)) return true;
-  d.reportError(kSaveTitle, error);
+  dialogs.reportError(kSaveTitle, error);
   return false;
 }
 
-void PresetChosen(Scene& scene, Controls& c, FileDialogs& d, const std::string& presetsFolder,
+void PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& presetsFolder,
                   std::string_view text) {
   if (text.empty() || text == kPresetsPrompt) return;
   c.focusDummy();
   const std::string path = (std::filesystem::path(presetsFolder) / std::string(text)).string();
-  if (!checkReadable(d, path)) return;
+  if (!checkReadable(dialogs, path)) return;
   ClearScene(scene, c);
-  load(scene, c, d, path);
+  load(scene, c, dialogs, path);
 }
 
 }  // namespace velk

@@ -5,7 +5,7 @@
 
 namespace velk {
 
-GlobalTexts GlobalsFill(const Declares& settings) {
+GlobalTexts GlobalsFill(const PhysicsSettings& settings) {
   // Doubling a float is exact, so the text shows the stored value doubled.
   return {FormatSingle(settings.Gravity * 2.0f), FormatSingle(settings.Atmosphere),
           FormatSingle(settings.Wind),           FormatSingle(settings.DefaultTension),
@@ -38,7 +38,7 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
 
 void GlobalsApply(Document& doc, Controls& c, const GlobalTexts& texts) {
   auto field = [&](GlobalField f) -> const std::string& { return texts[static_cast<int>(f)]; };
-  Declares& settings = doc.settings;
+  PhysicsSettings& settings = doc.settings;
   // Gravity is shown doubled: read as 64-bit, halve, store as 32-bit.
   if (auto g = ParseDouble(field(GlobalField::Grav)))
     settings.Gravity = static_cast<float>(*g / 2.0);

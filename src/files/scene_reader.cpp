@@ -53,9 +53,9 @@ std::uint8_t wholeByte(std::optional<std::string_view> t, std::uint8_t absent) {
   return static_cast<std::uint8_t>(readWhole(t, 0, 255).value_or(absent));
 }
 
-bool hasFreeLinkSlot(const Document& d) {
+bool hasFreeLinkSlot(const Document& doc) {
   for (int k = 1; k <= MaxLinks; ++k)
-    if (d.Links[k].InUse != kTrue) return true;
+    if (doc.Links[k].InUse != kTrue) return true;
   return false;
 }
 
@@ -113,7 +113,7 @@ int openForReading(const std::string& path, int& err) {
 void SceneReader::File_Parse(std::string_view msg) {
   const char kind = msg.empty() ? '\0' : upperAscii(msg[0]);  // an empty record has no kind
   const std::string_view rest = msg.empty() ? msg : msg.substr(1);
-  Declares& settings = doc_.settings;
+  PhysicsSettings& settings = doc_.settings;
   float* setting = nullptr;
   switch (kind) {
     case 'G':

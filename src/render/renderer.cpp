@@ -84,7 +84,7 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   // References, not copies: the handlers that run in the yields may change the scene.
   const Document& doc = scene.doc;
   const Interaction& interaction = scene.interaction;
-  // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
+  // Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
   const bool haveBuffer = !Buffer.isNull();
   const QRgb ground = ToQRgb(scene.view.GroundColour);
   // The image itself (the key's upper half names it; the lower half counts its changes).
@@ -107,7 +107,7 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   drawn_.clear();
   const int floorRow = Buffer.height() - 3;
 
-  // 3. Link pass; each handle at the midpoint of its link's ends as they are now.
+  // The link pass; each handle at the midpoint of its link's ends as they are now.
   {
     const bool showLinks = options.links;
     const bool showHandles = options.handles;
@@ -156,10 +156,10 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
     }
   }
 
-  // 4. Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
+  // Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
   yield();
 
-  // 5. Vertex pass.
+  // The vertex pass.
   if (options.vertices && !Buffer.isNull()) {
     const PixelView pixels = ViewOf(Buffer);
     QPainter p;  // for the rims only, begun at the first wheel
@@ -191,10 +191,10 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
     }
   }
 
-  // 6. Handlers run once more; the rubber band reads the state afresh.
+  // Handlers run once more; the rubber band reads the state afresh.
   yield();
 
-  // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking;
+  // The rubber band from the current vertex to the mouse, in Construct mode while Linking;
   // none from a slot that holds no live vertex (freed by Delete, New or a load).
   const bool fromLive = liveVertex(doc, interaction.CurrentVertex);
   if (interaction.DragState == Linking && doc.EditMode == ConstructMode && fromLive &&

@@ -29,10 +29,10 @@ int writeFailed(std::string message) {
 
 // The trace rows of one step: every live vertex slot in ascending order, its X and Y in
 // the scene file's number text (so they read as --out writes them).
-void appendTraceRows(std::string& out, unsigned long long step, const Document& d) {
+void appendTraceRows(std::string& out, unsigned long long step, const Document& doc) {
   const std::string s = std::to_string(step);
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = d.Vertices[i];
+    const Vertex& v = doc.Vertices[i];
     if (v.InUse != kTrue) continue;
     out += s;
     out += ',';
@@ -52,11 +52,11 @@ unsigned long long nextMultiple(unsigned long long step, unsigned long long ever
 
 }  // namespace
 
-int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs) {
+int RunWithExports(Document& doc, const SimOptions& o, const PhysicsInputs& inputs) {
   // The window's scene right after start-up with this document: nothing hovered, picked
   // or selected, the start-up colours, the view of the given size.
   Scene scene;
-  scene.doc = d;
+  scene.doc = doc;
   SetViewGeometry(scene.view, o.width, o.height);
 
   // Every output is prepared before the first step, so that one that cannot be written
@@ -124,12 +124,12 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   }
 
   // The scene itself, when asked for.
-  d = scene.doc;
+  doc = scene.doc;
   std::optional<OutputFile> sceneOut;
   if (o.out == "-") {
     sceneOut.emplace();
     sceneOut->open("-", &error);
-    sceneOut->write(SceneText(d));
+    sceneOut->write(SceneText(doc));
   }
   // Every output written out before any file is put in place: when one fails, none
   // appears (standard output and devices are written as the run goes).
@@ -137,7 +137,7 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   for (OutputFile* f : outputs)
     if (!f->path().empty() && !f->finish(&error)) return writeFailed(error);
   if (sceneOut && !sceneOut->commit(&error)) return writeFailed(error);
-  if (!o.out.empty() && o.out != "-" && !File_Save(d, o.out, &error)) return writeFailed(error);
+  if (!o.out.empty() && o.out != "-" && !File_Save(doc, o.out, &error)) return writeFailed(error);
   for (OutputFile* f : outputs)
     if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
   return 0;

@@ -505,7 +505,7 @@ void Form1::documentReplaced() {
   ShowModeControls(scene_, *controls_, scene_.doc.EditMode);
   controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
   // The sliders show the settings; the settings keep their bits whatever the sliders hold.
-  const Declares settings = scene_.doc.settings;
+  const PhysicsSettings settings = scene_.doc.settings;
   SetSlidersFromSettings(scene_.doc, *controls_);
   scene_.doc.settings = settings;
   UpdateLinkHandles(scene_.doc, scene_.handles);

@@ -122,12 +122,12 @@ TEST_F(ConstructTest, ClearMultiSelectKeepsTheCurrentLink) {
   EXPECT_EQ(s.interaction.CurrentLink, 2);
 }
 
-TEST_F(ConstructTest, ToggleSelctionFlipsOneFlag) {
+TEST_F(ConstructTest, ToggleSelectionFlipsOneFlag) {
   addRow(2);
-  ToggleSelction(s.interaction, 1);
+  ToggleSelection(s.interaction, 1);
   EXPECT_EQ(s.interaction.Selected[1], kFalse);
   EXPECT_EQ(s.interaction.CurrentVertex, 2);
-  ToggleSelction(s.interaction, 1);
+  ToggleSelection(s.interaction, 1);
   EXPECT_EQ(s.interaction.Selected[1], kTrue);
 }
 

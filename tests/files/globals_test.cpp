@@ -9,7 +9,7 @@ namespace velk {
 namespace {
 
 TEST(Globals, FillShowsDefaultsWithGravityDoubled) {
-  const GlobalTexts t = GlobalsFill(Declares{});
+  const GlobalTexts t = GlobalsFill(PhysicsSettings{});
   const GlobalTexts expected = {"0.8", "0.01", "0", "0.9", "0.7", "0.4"};
   EXPECT_EQ(t, expected);
 }
@@ -45,7 +45,7 @@ TEST(Globals, LimitingKeepsFieldsWithinTheirRange) {
 struct ApplyCase {
   GlobalField field;
   const char* typed;
-  float Declares::*setting;
+  float PhysicsSettings::*setting;
   float expected;
   Slider slider;
   int sliderValue;
@@ -55,11 +55,14 @@ struct ApplyCase {
 // Gravity to whole hundredths of their 32-bit values (0.005f and 0.015f times 100 lie just
 // below 0.5 and 1.5); Gravity is read doubled.
 const ApplyCase kApplyCases[] = {
-    {GlobalField::Wind, "2.5", &Declares::Wind, 2.0f, Slider::Wind, 2, "Wind 2"},
-    {GlobalField::Wind, "3.5", &Declares::Wind, 4.0f, Slider::Wind, 4, "Wind 4"},
-    {GlobalField::Grav, "0.7", &Declares::Gravity, 0.35f, Slider::Gravity, 35, "Gravity 0.7"},
-    {GlobalField::Atmos, "0.005", &Declares::Atmosphere, 0.0f, Slider::Air, 0, "Air Friction 0%"},
-    {GlobalField::Atmos, "0.015", &Declares::Atmosphere, 0.01f, Slider::Air, 1, "Air Friction 1%"},
+    {GlobalField::Wind, "2.5", &PhysicsSettings::Wind, 2.0f, Slider::Wind, 2, "Wind 2"},
+    {GlobalField::Wind, "3.5", &PhysicsSettings::Wind, 4.0f, Slider::Wind, 4, "Wind 4"},
+    {GlobalField::Grav, "0.7", &PhysicsSettings::Gravity, 0.35f, Slider::Gravity, 35,
+     "Gravity 0.7"},
+    {GlobalField::Atmos, "0.005", &PhysicsSettings::Atmosphere, 0.0f, Slider::Air, 0,
+     "Air Friction 0%"},
+    {GlobalField::Atmos, "0.015", &PhysicsSettings::Atmosphere, 0.01f, Slider::Air, 1,
+     "Air Friction 1%"},
 };
 
 TEST(GlobalsApply, SettingsPassThroughTheSliders) {
@@ -67,7 +70,7 @@ TEST(GlobalsApply, SettingsPassThroughTheSliders) {
     SCOPED_TRACE(t.typed);
     Scene s;
     RecordingControls c;
-    GlobalTexts texts = GlobalsFill(Declares{});
+    GlobalTexts texts = GlobalsFill(PhysicsSettings{});
     texts[static_cast<int>(t.field)] = t.typed;
     GlobalsApply(s.doc, c, texts);
     EXPECT_EQ(s.doc.settings.*t.setting, t.expected);
@@ -92,19 +95,20 @@ TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
 struct SliderCase {
   Slider slider;
   int value;
-  float Declares::*setting;
+  float PhysicsSettings::*setting;
   float expected;
   const char* tip;
   const char* caption;
 };
 const SliderCase kSliderCases[] = {
-    {Slider::Wind, -5, &Declares::Wind, -5.0f, "Wind -5", "Wind -5"},
-    {Slider::Air, 100, &Declares::Atmosphere, 1.0f, "Air Friction 100%", "Air Friction 100%"},
-    {Slider::Air, 1, &Declares::Atmosphere, 0.01f, "Air Friction 1%", "Air Friction 1%"},
+    {Slider::Wind, -5, &PhysicsSettings::Wind, -5.0f, "Wind -5", "Wind -5"},
+    {Slider::Air, 100, &PhysicsSettings::Atmosphere, 1.0f, "Air Friction 100%",
+     "Air Friction 100%"},
+    {Slider::Air, 1, &PhysicsSettings::Atmosphere, 0.01f, "Air Friction 1%", "Air Friction 1%"},
     // Gravity is shown doubled, from the stored 32-bit value.
-    {Slider::Gravity, -7, &Declares::Gravity, -0.07f, "Gravity", "Gravity -0.14"},
-    {Slider::Gravity, 40, &Declares::Gravity, 0.4f, "Gravity", "Gravity 0.8"},
-    {Slider::Gravity, -100, &Declares::Gravity, -1.0f, "Gravity", "Gravity -2"},  // top end
+    {Slider::Gravity, -7, &PhysicsSettings::Gravity, -0.07f, "Gravity", "Gravity -0.14"},
+    {Slider::Gravity, 40, &PhysicsSettings::Gravity, 0.4f, "Gravity", "Gravity 0.8"},
+    {Slider::Gravity, -100, &PhysicsSettings::Gravity, -1.0f, "Gravity", "Gravity -2"},  // top end
 };
 
 TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {

@@ -201,9 +201,10 @@ TEST_F(FileTest, ARichSceneComesBackThroughSaveAndRead) {
 
   EXPECT_EQ(s.doc.EditMode, SimulateMode);
   EXPECT_EQ(c.status.substr(0, 15), " Simulate Mode:");
-  for (float Declares::*f :
-       {&Declares::Gravity, &Declares::Atmosphere, &Declares::WallBounce, &Declares::WallFriction,
-        &Declares::Wind, &Declares::DefaultTension, &Declares::MuscleSpeed})
+  for (float PhysicsSettings::*f :
+       {&PhysicsSettings::Gravity, &PhysicsSettings::Atmosphere, &PhysicsSettings::WallBounce,
+        &PhysicsSettings::WallFriction, &PhysicsSettings::Wind, &PhysicsSettings::DefaultTension,
+        &PhysicsSettings::MuscleSpeed})
     EXPECT_EQ(s.doc.settings.*f, original.doc.settings.*f);
   // Live vertices move down into the lowest slots in their order; the links follow.
   const int slotOf[] = {0, 1, 0, 2, 3, 4, 5, 6};

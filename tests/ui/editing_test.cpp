@@ -195,7 +195,7 @@ TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) 
   begin();
   AddVertex(s(), 400, 50, 0, 0, 0, 0);  // vertex 1 of the scene, which no link may reach
   frame();
-  const Declares settings = s().doc.settings;
+  const PhysicsSettings settings = s().doc.settings;
   QGuiApplication::clipboard()->setText(
       "G0.9; W12;\n"
       "  vX10|Y30|D7|R12|P2|;\n"

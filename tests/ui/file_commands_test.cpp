@@ -217,7 +217,7 @@ TEST_F(SettingsDialogTest, TypedNumbersAreLimitedAndApplied) {
   type(GlobalField::Grav, "0.7");
   type(GlobalField::Atmos, "0.015");
   only<GlobalsDialog>()->applyButton()->click();
-  const Declares& d = form->scene().doc.settings;
+  const PhysicsSettings& d = form->scene().doc.settings;
   EXPECT_EQ(d.Wind, 4.0f);
   EXPECT_EQ(d.Gravity, 0.35f);
   EXPECT_EQ(d.Atmosphere, 0.01f);

@@ -27,7 +27,7 @@ TEST_F(FormTest, StartupGivesAFreshSceneAndTheDesignGeometry) {
   EXPECT_EQ(s.doc.CyclePos, 0);
   EXPECT_EQ(s.doc.EditMode, ConstructMode);
   EXPECT_EQ(s.interaction.CurrentPhase, 1);
-  const Declares d;
+  const PhysicsSettings d;
   EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
   EXPECT_EQ(s.doc.settings.Atmosphere, 0.01f);
   EXPECT_EQ(s.doc.settings.WallBounce, 0.4f);

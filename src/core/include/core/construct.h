@@ -40,7 +40,7 @@ void ClearMultiSelect(Interaction& interaction);
 // a gesture that no longer name live objects are cleared, and a gesture in progress ends.
 void KeepInteractionValid(Scene& scene);
 std::int16_t HowManySelected(const Scene& scene);
-void ToggleSelction(Interaction& interaction, int applies);
+void ToggleSelection(Interaction& interaction, int applies);
 
 // The present distance between a link's two ends: differences in 32 bits, squares,
 // sum and root in 64 bits, stored as 32 bits.

@@ -62,7 +62,7 @@ struct Link {
 
 // The shared physical settings, all 32-bit floats. The core limits none of them; the
 // ranges named are those of the controls that edit them. File keys in brackets.
-struct Declares {
+struct PhysicsSettings {
   // Pixels per step squared: a vertex above 0.1 loses Gravity * 1.5 of MomentY each step.
   // Default 0.4; gravity slider -1..1 in hundredths, shown doubled. [G]
   float Gravity = 0.4f;
@@ -96,7 +96,7 @@ enum EditModeValue : std::uint8_t { ConstructMode = 0, SimulateMode = 1 };
 struct Document {
   std::array<Vertex, MaxVertices + 1> Vertices{};  // slot 0 never live
   std::array<Link, MaxLinks + 1> Links{};          // slot 0 never live
-  Declares settings{};
+  PhysicsSettings settings{};
 
   std::uint8_t EditMode = ConstructMode;
   std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength

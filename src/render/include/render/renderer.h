@@ -37,15 +37,15 @@ class Renderer {
 
   // Buffer := width x height, white (a null image when either is not positive).
   void resizeBuffer(int width, int height);
-  // Per-frame upkeep, step 1: the strip starts white.
+  // The strip starts white at the start of each frame's upkeep.
   void clearStrip();
   // VDot with its top-left corner at (x, y) on the strip, clipped at the edges.
   void stampStripMarker(int x, int y);
 
-  // Frame steps 2 to 7: clear Buffer to GroundColour and compute FloorRow; the link pass
-  // (lines, crosses, hover ring, strip figures, each handle where HandleOf places it);
-  // yield(); the vertex pass; yield(); the rubber band. The handlers that run in the
-  // yields may change the scene: each pass reads it afresh.
+  // One frame of the scene, in order: clear Buffer to GroundColour and compute FloorRow;
+  // the link pass (lines, crosses, hover ring, strip figures, each handle where HandleOf
+  // places it); yield(); the vertex pass; yield(); the rubber band. The handlers that run
+  // in the yields may change the scene: each pass reads it afresh.
   void drawScene(const Scene& scene, const ViewOptions& options,
                  const std::function<void()>& yield);
 
@@ -54,7 +54,8 @@ class Renderer {
   // after a full clear. Outside it the buffer is as it was.
   QRect changedArea() const { return changed_; }
 
-  // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
+  // The strip's fixed marks after the link figures: baseline, cycle cursor, grey quarter
+  // lines.
   void finishStrip(const Document& doc);
 
  private:

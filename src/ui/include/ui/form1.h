@@ -51,7 +51,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   explicit Form1(Form1Paths paths);
   ~Form1() override;
 
-  // Start-up steps 1 to 11 (the window is shown on the way).
+  // The start-up sequence of RunStartup: status line, presets, colours, settings, view
+  // and back buffer, the window shown, Construct mode, the resume file, the sliders.
   void startup();
   // Start-up, then the frame loop until the window is closed.
   void runLoop();
