@@ -27,34 +27,32 @@ float PresentLength(const Document& doc, int id1, int id2) {
   return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
-std::int16_t PlaceVertex(Document& doc, float X, float Y, double MomentX, double MomentY,
-                         std::int16_t Radius, double MomentC, std::uint8_t phase) {
+std::int16_t PlaceVertex(Document& doc, const NewVertexFields& fields) {
   const int i = lowestFreeVertex(doc);
   if (i == 0) return 0;  // full table: nothing is created
   Vertex& v = doc.Vertices[i];
   v.InUse = kTrue;
-  v.X = X;
-  v.Y = Y;
-  v.MomentX = MomentX;
-  v.MomentY = MomentY;
-  v.MomentC = MomentC;
+  v.X = fields.X;
+  v.Y = fields.Y;
+  v.MomentX = fields.MomentX;
+  v.MomentY = fields.MomentY;
+  v.MomentC = fields.MomentC;
   v.heading = 0;
   // The counter only tells whether the scene has had content; it saturates.
   if (doc.VertexCount < INT16_MAX) ++doc.VertexCount;
-  if (Radius > 0) {
+  if (fields.Radius > 0) {
     v.HasWheel = kTrue;
-    v.Radius = Radius;
+    v.Radius = fields.Radius;
   } else {
     v.HasWheel = kFalse;
     v.Radius = 0;
   }
-  v.phase = phase;
+  v.phase = fields.phase;
   return static_cast<std::int16_t>(i);
 }
 
-std::int16_t AddVertex(Scene& scene, float X, float Y, double MomentX, double MomentY,
-                       std::int16_t Radius, double MomentC, std::uint8_t phase) {
-  const std::int16_t i = PlaceVertex(scene.doc, X, Y, MomentX, MomentY, Radius, MomentC, phase);
+std::int16_t AddVertex(Scene& scene, const NewVertexFields& fields) {
+  const std::int16_t i = PlaceVertex(scene.doc, fields);
   if (i == 0) return 0;
   scene.interaction.CurrentVertex = i;
   scene.interaction.Selected[i] = kTrue;
@@ -84,9 +82,8 @@ bool AddLink(Scene& scene, int id1, int id2) {
   return true;
 }
 
-std::int16_t AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, std::int16_t pspan,
-                      float pushr, float stren, float lastlen, std::int16_t timing,
-                      std::uint8_t phase) {
+std::int16_t AddLink2(Document& doc, const NewLinkFields& fields) {
+  const int id1 = fields.id1, id2 = fields.id2;
   if (id1 == id2 || !validIndex(id1) || !validIndex(id2)) return 0;
   // A link to a free slot would join nothing real: refuse it rather than break the tables.
   if (doc.Vertices[id1].InUse != kTrue || doc.Vertices[id2].InUse != kTrue) return 0;
@@ -95,15 +92,15 @@ std::int16_t AddLink2(Document& doc, int id1, int id2, float Leng, float Tens, s
   Link& l = doc.Links[k];
   l.id1 = static_cast<std::int16_t>(id1);
   l.id2 = static_cast<std::int16_t>(id2);
-  l.Leng = Leng;
+  l.Leng = fields.Leng;
   l.InUse = kTrue;
-  l.Tens = Tens;
-  l.pspan = pspan;
-  l.pushr = pushr;
-  l.stren = stren;
-  l.timing = timing;
-  l.lastlen = lastlen;
-  l.phase = phase;
+  l.Tens = fields.Tens;
+  l.pspan = fields.pspan;
+  l.pushr = fields.pushr;
+  l.stren = fields.stren;
+  l.timing = fields.timing;
+  l.lastlen = fields.lastlen;
+  l.phase = fields.phase;
   return static_cast<std::int16_t>(k);
 }
 

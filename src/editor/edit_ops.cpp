@@ -153,16 +153,29 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
     if (v.InUse != kTrue) continue;
     const std::int16_t radius = v.HasWheel == kTrue ? v.Radius : std::int16_t{0};
     // The offset added in 32 bits, as positions are kept.
-    slotOf[i] = PlaceVertex(scene.doc, v.X + dx, v.Y + dy, v.MomentX, v.MomentY, radius, v.MomentC,
-                            v.phase);
+    slotOf[i] = PlaceVertex(scene.doc, {.X = v.X + dx,
+                                        .Y = v.Y + dy,
+                                        .MomentX = v.MomentX,
+                                        .MomentY = v.MomentY,
+                                        .MomentC = v.MomentC,
+                                        .Radius = radius,
+                                        .phase = v.phase});
     scene.interaction.Selected[slotOf[i]] = kTrue;
     last = slotOf[i];
   }
   for (int k = 1; k <= MaxLinks; ++k) {
     const Link& l = part.Links[k];
     if (!pastedLink(part, l)) continue;
-    const int made = AddLink2(scene.doc, slotOf[l.id1], slotOf[l.id2], l.Leng, l.Tens, l.pspan,
-                              l.pushr, l.stren, l.lastlen, l.timing, l.phase);
+    const int made = AddLink2(scene.doc, {.id1 = slotOf[l.id1],
+                                          .id2 = slotOf[l.id2],
+                                          .Leng = l.Leng,
+                                          .Tens = l.Tens,
+                                          .timing = l.timing,
+                                          .pspan = l.pspan,
+                                          .stren = l.stren,
+                                          .pushr = l.pushr,
+                                          .lastlen = l.lastlen,
+                                          .phase = l.phase});
     if (made != 0) scene.handles[made] = HandleOf(scene.doc, scene.doc.Links[made]);
   }
   makeCurrent(scene.interaction, last);

@@ -10,7 +10,7 @@ inline constexpr int DeleteKey = 46;
 
 // Height above the floor of a mouse row, in 32-bit floats: the floor lies 3 pixels above
 // the bottom edge of Main.
-float modelY(float y, float mainHeight) { return mainHeight - y - 3.0f; }
+float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }
 
 // Strict square hit box around (cx, cy), compared in 32-bit floats.
 bool hits(float cx, float cy, float mx, float my) {
@@ -38,7 +38,7 @@ void linkToChain(Scene& scene, int v) {
 int newVertex(Scene& scene, float mx, float my) {
   if (!hasFreeVertexSlot(scene.doc)) return 0;
   ClearMultiSelect(scene.interaction);
-  return AddVertex(scene, mx, my, 0, 0, 0, 0, scene.interaction.CurrentPhase);
+  return AddVertex(scene, {.X = mx, .Y = my, .phase = scene.interaction.CurrentPhase});
 }
 
 void pickLink(Interaction& interaction, int l) {
@@ -49,14 +49,13 @@ void pickLink(Interaction& interaction, int l) {
 
 }  // namespace
 
-void Main_MouseMove(Scene& scene, int /*button*/, int /*shift*/, float x, float y,
-                    float mainHeight) {
+void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
   Document& doc = scene.doc;
   Interaction& interaction = scene.interaction;
-  interaction.MouseX = x;
-  interaction.MouseY = y;
-  const float mx = x;
-  const float my = modelY(y, mainHeight);
+  interaction.MouseX = event.x;
+  interaction.MouseY = event.y;
+  const float mx = event.x;
+  const float my = modelY(event.y, viewHeight);
   // Any button state, both modes. A Simulate-mode press on empty space drags slot 0,
   // which nothing draws or simulates: it is not written, so nothing moves and slot 0
   // keeps its contents.
@@ -86,12 +85,12 @@ void Main_MouseMove(Scene& scene, int /*button*/, int /*shift*/, float x, float 
   interaction.HoverLink = 0;
 }
 
-bool Main_MouseDown(Scene& scene, Controls& /*c*/, int button, int shift, float x, float y,
-                    float mainHeight) {
+bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight) {
   const Document& doc = scene.doc;
   Interaction& interaction = scene.interaction;
-  const float mx = x;
-  const float my = modelY(y, mainHeight);
+  const int button = event.button;
+  const float mx = event.x;
+  const float my = modelY(event.y, viewHeight);
 
   // A right press ends any gesture; a selection of several vertices is dropped with it,
   // a single current vertex stays current.
@@ -126,7 +125,7 @@ bool Main_MouseDown(Scene& scene, Controls& /*c*/, int button, int shift, float 
 
   // Construct mode. Shift alone flips the hovered vertex's selection and nothing else;
   // Ctrl, Alt and combinations count as no modifier.
-  if (shift == ShiftBit) {
+  if (event.shift == ShiftBit) {
     if (v > 0) ToggleSelection(interaction, v);
     return false;
   }
@@ -178,11 +177,11 @@ bool Main_MouseDown(Scene& scene, Controls& /*c*/, int button, int shift, float 
   return false;
 }
 
-void Main_MouseUp(Scene& scene, int button, int /*shift*/, float /*x*/, float /*y*/) {
+void Main_MouseUp(Scene& scene, const MouseEvent& event) {
   Interaction& interaction = scene.interaction;
   const int n = HowManySelected(scene);
   Document& doc = scene.doc;
-  if (button == LeftButton && interaction.DragState == Dragging) {
+  if (event.button == LeftButton && interaction.DragState == Dragging) {
     if (doc.EditMode == SimulateMode) {
       interaction.DragState = Idle;
       // The next physics step starts the dropped vertex from rest. A drag of slot 0
@@ -197,7 +196,7 @@ void Main_MouseUp(Scene& scene, int button, int /*shift*/, float /*x*/, float /*
   interaction.HeldVertex = 0;
 }
 
-void Main_KeyDown(Scene& scene, Controls& c, int keyCode, int /*shift*/) {
+void Main_KeyDown(Scene& scene, Controls& c, int keyCode) {
   if (keyCode == DeleteKey) DeleteCommand(scene.doc, scene.interaction, c);
 }
 

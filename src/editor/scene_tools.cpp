@@ -1,13 +1,12 @@
 #include "editor/scene_tools.h"
 
 #include "editor/edit_ops.h"
-#include "editor/mouse.h"
 
 namespace velk {
 namespace {
 
 // As editor/mouse.cpp reads the model point of an event.
-float modelY(float y, float mainHeight) { return mainHeight - y - 3.0f; }
+float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }
 
 bool snaps(const Document& doc, const SceneTools& tools) {
   return tools.grid > 0 && doc.EditMode == ConstructMode;
@@ -23,10 +22,9 @@ bool onEmptySpace(const Scene& scene) {
 
 }  // namespace
 
-void SceneMouseMove(Scene& scene, SceneTools& tools, int button, int shift, float x, float y,
-                    float mainHeight) {
-  Main_MouseMove(scene, button, shift, x, y, mainHeight);
-  const float mx = x, my = modelY(y, mainHeight);
+void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight) {
+  Main_MouseMove(scene, event, viewHeight);
+  const float mx = event.x, my = modelY(event.y, viewHeight);
   if (tools.box.active) {
     tools.box.x1 = mx;
     tools.box.y1 = my;
@@ -42,39 +40,42 @@ void SceneMouseMove(Scene& scene, SceneTools& tools, int button, int shift, floa
   }
 }
 
-bool SceneMouseDown(Scene& scene, Controls& c, SceneTools& tools, int button, int shift, float x,
-                    float y, float mainHeight) {
+bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight) {
   tools.box = {};  // any press ends a box still open (its release was lost)
-  if (button == LeftButton && shift == ShiftBit && scene.doc.EditMode == ConstructMode &&
-      onEmptySpace(scene)) {
+  if (event.button == LeftButton && event.shift == ShiftBit &&
+      scene.doc.EditMode == ConstructMode && onEmptySpace(scene)) {
     // A Shift-click on empty space changes nothing; dragged, it draws a box.
-    const float my = modelY(y, mainHeight);
+    const float x = event.x, my = modelY(event.y, viewHeight);
     tools.box = {.active = true, .dragged = false, .x0 = x, .y0 = my, .x1 = x, .y1 = my};
     return false;
   }
+  MouseEvent press = event;
   if (snaps(scene.doc, tools)) {
     // Only a new vertex uses the press position: it goes to the nearest grid point. The
     // event row of that point gives it back exactly (whole numbers in 32 bits).
-    x = SnapToGrid(x, tools.grid);
-    y = mainHeight - SnapToGrid(modelY(y, mainHeight), tools.grid) - 3.0f;
+    press.x = SnapToGrid(event.x, tools.grid);
+    press.y = viewHeight - SnapToGrid(modelY(event.y, viewHeight), tools.grid) - 3.0f;
   }
-  return Main_MouseDown(scene, c, button, shift, x, y, mainHeight);
+  return Main_MouseDown(scene, press, viewHeight);
 }
 
-void SceneMouseUp(Scene& scene, SceneTools& tools, int button, int shift, float x, float y) {
-  if (tools.box.active && button == LeftButton) {
+void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event) {
+  if (tools.box.active && event.button == LeftButton) {
     if (tools.box.dragged && scene.doc.EditMode == ConstructMode)
       SelectInBox(scene, tools.box.x0, tools.box.y0, tools.box.x1, tools.box.y1);
     tools.box = {};
   }
-  Main_MouseUp(scene, button, shift, x, y);
+  Main_MouseUp(scene, event);
 }
 
-void SceneEscape(Scene& scene, Controls& c, SceneTools& tools, float mainHeight) {
+void SceneEscape(Scene& scene, SceneTools& tools, float viewHeight) {
   tools.box = {};
-  Main_MouseDown(scene, c, RightButton, 0, scene.interaction.MouseX, scene.interaction.MouseY,
-                 mainHeight);
-  Main_MouseUp(scene, RightButton, 0, scene.interaction.MouseX, scene.interaction.MouseY);
+  const MouseEvent rightClick{.button = RightButton,
+                              .shift = 0,
+                              .x = scene.interaction.MouseX,
+                              .y = scene.interaction.MouseY};
+  Main_MouseDown(scene, rightClick, viewHeight);
+  Main_MouseUp(scene, rightClick);
 }
 
 bool SceneArrow(Scene& scene, Arrow a, bool shift) {

@@ -189,9 +189,13 @@ void SceneReader::parseVertex(std::string_view fields) {
     }
   });
   // Absent fields: 0, no wheel, phase 1.
-  const std::int16_t slot = PlaceVertex(
-      doc_, readSingle(x).value_or(0.0f), readSingle(y).value_or(0.0f), readDouble(h).value_or(0.0),
-      readDouble(u).value_or(0.0), whole16(r, 0), readDouble(c).value_or(0.0), wholeByte(p, 1));
+  const std::int16_t slot = PlaceVertex(doc_, {.X = readSingle(x).value_or(0.0f),
+                                               .Y = readSingle(y).value_or(0.0f),
+                                               .MomentX = readDouble(h).value_or(0.0),
+                                               .MomentY = readDouble(u).value_or(0.0),
+                                               .MomentC = readDouble(c).value_or(0.0),
+                                               .Radius = whole16(r, 0),
+                                               .phase = wholeByte(p, 1)});
   ++counts_.vertexRecords;
   if (slot == 0) ++counts_.verticesDropped;
   // A full table gives slot 0, so that links naming this vertex are refused.
@@ -247,10 +251,16 @@ void SceneReader::parseLink(std::string_view fields) {
   const int id2 = slotOf(b);
   // A link without a phase gets phase 1, the phase of every new object.
   ++counts_.linkRecords;
-  const std::int16_t made = AddLink2(
-      doc_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
-      whole16(span, 0), readSingle(firstP).value_or(0.0f), readSingle(stren).value_or(0.0f),
-      readSingle(last).value_or(0.0f), whole16(timing, 0), wholeByte(lastP, 1));
+  const std::int16_t made = AddLink2(doc_, {.id1 = id1,
+                                            .id2 = id2,
+                                            .Leng = readSingle(len).value_or(0.0f),
+                                            .Tens = readSingle(tens).value_or(0.0f),
+                                            .timing = whole16(timing, 0),
+                                            .pspan = whole16(span, 0),
+                                            .stren = readSingle(stren).value_or(0.0f),
+                                            .pushr = readSingle(firstP).value_or(0.0f),
+                                            .lastlen = readSingle(last).value_or(0.0f),
+                                            .phase = wholeByte(lastP, 1)});
   if (made != 0) {
     ++counts_.linksKept;
     if (handles_) (*handles_)[made] = HandleOf(doc_, doc_.Links[made]);

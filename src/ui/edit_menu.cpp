@@ -152,7 +152,7 @@ bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
   Scene& scene = c_.scene;
   if (m == Qt::NoModifier && key == Qt::Key_Escape) {
-    c_.gestures.run({}, [&] { SceneEscape(scene, c_.controls(), c_.tools, c_.viewHeight()); });
+    c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
     refresh();
     return true;
   }

@@ -371,26 +371,26 @@ void Form1::bindEvents() {
   // what it did (a click adds a vertex or a link, a drag moves a vertex).
   sceneView_->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
     const float h = static_cast<float>(sceneView_->height());
+    const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
     switch (kind) {
       case Surface::MouseKind::Down:
         if (!mouseGesture_) gestures_.begin();
         mouseGesture_ = true;
-        if (SceneMouseDown(scene_, *controls_, tools_, button, shift, x, y, h))
-          QApplication::beep();
+        if (SceneMouseDown(scene_, tools_, event, h)) QApplication::beep();
         break;
       case Surface::MouseKind::Move:
-        SceneMouseMove(scene_, tools_, button, shift, x, y, h);
+        SceneMouseMove(scene_, tools_, event, h);
         break;
       case Surface::MouseKind::Up:
-        SceneMouseUp(scene_, tools_, button, shift, x, y);
+        SceneMouseUp(scene_, tools_, event);
         if (mouseGesture_) gestures_.end();
         mouseGesture_ = false;
         editMenu_->refresh();  // a click or a box may have changed the selection
         break;
     }
   };
-  sceneView_->onKey = [this](int key, int shift) {
-    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key, shift); });
+  sceneView_->onKey = [this](int key, int /*shift*/) {
+    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key); });
   };
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
   editMenu_->attachKeys(sceneView_);

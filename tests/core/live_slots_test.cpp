@@ -22,8 +22,12 @@ TEST(LiveSlots, ListsFollowAddsAndDeletesAndRunsEqualSingleSteps) {
       const int a = 1 + static_cast<int>(rng() % MaxVertices);
       const int b = 1 + static_cast<int>(rng() % MaxVertices);
       if (what == 0 || what == 1)
-        PlaceVertex(s.doc, 20.0f + rng() % 600, 5.0f + rng() % 300, 0.25 * (rng() % 5), 0,
-                    static_cast<std::int16_t>(rng() % 3 == 0 ? 10 : 0), 1.5, 1);
+        PlaceVertex(s.doc, {.X = 20.0f + rng() % 600,
+                            .Y = 5.0f + rng() % 300,
+                            .MomentX = 0.25 * (rng() % 5),
+                            .MomentC = 1.5,
+                            .Radius = static_cast<std::int16_t>(rng() % 3 == 0 ? 10 : 0),
+                            .phase = 1});
       else if (what == 2 && s.doc.Vertices[a].InUse == kTrue && s.doc.Vertices[b].InUse == kTrue)
         AddLink(s, a, b);
       else

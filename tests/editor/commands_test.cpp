@@ -54,7 +54,7 @@ TEST_F(CommandsTest, VerticesShiftSelectedWithNoCurrentVertexSurviveDelete) {
   click(200, 100, LeftButton, ShiftBit);
   ASSERT_EQ(HowManySelected(s), 2);
   ASSERT_EQ(s.interaction.CurrentVertex, 0);
-  Main_KeyDown(s, c, 46, 0);
+  Main_KeyDown(s, c, 46);
   EXPECT_EQ(liveVertices(), 2);
   EXPECT_EQ(liveLinks(), 0);  // the picked link goes
   EXPECT_SCENE_VALID();
@@ -91,7 +91,14 @@ class LinkCommandsTest : public CommandsTest {
   void SetUp() override {
     NextVertex(s.doc, {.X = 0, .Y = 0});
     NextVertex(s.doc, {.X = 30, .Y = 40});
-    ASSERT_TRUE(AddLink2(s.doc, 1, 2, 20, 0.9f, 40, 0, 7, 0, 60, 1));
+    ASSERT_TRUE(AddLink2(s.doc, {.id1 = 1,
+                                 .id2 = 2,
+                                 .Leng = 20,
+                                 .Tens = 0.9f,
+                                 .timing = 60,
+                                 .pspan = 40,
+                                 .stren = 7,
+                                 .phase = 1}));
     s.interaction.DragState = LinkPicked;
     s.interaction.CurrentLink = 1;
   }
@@ -115,7 +122,8 @@ TEST_F(LinkCommandsTest, LinkCommandsWithoutACurrentLinkDoNothing) {
 }
 
 TEST_F(LinkCommandsTest, ResetLinksRelaxesEverySlotAndSurvivesGarbageEnds) {
-  ASSERT_TRUE(AddLink2(s.doc, 1, 2, 5, 0.9f, 40, 0, 0, 0, 60, 1));
+  ASSERT_TRUE(AddLink2(
+      s.doc, {.id1 = 1, .id2 = 2, .Leng = 5, .Tens = 0.9f, .timing = 60, .pspan = 40, .phase = 1}));
   s.doc.Links[2].InUse = kFalse;  // a free slot with real ends
   s.doc.Links[3] = Link{};        // a free slot with ends 0
   s.doc.Links[3].Leng = 9;
@@ -171,7 +179,7 @@ constexpr FieldCase kFieldCases[] = {
 TEST_F(CommandsTest, FieldsStoreWhatReadsAsANumberIntoTheCurrentVertex) {
   for (const FieldCase& t : kFieldCases) {
     s = Scene{};
-    const int v = AddVertex(s, 5.5f, 6.5f, 0, 0, 7, 0);
+    const int v = AddVertex(s, {.X = 5.5f, .Y = 6.5f, .Radius = 7});
     FieldChanged(s.doc, s.interaction, t.field, t.text);
     EXPECT_EQ(s.doc.Vertices[v].X, t.x) << '"' << t.text << '"';
     EXPECT_EQ(s.doc.Vertices[v].Y, t.y) << '"' << t.text << '"';

@@ -12,17 +12,26 @@ class ConstructTest : public EditorTest {
  protected:
   // Vertices 1..n on a row, each selected and the last current, as AddVertex leaves them.
   void addRow(int n) {
-    for (int i = 1; i <= n; ++i) ASSERT_EQ(AddVertex(s, 10.0f * i, 50, 0, 0, 0, 0), i);
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(AddVertex(s, {.X = 10.0f * i, .Y = 50}), i);
   }
-  bool addLink2(int a, int b) { return AddLink2(s.doc, a, b, 10, 0.5f, 20, 0, 3, 0, 100, 2); }
+  bool addLink2(int a, int b) {
+    return AddLink2(s.doc, {.id1 = a,
+                            .id2 = b,
+                            .Leng = 10,
+                            .Tens = 0.5f,
+                            .timing = 100,
+                            .pspan = 20,
+                            .stren = 3,
+                            .phase = 2});
+  }
 };
 
 TEST_F(ConstructTest, NewObjectsTakeTheLowestFreeSlot) {
   addRow(5);
   DeleteVertex(s.doc, 2);
-  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 2);
+  EXPECT_EQ(AddVertex(s, {.X = 1, .Y = 2}), 2);
   EXPECT_EQ(s.interaction.CurrentVertex, 2);
-  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 6);
+  EXPECT_EQ(AddVertex(s, {.X = 1, .Y = 2}), 6);
   // VertexCount counts additions and never drops.
   EXPECT_EQ(s.doc.VertexCount, 7);
   for (int i = 1; i <= 6; ++i) DeleteVertex(s.doc, i);
@@ -44,7 +53,7 @@ constexpr RadiusCase kRadiusCases[] = {{0, kFalse, 0}, {-4, kFalse, 0}, {12, kTr
 
 TEST_F(ConstructTest, AVertexGetsAWheelOnlyForAPositiveRadius) {
   for (const RadiusCase& t : kRadiusCases) {
-    const int i = AddVertex(s, 0, 0, 0, 0, t.radius, 0);
+    const int i = AddVertex(s, {.X = 0, .Y = 0, .Radius = t.radius});
     EXPECT_EQ(s.doc.Vertices[i].HasWheel, t.hasWheel) << t.radius;
     EXPECT_EQ(s.doc.Vertices[i].Radius, t.stored) << t.radius;
     EXPECT_EQ(s.doc.Vertices[i].heading, 0.0f);
@@ -79,8 +88,8 @@ TEST_F(ConstructTest, AFreedLinkIsNotADuplicateAndItsSlotIsReused) {
 }
 
 TEST_F(ConstructTest, AddLinkMakesARelaxedSpringWithTheEditorDefaults) {
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 30, 40, 0, 0, 0, 0);
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 30, .Y = 40});
   s.doc.settings.DefaultTension = 0.6f;
   s.interaction.CurrentPhase = 3;
   ASSERT_TRUE(AddLink(s, 1, 2));
@@ -132,9 +141,9 @@ TEST_F(ConstructTest, ToggleSelectionFlipsOneFlag) {
 }
 
 TEST_F(ConstructTest, FullTablesRefuseNewObjectsAndChangeNothing) {
-  for (int i = 1; i <= MaxVertices; ++i) AddVertex(s, static_cast<float>(i), 0, 0, 0, 0, 0);
+  for (int i = 1; i <= MaxVertices; ++i) AddVertex(s, {.X = static_cast<float>(i), .Y = 0});
   std::string before = digest();
-  EXPECT_EQ(AddVertex(s, 5, 5, 0, 0, 0, 0), 0);
+  EXPECT_EQ(AddVertex(s, {.X = 5, .Y = 5}), 0);
   EXPECT_EQ(digest(), before);
   for (int k = 1; k <= MaxLinks; ++k) ASSERT_TRUE(AddLink(s, k, k % MaxVertices + 1));
   before = digest();

@@ -37,15 +37,18 @@ class EditorTest : public ::testing::Test {
   static float row(float my) { return kHeight - my - 3.0f; }
 
   void move(float mx, float my, int buttons = 0) {
-    Main_MouseMove(s, buttons, 0, mx, row(my), kHeight);
+    Main_MouseMove(s, {.button = buttons, .shift = 0, .x = mx, .y = row(my)}, kHeight);
   }
   // Presses and releases where the last move left the mouse.
   // True when the press wanted a new vertex and the table was full.
   bool press(int button = LeftButton, int shift = 0) {
-    return Main_MouseDown(s, c, button, shift, s.interaction.MouseX, s.interaction.MouseY, kHeight);
+    return Main_MouseDown(
+        s, {.button = button, .shift = shift, .x = s.interaction.MouseX, .y = s.interaction.MouseY},
+        kHeight);
   }
   void release(int button = LeftButton) {
-    Main_MouseUp(s, button, 0, s.interaction.MouseX, s.interaction.MouseY);
+    Main_MouseUp(
+        s, {.button = button, .shift = 0, .x = s.interaction.MouseX, .y = s.interaction.MouseY});
   }
   bool click(float mx, float my, int button = LeftButton, int shift = 0) {
     move(mx, my);

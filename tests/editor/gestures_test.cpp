@@ -39,16 +39,16 @@ TEST_F(GesturesTest, NamesFollowWhatChanged) {
     void (*change)(Scene&);
   };
   const Case cases[] = {
-      {"Add Vertex", [](Scene& s) { AddVertex(s, 50, 50, 0, 0, 0, 0); }},
+      {"Add Vertex", [](Scene& s) { AddVertex(s, {.X = 50, .Y = 50}); }},
       {"Add Vertex",  // a new vertex that continues a chain adds a link too
-       [](Scene& s) { AddLink(s, 1, AddVertex(s, 90, 50, 0, 0, 0, 0)); }},
+       [](Scene& s) { AddLink(s, 1, AddVertex(s, {.X = 90, .Y = 50})); }},
       {"Add Link", [](Scene& s) { AddLink(s, 1, 2); }},
       {"Move Vertex", [](Scene& s) { s.doc.Vertices[1].X += 4; }},
       {"Delete Link", [](Scene& s) { s.doc.Links[1].InUse = kFalse; }},
       {"Delete Vertex", [](Scene& s) { DeleteVertex(s.doc, 2); }},
       {"Edit Scene", [](Scene& s) { s.doc.settings.Wind = 3; }},
   };
-  for (int i = 1; i <= 3; ++i) PlaceVertex(s.doc, 10.0f * i, 10, 0, 0, 0, 0);
+  for (int i = 1; i <= 3; ++i) PlaceVertex(s.doc, {.X = 10.0f * i, .Y = 10});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     const std::size_t n = sink.steps.size();
@@ -70,7 +70,7 @@ TEST_F(GesturesTest, OnlyTheOutermostChangedGestureIsAStep) {
   // Nested gestures make one step with the outer name, from the outer start.
   const Document start = s.doc;
   g.begin("Outer");
-  g.run("Inner", [&] { PlaceVertex(s.doc, 1, 2, 0, 0, 0, 0); });
+  g.run("Inner", [&] { PlaceVertex(s.doc, {.X = 1, .Y = 2}); });
   EXPECT_TRUE(sink.steps.empty());
   s.doc.Vertices[1].X = 9;
   g.end();
@@ -87,7 +87,7 @@ TEST_F(GesturesTest, OnlyTheOutermostChangedGestureIsAStep) {
 }
 
 TEST_F(GesturesTest, ARunIsOneStepThatEndsInConstructMode) {
-  AddLink(s, PlaceVertex(s.doc, 100, 100, 0, 0, 0, 0), PlaceVertex(s.doc, 150, 120, 0, 0, 0, 0));
+  AddLink(s, PlaceVertex(s.doc, {.X = 100, .Y = 100}), PlaceVertex(s.doc, {.X = 150, .Y = 120}));
   s.doc.Links[1].stren = 20;
   const Document start = s.doc;
   g.beginRun();
@@ -118,7 +118,7 @@ TEST_F(GesturesTest, ARunIsOneStepThatEndsInConstructMode) {
 }
 
 TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
-  PlaceVertex(s.doc, 100, 100, 0, 0, 0, 0);
+  PlaceVertex(s.doc, {.X = 100, .Y = 100});
   g.beginRun();
   s.doc.EditMode = SimulateMode;
   Cycle_Physics(s.doc, {});
@@ -145,7 +145,7 @@ TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
 }
 
 TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {
-  PlaceVertex(s.doc, 100, 100, 0, 0, 0, 0);
+  PlaceVertex(s.doc, {.X = 100, .Y = 100});
   g.begin("Drag");
   s.doc.Vertices[1].X = 120;
   g.beginRun();  // F3 in the middle of a drag: the drag so far is a step
@@ -164,8 +164,8 @@ TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {
 
 TEST(KeepInteractionValid, ClearsWhatNoLongerNamesALiveObject) {
   Scene s;
-  const int a = AddVertex(s, 10, 10, 0, 0, 0, 0);
-  const int b = AddVertex(s, 50, 10, 0, 0, 0, 0);
+  const int a = AddVertex(s, {.X = 10, .Y = 10});
+  const int b = AddVertex(s, {.X = 50, .Y = 10});
   AddLink(s, a, b);
   s.interaction.Selected[a] = kTrue;
   s.interaction.HoverVertex = static_cast<std::int16_t>(b);

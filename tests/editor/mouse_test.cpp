@@ -110,7 +110,7 @@ TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
   NextVertex(s.doc, {.X = 100, .Y = 100});
   move(100, 100);
   press();
-  Main_KeyDown(s, c, 46, 0);  // the dragged vertex is deleted while held
+  Main_KeyDown(s, c, 46);  // the dragged vertex is deleted while held
   ASSERT_EQ(HowManySelected(s), 0);
   release();
   EXPECT_EQ(s.interaction.DragState, Dragging);
@@ -120,7 +120,7 @@ TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
 TEST_F(MouseTest, PressUsesTheHoverOfTheLastMove) {
   const int a = NextVertex(s.doc, {.X = 100, .Y = 100});
   move(100, 100);
-  Main_MouseDown(s, c, LeftButton, 0, 500, row(300), kHeight);
+  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 500, .y = row(300)}, kHeight);
   EXPECT_EQ(s.interaction.DragState, Dragging);
   EXPECT_EQ(s.interaction.DragVertex, a);
   EXPECT_EQ(liveVertices(), 1);
@@ -214,8 +214,8 @@ TEST_F(MouseTest, HitBoxIsStrictSixPixelsForVerticesAndHandles) {
 
 TEST_F(MouseTest, ModelHeightFollowsTheHeightOfMain) {
   // Rows count downward; the floor lies 3 pixels above the bottom edge.
-  Main_MouseMove(s, 0, 0, 10, 500, 600);
-  Main_MouseDown(s, c, LeftButton, 0, 10, 500, 600);
+  Main_MouseMove(s, {.button = 0, .shift = 0, .x = 10, .y = 500}, 600);
+  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 10, .y = 500}, 600);
   EXPECT_EQ(s.doc.Vertices[1].Y, 97.0f);
   EXPECT_EQ(s.interaction.MouseY, 500.0f);
 }
@@ -359,7 +359,7 @@ TEST_F(MouseTest, DeleteKeyDuringAChainLeavesNoLinkToAFreedVertex) {
   click(200, 100);
   click(300, 100);                        // chain 1-2-3, vertex 3 current
   click(100, 100, LeftButton, ShiftBit);  // vertex 1 joins the selection
-  Main_KeyDown(s, c, 46, 0);              // frees 1 and 3 with both links
+  Main_KeyDown(s, c, 46);                 // frees 1 and 3 with both links
   ASSERT_EQ(s.doc.Vertices[1].InUse, kFalse);
   ASSERT_EQ(s.doc.Vertices[3].InUse, kFalse);
   ASSERT_EQ(liveLinks(), 0);
@@ -382,10 +382,10 @@ TEST_F(MouseTest, DeleteKeyDuringAChainLeavesNoLinkToAFreedVertex) {
 TEST_F(MouseTest, OnlyTheDeleteKeyActs) {
   click(100, 100);
   const std::string before = digest();
-  for (int key : {8, 45, 47, 68}) Main_KeyDown(s, c, key, 0);
+  for (int key : {8, 45, 47, 68}) Main_KeyDown(s, c, key);
   EXPECT_EQ(digest(), before);
   EXPECT_EQ(c.focusDummyCount, 0);
-  Main_KeyDown(s, c, 46, 0);
+  Main_KeyDown(s, c, 46);
   EXPECT_EQ(liveVertices(), 0);
 }
 

@@ -31,13 +31,15 @@ class SceneToolsTest : public EditorTest {
     const float y = row(e.my);
     switch (e.kind) {
       case Event::Move:
-        SceneMouseMove(s, tools, e.button, e.shift, e.mx, y, kHeight);
+        SceneMouseMove(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
+                       kHeight);
         break;
       case Event::Down:
-        SceneMouseDown(s, c, tools, e.button, e.shift, e.mx, y, kHeight);
+        SceneMouseDown(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
+                       kHeight);
         break;
       case Event::Up:
-        SceneMouseUp(s, tools, e.button, e.shift, e.mx, y);
+        SceneMouseUp(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
         break;
     }
   }
@@ -46,13 +48,13 @@ class SceneToolsTest : public EditorTest {
     const float y = row(e.my);
     switch (e.kind) {
       case Event::Move:
-        Main_MouseMove(s, e.button, e.shift, e.mx, y, kHeight);
+        Main_MouseMove(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
         break;
       case Event::Down:
-        Main_MouseDown(s, c, e.button, e.shift, e.mx, y, kHeight);
+        Main_MouseDown(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
         break;
       case Event::Up:
-        Main_MouseUp(s, e.button, e.shift, e.mx, y);
+        Main_MouseUp(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
         break;
     }
   }
@@ -162,7 +164,7 @@ TEST_F(SceneToolsTest, ABoxIsDroppedByARightPressAndByEscape) {
   send({Event::Down, 300, 300, LeftButton, ShiftBit});
   send({Event::Move, 50, 50, LeftButton, ShiftBit});
   ASSERT_TRUE(tools.box.active);
-  SceneEscape(s, c, tools, kHeight);
+  SceneEscape(s, tools, kHeight);
   EXPECT_FALSE(tools.box.active);
   send({Event::Up, 50, 50, LeftButton, ShiftBit});
   EXPECT_EQ(HowManySelected(s), 1);  // nothing boxed; the right click kept vertex 3
@@ -183,7 +185,7 @@ TEST_F(SceneToolsTest, EscapeDoesWhatARightClickDoes) {
     release(RightButton);
     const std::string rightClick = digest();
     s = start;
-    SceneEscape(s, c, tools, kHeight);
+    SceneEscape(s, tools, kHeight);
     EXPECT_EQ(digest(), rightClick);
   }
 }

@@ -14,7 +14,9 @@ class StripTest : public EditorTest {
   void SetUp() override {
     NextVertex(s.doc, {.X = 0, .Y = 0});
     NextVertex(s.doc, {.X = 30, .Y = 40});
-    ASSERT_TRUE(AddLink2(s.doc, 1, 2, 50, 0.9f, 40, 0, 0, 0, 50, 1));
+    ASSERT_TRUE(AddLink2(
+        s.doc,
+        {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 0.9f, .timing = 50, .pspan = 40, .phase = 1}));
     s.interaction.DragState = LinkPicked;
     s.interaction.CurrentLink = 1;
   }

@@ -61,7 +61,7 @@ class FileTest : public ::testing::Test {
 TEST_F(FileTest, MissingFileLoadsNothingAndStillRunsTheSteps) {
   s.doc.settings.MuscleSpeed = 4;
   s.doc.settings.Wind = 3.5f;
-  AddVertex(s, 1, 2, 0, 0, 0, 0);
+  AddVertex(s, {.X = 1, .Y = 2});
   std::string error = "untouched";
   EXPECT_EQ(read(dir_ / "absent.velk", &error), ReadStatus::Missing);
   EXPECT_EQ(read(dir_ / "absent" / "deeper.velk", &error), ReadStatus::Missing);

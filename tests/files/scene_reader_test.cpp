@@ -68,7 +68,7 @@ TEST_F(ReaderTest, WheelVertexRecord) {
 TEST_F(ReaderTest, SavedIndicesWithGapsJoinTheSameVertices) {
   // Saved from a scene whose vertex 2 had been deleted.
   Scene saved;
-  for (int i = 0; i < 3; ++i) AddVertex(saved, 10.0f * i, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) AddVertex(saved, {.X = 10.0f * i, .Y = 0});
   AddLink(saved, 1, 2);
   AddLink(saved, 3, 1);
   DeleteVertex(saved.doc, 2);
@@ -343,7 +343,7 @@ TEST_F(ReaderTest, ModeRecordValues) {
 TEST_F(ReaderTest, EmptyFileRunsNoSwitchButStillSetsLabelAndSliders) {
   s.doc.settings.MuscleSpeed = 5;
   s.doc.settings.Wind = 2.5f;
-  AddVertex(s, 1, 1, 0, 0, 0, 0);
+  AddVertex(s, {.X = 1, .Y = 1});
   load("");
   EXPECT_EQ(c.focusDummyCount, 0);
   EXPECT_EQ(c.speedLabel, "Spd: 5");

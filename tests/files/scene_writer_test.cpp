@@ -33,8 +33,8 @@ TEST(SceneText, EmptySceneIsTheEightSettingsRecords) {
 
 TEST(SceneText, TwoVerticesAndAnEditorLink) {
   Scene s;
-  AddVertex(s, 100, 50, 0, 0, 0, 0);
-  AddVertex(s, 160, 50, 0, 0, 0, 0);
+  AddVertex(s, {.X = 100, .Y = 50});
+  AddVertex(s, {.X = 160, .Y = 50});
   ASSERT_TRUE(AddLink(s, 1, 2));
   const std::string expected =
       "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;VX100|Y50|D1|H0|U0|C0|R0|P1|;"
@@ -45,9 +45,15 @@ TEST(SceneText, TwoVerticesAndAnEditorLink) {
 
 TEST(SceneText, WheelVertexRecord) {
   Scene s;
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 21.5f, 25, 1.25, -0.5, 25, -4.5, 2);
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 21.5f,
+                .Y = 25,
+                .MomentX = 1.25,
+                .MomentY = -0.5,
+                .MomentC = -4.5,
+                .Radius = 25,
+                .phase = 2});
   EXPECT_NE(SceneText(s.doc).find(";VX21.5|Y25|D3|H1.25|U-0.5|C-4.5|R25|P2|;"), std::string::npos)
       << SceneText(s.doc);
 }
@@ -56,9 +62,18 @@ TEST(SceneText, SettingsModeAndEveryLinkFieldInOrder) {
   Scene s;
   s.doc.settings = {-0.14f, 0.02f, 0.5f, 0.6f, -3.0f, 0.75f, -2.5f};
   s.doc.EditMode = SimulateMode;
-  AddVertex(s, 1, 2, 0, 0, 0, 0);
-  AddVertex(s, 3, 4, 0, 0, 0, 0);
-  ASSERT_TRUE(AddLink2(s.doc, 2, 1, 12.5f, 1.25f, 33, -2.25f, 4, 7.5f, 150, 3));
+  AddVertex(s, {.X = 1, .Y = 2});
+  AddVertex(s, {.X = 3, .Y = 4});
+  ASSERT_TRUE(AddLink2(s.doc, {.id1 = 2,
+                               .id2 = 1,
+                               .Leng = 12.5f,
+                               .Tens = 1.25f,
+                               .timing = 150,
+                               .pspan = 33,
+                               .stren = 4,
+                               .pushr = -2.25f,
+                               .lastlen = 7.5f,
+                               .phase = 3}));
   EXPECT_EQ(SceneText(s.doc),
             "G-0.14;A0.02;F0.6;B0.5;W-3;T0.75;C-2.5;M1;"
             "VX1|Y2|D1|H0|U0|C0|R0|P1|;VX3|Y4|D2|H0|U0|C0|R0|P1|;"
@@ -67,7 +82,7 @@ TEST(SceneText, SettingsModeAndEveryLinkFieldInOrder) {
 
 TEST(SceneText, DeletedSlotsLeaveGapsInTheSavedIndices) {
   Scene s;
-  for (int i = 0; i < 3; ++i) AddVertex(s, 10.0f * i, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) AddVertex(s, {.X = 10.0f * i, .Y = 0});
   ASSERT_TRUE(AddLink(s, 1, 2));
   ASSERT_TRUE(AddLink(s, 2, 3));
   ASSERT_TRUE(AddLink(s, 1, 3));
@@ -80,10 +95,14 @@ TEST(SceneText, DeletedSlotsLeaveGapsInTheSavedIndices) {
 TEST(SceneText, ValuesThatCannotBeReadBackAreNeverWritten) {
   Scene s;
   const float inf = std::numeric_limits<float>::infinity();
-  AddVertex(s, std::nanf(""), -inf, std::numeric_limits<double>::quiet_NaN(),
-            std::numeric_limits<double>::max(), 0, -std::numeric_limits<double>::max());
-  AddVertex(s, -0.0f, 1, -0.0, 0, 0, 0);
-  ASSERT_TRUE(AddLink2(s.doc, 1, 2, inf, std::nanf(""), 0, -inf, 0, 0, 0, 1));
+  AddVertex(s, {.X = std::nanf(""),
+                .Y = -inf,
+                .MomentX = std::numeric_limits<double>::quiet_NaN(),
+                .MomentY = std::numeric_limits<double>::max(),
+                .MomentC = -std::numeric_limits<double>::max()});
+  AddVertex(s, {.X = -0.0f, .Y = 1, .MomentX = -0.0});
+  ASSERT_TRUE(AddLink2(
+      s.doc, {.id1 = 1, .id2 = 2, .Leng = inf, .Tens = std::nanf(""), .pushr = -inf, .phase = 1}));
   s.doc.settings.Gravity = std::nanf("");
   const std::string text = SceneText(s.doc);
   EXPECT_EQ(text,
@@ -101,7 +120,7 @@ class SaveTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    AddVertex(scene_, 100, 50, 0, 0, 0, 0);
+    AddVertex(scene_, {.X = 100, .Y = 50});
   }
   void TearDown() override {
     std::error_code ec;

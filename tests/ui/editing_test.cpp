@@ -110,8 +110,8 @@ class EditingTest : public FormTest {
 TEST_F(EditingTest, ABoxSelectsExactlyTheVerticesInsideAndShowsWhileDragged) {
   begin();
   // Five vertices on a row and one above, placed apart (no links).
-  for (float x : {100.f, 150.f, 200.f, 250.f, 300.f}) AddVertex(s(), x, 100, 0, 0, 0, 0);
-  AddVertex(s(), 200, 200, 0, 0, 0, 0);
+  for (float x : {100.f, 150.f, 200.f, 250.f, 300.f}) AddVertex(s(), {.X = x, .Y = 100});
+  AddVertex(s(), {.X = 200, .Y = 200});
   ClearMultiSelect(s().interaction);
   frame();
   const std::string before = text();
@@ -193,7 +193,7 @@ TEST_F(EditingTest, CopyThenPasteAddsTheTriangleTwentyRightAndTwentyUp) {
 
 TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) {
   begin();
-  AddVertex(s(), 400, 50, 0, 0, 0, 0);  // vertex 1 of the scene, which no link may reach
+  AddVertex(s(), {.X = 400, .Y = 50});  // vertex 1 of the scene, which no link may reach
   frame();
   const PhysicsSettings settings = s().doc.settings;
   QGuiApplication::clipboard()->setText(

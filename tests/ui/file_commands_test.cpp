@@ -50,8 +50,8 @@ class FileCommandsTest : public FormTest {
   // Two linked vertices built as the editor builds them.
   void buildPair() {
     Scene& s = form->scene();
-    const int a = AddVertex(s, 100, 50, 0, 0, 0, 0, 1);
-    const int b = AddVertex(s, 160, 50, 0, 0, 0, 0, 1);
+    const int a = AddVertex(s, {.X = 100, .Y = 50, .phase = 1});
+    const int b = AddVertex(s, {.X = 160, .Y = 50, .phase = 1});
     ASSERT_TRUE(AddLink(s, b, a));
   }
 };

@@ -20,8 +20,8 @@ class RecordTest : public FormTest {
     FormTest::SetUp();
     start();
     Scene& s = form->scene();
-    const int a = AddVertex(s, 100, 150, 0, 0, 0, 0, 1);
-    const int b = AddVertex(s, 180, 150, 0, 0, 12, 0, 1);
+    const int a = AddVertex(s, {.X = 100, .Y = 150, .phase = 1});
+    const int b = AddVertex(s, {.X = 180, .Y = 150, .Radius = 12, .phase = 1});
     AddLink(s, a, b);
     s.doc.Links[1].stren = 15;
     frame();

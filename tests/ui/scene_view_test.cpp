@@ -54,7 +54,7 @@ class SceneViewTest : public FormTest {
   }
   // A vertex made outside the gestures, unselected and not current.
   int vertexAt(float x, float y) {
-    const int v = AddVertex(s(), x, y, 0, 0, 0, 0, 1);
+    const int v = AddVertex(s(), {.X = x, .Y = y, .phase = 1});
     ClearMultiSelect(s().interaction);
     frame();
     return v;
@@ -242,7 +242,7 @@ TEST_F(SceneViewTest, CtrlWPutsAWheelOnTheSelectedVertices) {
 
 TEST_F(SceneViewTest, FullTableCreatesNothingAndKeepsTheGesture) {
   for (int i = 0; i < 200; ++i)
-    AddVertex(s(), 10.0f + (i % 20) * 30, 10.0f + (i / 20) * 30, 0, 0, 0, 0, 1);
+    AddVertex(s(), {.X = 10.0f + (i % 20) * 30, .Y = 10.0f + (i / 20) * 30, .phase = 1});
   ClearMultiSelect(s().interaction);
   frame();
   click(at(625, 320));  // empty space

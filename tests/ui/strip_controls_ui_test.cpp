@@ -20,8 +20,8 @@ class StripTest : public FormTest {
   static QPoint strip(int column, int row) { return QPoint(column + 1, row + 1); }
   void pickLink() {
     Scene& s = form->scene();
-    const int a = AddVertex(s, 100, 50, 0, 0, 0, 0, 1);
-    const int b = AddVertex(s, 200, 50, 0, 0, 0, 0, 1);
+    const int a = AddVertex(s, {.X = 100, .Y = 50, .phase = 1});
+    const int b = AddVertex(s, {.X = 200, .Y = 50, .phase = 1});
     ASSERT_TRUE(AddLink(s, a, b));
     s.interaction.CurrentLink = 1;
     s.interaction.DragState = LinkPicked;
@@ -47,7 +47,8 @@ TEST_F(StripTest, ClicksShapeThePickedMuscle) {
 
 TEST_F(StripTest, ClicksWithoutAPickedLinkChangeNothing) {
   Scene& s = form->scene();
-  AddLink(s, AddVertex(s, 10, 10, 0, 0, 0, 0, 1), AddVertex(s, 50, 10, 0, 0, 0, 0, 1));
+  AddLink(s, AddVertex(s, {.X = 10, .Y = 10, .phase = 1}),
+          AddVertex(s, {.X = 50, .Y = 10, .phase = 1}));
   const Link before = s.doc.Links[1];
   QTest::mouseClick(w<QWidget>("cycleview"), Qt::LeftButton, {}, strip(100, 5));
   EXPECT_EQ(s.doc.Links[1].timing, before.timing);
@@ -77,7 +78,7 @@ TEST_F(StripTest, PauseReverseAndSpeedButtons) {
 
 TEST_F(StripTest, AutoReverseRewritesTheSpeedLabelAtAWall) {
   Scene& s = form->scene();
-  AddVertex(s, 1, 100, -5, 0, 0, 0, 1);  // about to cross the left wall
+  AddVertex(s, {.X = 1, .Y = 100, .MomentX = -5, .phase = 1});  // about to cross the left wall
   w<QToolButton>("BTNpicSim")->click();
   frame();
   EXPECT_EQ(s.doc.settings.MuscleSpeed, -3.0f);
@@ -85,7 +86,7 @@ TEST_F(StripTest, AutoReverseRewritesTheSpeedLabelAtAWall) {
   // With the check mark off, a wall changes nothing.
   w<QAction>("mnuAutoRev")->trigger();
   EXPECT_FALSE(w<QAction>("mnuAutoRev")->isChecked());
-  AddVertex(s, 636, 100, 5, 0, 0, 0, 1);
+  AddVertex(s, {.X = 636, .Y = 100, .MomentX = 5, .phase = 1});
   frame();
   EXPECT_EQ(s.doc.settings.MuscleSpeed, -3.0f);
 }

@@ -41,7 +41,7 @@ class TrustTest : public FormTest {
     return n;
   }
   void addVertex() {
-    AddVertex(form->scene(), 300, 200, 0, 0, 0, 0, 1);
+    AddVertex(form->scene(), {.X = 300, .Y = 200, .phase = 1});
     frame();
   }
   // A window of its own over the same folders as the fixture's.
@@ -176,8 +176,8 @@ TEST_F(TrustTest, ASecondWindowOnTheSameResumeFileStartsEmptyAndLeavesIt) {
   for (int i = 1; i <= MaxVertices; ++i) otherLive += other->scene().doc.Vertices[i].InUse == kTrue;
   EXPECT_EQ(otherLive, 0);
   // Its scene goes where the user says, never into the first window's resume file.
-  AddVertex(other->scene(), 50, 50, 0, 0, 0, 0, 1);
-  AddVertex(other->scene(), 90, 50, 0, 0, 0, 0, 1);
+  AddVertex(other->scene(), {.X = 50, .Y = 50, .phase = 1});
+  AddVertex(other->scene(), {.X = 90, .Y = 50, .phase = 1});
   d.fileAnswers = {path("second.velk")};
   other->close();
   EXPECT_EQ(contents(path("resume.velk")), kOneVertex);
@@ -208,7 +208,7 @@ TEST_F(TrustTest, OnlyAChoiceFromThePopupLoadsAPreset) {
 
 TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   QLineEdit* x = w<QLineEdit>("txtX");
   QLineEdit* y = w<QLineEdit>("txtY");
@@ -245,7 +245,7 @@ TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
 
 TEST_F(TrustTest, CtrlAInATextBoxSelectsAll) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   QLineEdit* x = w<QLineEdit>("txtX");
   x->setFocus();
@@ -257,7 +257,7 @@ TEST_F(TrustTest, CtrlAInATextBoxSelectsAll) {
 
 TEST_F(TrustTest, PanelsAndMenusShowOnlyLiveObjects) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   ASSERT_TRUE(w<QGroupBox>("VBOX")->isVisible());
   ASSERT_TRUE(w<QMenu>("mnusel")->menuAction()->isVisible());
