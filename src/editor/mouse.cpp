@@ -47,6 +47,95 @@ void pickLink(Interaction& interaction, int l) {
   ClearMultiSelect(interaction);
 }
 
+// What the last move found under the pointer: a vertex or a link's handle (0 for none).
+// A handle wins, so that vertex is 0 on a handle. An object deleted since that move
+// (Delete key without moving the mouse) is no longer under the pointer.
+struct PressTarget {
+  int vertex = 0;
+  int link = 0;
+};
+PressTarget pressTarget(const Scene& scene) {
+  const Interaction& interaction = scene.interaction;
+  if (liveLink(scene.doc, interaction.HoverLink))
+    return {.vertex = 0, .link = interaction.HoverLink};
+  return {.vertex = liveVertex(scene.doc, interaction.HoverVertex) ? interaction.HoverVertex : 0,
+          .link = 0};
+}
+
+// A Simulate-mode press: grab the vertex under the pointer, or slot 0 (nothing) on empty
+// space or a handle.
+void grab(Interaction& interaction, int v) {
+  ClearMultiSelect(interaction);
+  interaction.CurrentVertex = static_cast<std::int16_t>(v);
+  if (v > 0) interaction.Selected[v] = kTrue;  // slot 0 is never a vertex
+  interaction.DragVertex = static_cast<std::int16_t>(v);
+  interaction.DragState = Dragging;
+  interaction.HeldVertex = static_cast<std::int16_t>(v);
+  interaction.CurrentLink = 0;
+}
+
+// A Construct-mode press on a vertex outside a chain: drag it; a vertex of the selection
+// keeps the others.
+void startDrag(Interaction& interaction, int v) {
+  if (interaction.Selected[v] != kTrue) ClearMultiSelect(interaction);
+  interaction.CurrentVertex = static_cast<std::int16_t>(v);
+  interaction.Selected[v] = kTrue;
+  interaction.DragVertex = static_cast<std::int16_t>(v);
+  interaction.DragState = Dragging;
+  interaction.HeldVertex = static_cast<std::int16_t>(v);
+  interaction.CurrentLink = 0;
+}
+
+// A press off any handle while a chain is drawn. Returns true when a new vertex was asked
+// for and the table is full (the chain then stays as it was).
+bool extendChain(Scene& scene, int v, float mx, float my) {
+  Interaction& interaction = scene.interaction;
+  if (v == 0) {
+    // Empty space: a new vertex continues the chain from itself.
+    const int n = newVertex(scene, mx, my);
+    if (n == 0) return true;
+    linkToChain(scene, n);
+    interaction.DragVertex = static_cast<std::int16_t>(n);
+  } else {
+    // A vertex: link it to the chain, which goes on from it; the selection grows.
+    linkToChain(scene, v);
+    interaction.DragVertex = static_cast<std::int16_t>(v);
+    interaction.CurrentVertex = static_cast<std::int16_t>(v);
+    interaction.Selected[v] = kTrue;
+  }
+  return false;
+}
+
+// A left press in Construct mode at the model point (mx, my). Returns true when a new
+// vertex was asked for and the table is full.
+bool constructPress(Scene& scene, PressTarget target, int shift, float mx, float my) {
+  Interaction& interaction = scene.interaction;
+  const int v = target.vertex, l = target.link;
+  // Shift alone flips the hovered vertex's selection and nothing else; Ctrl, Alt and
+  // combinations count as no modifier.
+  if (shift == ShiftBit) {
+    if (v > 0) ToggleSelection(interaction, v);
+    return false;
+  }
+  if (interaction.DragState == Linking && l == 0) return extendChain(scene, v, mx, my);
+  if (interaction.DragState == Idle && v == 0 && l == 0) {
+    // Empty space: a new vertex starts a chain.
+    const int n = newVertex(scene, mx, my);
+    if (n == 0) return true;  // table full: still Idle
+    interaction.DragVertex = static_cast<std::int16_t>(n);
+    interaction.DragState = Linking;
+    return false;
+  }
+  if (v > 0) {
+    startDrag(interaction, v);
+  } else if (l > 0) {
+    // A handle in any state, also while a chain is drawn: pick the link, end the chain.
+    pickLink(interaction, l);
+  }
+  // Otherwise empty space while a link is picked or a vertex dragged: nothing happens.
+  return false;
+}
+
 }  // namespace
 
 void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
@@ -86,95 +175,20 @@ void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
 }
 
 bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight) {
-  const Document& doc = scene.doc;
   Interaction& interaction = scene.interaction;
-  const int button = event.button;
-  const float mx = event.x;
-  const float my = modelY(event.y, viewHeight);
-
   // A right press ends any gesture; a selection of several vertices is dropped with it,
   // a single current vertex stays current.
-  if (button == RightButton) {
+  if (event.button == RightButton) {
     interaction.DragState = Idle;
     if (HowManySelected(scene) > 1) ClearMultiSelect(interaction);
   }
-
-  // What the last move found under the pointer; a handle wins here so that v is 0 on a
-  // handle. An object deleted since that move (Delete key without moving the mouse) is
-  // no longer under the pointer.
-  int v = liveVertex(doc, interaction.HoverVertex) ? interaction.HoverVertex : 0;
-  int l = 0;
-  if (liveLink(doc, interaction.HoverLink)) {
-    l = interaction.HoverLink;
-    v = 0;
-  }
-
-  if (button != LeftButton) return false;  // the middle button does nothing at all
-
-  if (doc.EditMode == SimulateMode) {
-    // Grab the vertex under the pointer, or slot 0 (nothing) on empty space or a handle.
-    ClearMultiSelect(interaction);
-    interaction.CurrentVertex = static_cast<std::int16_t>(v);
-    if (v > 0) interaction.Selected[v] = kTrue;  // slot 0 is never a vertex
-    interaction.DragVertex = static_cast<std::int16_t>(v);
-    interaction.DragState = Dragging;
-    interaction.HeldVertex = static_cast<std::int16_t>(v);
-    interaction.CurrentLink = 0;
+  const PressTarget target = pressTarget(scene);
+  if (event.button != LeftButton) return false;  // the middle button does nothing at all
+  if (scene.doc.EditMode == SimulateMode) {
+    grab(interaction, target.vertex);
     return false;
   }
-
-  // Construct mode. Shift alone flips the hovered vertex's selection and nothing else;
-  // Ctrl, Alt and combinations count as no modifier.
-  if (event.shift == ShiftBit) {
-    if (v > 0) ToggleSelection(interaction, v);
-    return false;
-  }
-
-  if (interaction.DragState == Linking && l == 0) {
-    if (v == 0) {
-      // Empty space: a new vertex continues the chain from itself.
-      const int n = newVertex(scene, mx, my);
-      if (n == 0) return true;  // table full: the chain stays as it was
-      linkToChain(scene, n);
-      interaction.DragVertex = static_cast<std::int16_t>(n);
-    } else {
-      // A vertex: link it to the chain, which goes on from it; the selection grows.
-      linkToChain(scene, v);
-      interaction.DragVertex = static_cast<std::int16_t>(v);
-      interaction.CurrentVertex = static_cast<std::int16_t>(v);
-      interaction.Selected[v] = kTrue;
-    }
-    return false;
-  }
-
-  if (interaction.DragState == Idle && v == 0 && l == 0) {
-    // Empty space: a new vertex starts a chain.
-    const int n = newVertex(scene, mx, my);
-    if (n == 0) return true;  // table full: still Idle
-    interaction.DragVertex = static_cast<std::int16_t>(n);
-    interaction.DragState = Linking;
-    return false;
-  }
-
-  if (v > 0) {
-    // A vertex outside a chain: drag it; a vertex of the selection keeps the others.
-    if (interaction.Selected[v] != kTrue) ClearMultiSelect(interaction);
-    interaction.CurrentVertex = static_cast<std::int16_t>(v);
-    interaction.Selected[v] = kTrue;
-    interaction.DragVertex = static_cast<std::int16_t>(v);
-    interaction.DragState = Dragging;
-    interaction.HeldVertex = static_cast<std::int16_t>(v);
-    interaction.CurrentLink = 0;
-    return false;
-  }
-
-  if (l > 0) {
-    // A handle in any state, also while a chain is drawn: pick the link, end the chain.
-    pickLink(interaction, l);
-    return false;
-  }
-  // Empty space while a link is picked or a vertex dragged: nothing happens.
-  return false;
+  return constructPress(scene, target, event.shift, event.x, modelY(event.y, viewHeight));
 }
 
 void Main_MouseUp(Scene& scene, const MouseEvent& event) {
