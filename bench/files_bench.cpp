@@ -36,7 +36,7 @@ void BM_SceneText(benchmark::State& state) {
   const Scene s = LoadSharedScene(kFullScene);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string text = SceneText(s);
+    const std::string text = SceneText(s.doc);
     bytes += text.size();
     benchmark::DoNotOptimize(text.data());
   }
@@ -48,7 +48,7 @@ void BM_FileSave(benchmark::State& state) {
   const Scene s = LoadSharedScene(kFullScene);
   const fs::path p = scratch("_save.velk");
   for (auto _ : state)
-    if (!File_Save(s, p.string())) state.SkipWithError("File_Save failed");
+    if (!File_Save(s.doc, p.string())) state.SkipWithError("File_Save failed");
   fs::remove(p);
 }
 BENCHMARK(BM_FileSave)->Unit(benchmark::kMicrosecond);
@@ -59,7 +59,7 @@ void BM_LoadSceneText(benchmark::State& state) {
     Scene s;
     RecordingControls c;
     LoadSceneText(s, c, text);
-    benchmark::DoNotOptimize(s.Links[200].Leng);
+    benchmark::DoNotOptimize(s.doc.Links[200].Leng);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -71,7 +71,7 @@ void BM_FileRead(benchmark::State& state) {
     Scene s;
     RecordingControls c;
     if (File_Read(s, c, path) != ReadStatus::Loaded) state.SkipWithError("File_Read failed");
-    benchmark::DoNotOptimize(s.Links[200].Leng);
+    benchmark::DoNotOptimize(s.doc.Links[200].Leng);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(kFull)));
 }
@@ -92,7 +92,7 @@ void BM_FileReadLarge(benchmark::State& state) {
     Scene s;
     RecordingControls c;
     File_Read(s, c, p.string());
-    benchmark::DoNotOptimize(s.Links[200].Leng);
+    benchmark::DoNotOptimize(s.doc.Links[200].Leng);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   fs::remove(p);

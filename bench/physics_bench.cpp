@@ -18,7 +18,7 @@ namespace {
 
 bool Finite(const Scene& s) {
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = s.doc.Vertices[i];
     if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.MomentX) ||
         !std::isfinite(v.MomentY))
       return false;
@@ -32,7 +32,7 @@ void BM_CyclePhysicsFullScene(benchmark::State& state) {
   const PhysicsInputs in{};
   long steps = 0;
   for (auto _ : state) {
-    Cycle_Physics(s, in);
+    Cycle_Physics(s.doc, in);
     benchmark::ClobberMemory();
     // Start over now and then, outside the timed region, so that a long run keeps
     // measuring a moving scene rather than one that has come to rest.
@@ -52,9 +52,9 @@ BENCHMARK(BM_CyclePhysicsFullScene);
 // vertices, 19 for 20, 50 for 50, 100 for 100): small bots as the optimiser runs them.
 Scene CutScene(int n) {
   Scene s = LoadSharedScene(kFullScene);
-  for (int i = n + 1; i <= MaxVertices; ++i) s.Vertices[i].InUse = kFalse;
+  for (int i = n + 1; i <= MaxVertices; ++i) s.doc.Vertices[i].InUse = kFalse;
   for (int k = 1; k <= MaxLinks; ++k) {
-    Link& l = s.Links[k];
+    Link& l = s.doc.Links[k];
     if (l.id1 > n || l.id2 > n) l.InUse = kFalse;
   }
   return s;
@@ -68,7 +68,7 @@ void BM_RunStepsBot(benchmark::State& state) {
   const PhysicsInputs in{};
   long runs = 0;
   for (auto _ : state) {
-    RunSteps(s, 1000, in);
+    RunSteps(s.doc, 1000, in);
     benchmark::ClobberMemory();
     if (++runs % 20 == 0) {
       state.PauseTiming();
@@ -96,7 +96,7 @@ std::vector<Document> Candidates(int vertices, int n) {
   std::mt19937 rng(15);
   std::vector<Document> c;
   for (int k = 0; k < n; ++k) {
-    Document d = bot;
+    Document d = bot.doc;
     d.EditMode = SimulateMode;
     for (Link& l : d.Links) {
       if (l.InUse != kTrue) continue;

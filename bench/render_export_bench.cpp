@@ -46,7 +46,7 @@ void BM_GifOfFullScene1000Steps(benchmark::State& state) {
         640, 341, 20,
         velk::ScenePalette(qRgb(255, 255, 255), qRgb(0, 0, 0), {r.VHoverVertex, r.VSelVertex}));
     for (int step = 0; step <= 1000; step += 2) {
-      if (step > 0) velk::RunSteps(s, 2, inputs);
+      if (step > 0) velk::RunSteps(s.doc, 2, inputs);
       gif.addFrame(velk::DrawExportFrame(r, s, velk::ViewOptions{}));
     }
     if (!gif.finish()) state.SkipWithError("the GIF failed");

@@ -20,14 +20,14 @@ void BM_RenderFrame(benchmark::State& state) {
   view.handles = true;
   velk::Renderer r;
   r.resizeBuffer(width, height);
-  const velk::Link& picked = s.Links[s.CurrentLink];
+  const velk::Link& picked = s.doc.Links[s.interaction.CurrentLink];
   for (auto _ : state) {
     r.clearStrip();
     // Marker row 17 - stren rounded to nearest (the strengths here are whole numbers).
     r.stampStripMarker(picked.timing, static_cast<int>(std::nearbyint(17.0f - picked.stren)));
-    velk::UpdateLinkHandles(s);
+    velk::UpdateLinkHandles(s.doc, s.handles);
     r.drawScene(s, view, [] {});
-    r.finishStrip(s);
+    r.finishStrip(s.doc);
     benchmark::DoNotOptimize(r.Buffer.constBits());
     benchmark::DoNotOptimize(r.CycleBuffer.constBits());
   }

@@ -82,8 +82,8 @@ void BM_WindowUndoRedo(benchmark::State& state) {
   Form1 window(paths);
   window.startup();
   Scene& s = window.scene();
-  s.doc() = FullDocument();
-  Fill(window.history(), s, kUndoLimit);
+  s.doc = FullDocument();
+  Fill(window.history(), s.doc, kUndoLimit);
   QAction* undo = window.findChild<QAction*>("mnuUndo");
   QAction* redo = window.findChild<QAction*>("mnuRedo");
   for (auto _ : state) {

@@ -44,9 +44,9 @@ void BM_WindowLoad(benchmark::State& state) {
   Form1 window(paths);
   window.startup();
   for (auto _ : state) {
-    window.scene().doc() = Document{};
+    window.scene().doc = Document{};
     File_Read(window.scene(), window.controls(), path);
-    benchmark::DoNotOptimize(window.scene().EditMode);
+    benchmark::DoNotOptimize(window.scene().doc.EditMode);
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }

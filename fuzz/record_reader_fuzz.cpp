@@ -64,15 +64,15 @@ struct Live {
 
 // validateDocument's invariants on the live objects (every link end a live vertex other
 // than the other end, every flag -1 or 0), and finite values only.
-VELK_FUZZ_CHECK Live checkTables(const Document& s) {
-  const Live n{liveSlots(s.Vertices, "vertex slots not 1..n"),
-               liveSlots(s.Links, "link slots not 1..n")};
-  const Declares& d = s.settings;
-  for (float f : {d.Gravity, d.Atmosphere, d.WallBounce, d.WallFriction, d.Wind, d.DefaultTension,
-                  d.MuscleSpeed})
+VELK_FUZZ_CHECK Live checkTables(const Document& doc) {
+  const Live n{liveSlots(doc.Vertices, "vertex slots not 1..n"),
+               liveSlots(doc.Links, "link slots not 1..n")};
+  const PhysicsSettings& settings = doc.settings;
+  for (float f : {settings.Gravity, settings.Atmosphere, settings.WallBounce, settings.WallFriction,
+                  settings.Wind, settings.DefaultTension, settings.MuscleSpeed})
     require(std::isfinite(f), "non-finite setting");
   for (int i = 1; i <= n.vertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = doc.Vertices[i];
     require(isFlag(v.Released) && isFlag(v.HasWheel), "vertex flag not -1 or 0", i);
     require(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.MomentX) &&
                 std::isfinite(v.MomentY) && std::isfinite(v.MomentC),
@@ -80,13 +80,14 @@ VELK_FUZZ_CHECK Live checkTables(const Document& s) {
     require(v.Radius >= 0 && (v.Radius > 0) == (v.HasWheel == kTrue), "wheel and radius", i);
   }
   for (int i = 1; i <= n.links; ++i) {
-    const Link& l = s.Links[i];
+    const Link& l = doc.Links[i];
     require(l.id1 >= 1 && l.id1 <= n.vertices && l.id2 >= 1 && l.id2 <= n.vertices,
             "link end not a live vertex", i);
     require(l.id1 != l.id2, "link to itself", i);
+    const LinkHandle h = HandleOf(doc, l);
     require(std::isfinite(l.Leng) && std::isfinite(l.Tens) && std::isfinite(l.pushr) &&
-                std::isfinite(l.stren) && std::isfinite(l.lastlen) && std::isfinite(l.HandleX) &&
-                std::isfinite(l.HandleY),
+                std::isfinite(l.stren) && std::isfinite(l.lastlen) && std::isfinite(h.X) &&
+                std::isfinite(h.Y),
             "non-finite link value", i);
   }
   return n;
@@ -95,7 +96,7 @@ VELK_FUZZ_CHECK Live checkTables(const Document& s) {
 // The reloaded document a against the loaded one b, both with the live slots n.
 VELK_FUZZ_CHECK void checkSame(const Document& a, const Document& b, Live n) {
   require(a.EditMode == b.EditMode, "mode");
-  const Declares &x = a.settings, &y = b.settings;
+  const PhysicsSettings &x = a.settings, &y = b.settings;
   // The sliders left these three at what they can hold; their texts are exact.
   require(x.Gravity == y.Gravity && x.Atmosphere == y.Atmosphere && x.Wind == y.Wind,
           "slider settings");

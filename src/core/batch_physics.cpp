@@ -51,7 +51,7 @@ struct BatchState {
   // Per lane: the document's cycle, wall memory, speed and settings.
   std::vector<std::int16_t> CyclePos, LastWallHit;
   std::vector<float> MuscleSpeed;
-  std::vector<Declares> settings;
+  std::vector<PhysicsSettings> settings;
   std::vector<std::uint8_t> wholeSpeed;  // 1: MuscleSpeed is a whole number within -200..200
   // Per lane: what a step adds to CyclePos (0 when paused), valid while cycleFast holds:
   // every lane's speed is whole and its position within 0..200.
@@ -157,7 +157,7 @@ void BatchState::Allocate() {
   for (auto* f : {&timing, &pspan}) f->assign(nl, 0);
   for (auto* f : {&CyclePos, &LastWallHit, &cycleStep}) f->assign(P, 0);
   MuscleSpeed.assign(P, 0);
-  settings.assign(P, Declares{});
+  settings.assign(P, PhysicsSettings{});
   wholeSpeed.assign(P, 0);
   cycleFast = false;
   for (auto* f : {&gravityStep, &windStep, &airKeep, &bounce, &keepPlain, &rightWall, &ceilingY,

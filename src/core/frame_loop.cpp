@@ -4,7 +4,7 @@
 
 namespace velk {
 
-void FrameLoop::start() { s_.LastTick = host_.tick(); }
+void FrameLoop::start() { scene_.view.LastTick = host_.tick(); }
 
 bool FrameLoop::yieldAndCheck() {
   host_.yield();
@@ -12,9 +12,9 @@ bool FrameLoop::yieldAndCheck() {
 }
 
 bool FrameLoop::frame() {
-  if (s_.EditMode == ConstructMode)
+  if (scene_.doc.EditMode == ConstructMode)
     wait_ = 15;
-  else if (s_.EditMode == SimulateMode)
+  else if (scene_.doc.EditMode == SimulateMode)
     wait_ = delay_;
 
   // Each pass: yield; read the tick; yield; compare; yield. Between passes the host
@@ -24,7 +24,7 @@ bool FrameLoop::frame() {
     const std::uint32_t now = host_.tick();
     if (!yieldAndCheck()) return false;
     // Unsigned subtraction is the difference modulo 2^32, right across a wrap.
-    const std::uint32_t elapsed = now - s_.LastTick;
+    const std::uint32_t elapsed = now - scene_.view.LastTick;
     if (static_cast<double>(elapsed) >= wait_) {
       if (!yieldAndCheck()) return false;
       break;
@@ -34,12 +34,12 @@ bool FrameLoop::frame() {
     host_.waitForEvents(static_cast<std::uint32_t>(left));
   }
 
-  s_.LastTick = host_.tick();
+  scene_.view.LastTick = host_.tick();
   if (!yieldAndCheck()) return false;
   host_.cycleMisc();
   if (!yieldAndCheck()) return false;
   // The mode is read here, after the yield, so a switch made during it counts at once.
-  if (s_.EditMode == SimulateMode) host_.cyclePhysics();
+  if (scene_.doc.EditMode == SimulateMode) host_.cyclePhysics();
   if (!yieldAndCheck()) return false;
   host_.cycleDisplay();
   return yieldAndCheck();

@@ -24,7 +24,6 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
          same(a.heading, b.heading) && same(a.phase, b.phase);
 }
 
-// The handle is derived from the ends' positions and left out.
 bool sameLink(const Link& a, const Link& b) {
   return same(a.InUse, b.InUse) && same(a.id1, b.id1) && same(a.id2, b.id2) &&
          same(a.Leng, b.Leng) && same(a.Tens, b.Tens) && same(a.timing, b.timing) &&
@@ -32,7 +31,7 @@ bool sameLink(const Link& a, const Link& b) {
          same(a.lastlen, b.lastlen) && same(a.phase, b.phase);
 }
 
-bool sameSettings(const Declares& a, const Declares& b) {
+bool sameSettings(const PhysicsSettings& a, const PhysicsSettings& b) {
   return same(a.Gravity, b.Gravity) && same(a.Atmosphere, b.Atmosphere) &&
          same(a.WallBounce, b.WallBounce) && same(a.WallFriction, b.WallFriction) &&
          same(a.Wind, b.Wind) && same(a.DefaultTension, b.DefaultTension) &&
@@ -52,26 +51,26 @@ bool operator==(const Document& a, const Document& b) {
   return true;
 }
 
-void SetViewGeometry(Interaction& s, double width, double height) {
+void SetViewGeometry(View& view, double width, double height) {
   // Sizes are rounded to whole pixels, halves to even.
-  s.ViewWidth = static_cast<std::int16_t>(std::nearbyint(width));
-  s.ViewHeight = static_cast<std::int16_t>(std::nearbyint(height));
-  s.RightWall = static_cast<float>(s.ViewWidth - 3);
-  s.Ceiling = static_cast<float>(s.ViewHeight - 6);
+  view.ViewWidth = static_cast<std::int16_t>(std::nearbyint(width));
+  view.ViewHeight = static_cast<std::int16_t>(std::nearbyint(height));
+  view.RightWall = static_cast<float>(view.ViewWidth - 3);
+  view.Ceiling = static_cast<float>(view.ViewHeight - 6);
 }
 
-void UpdateLinkHandles(Document& d) {
-  auto end = [&d](int id) -> const Vertex& {
-    return d.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
+LinkHandle HandleOf(const Document& doc, const Link& link) {
+  auto end = [&doc](int id) -> const Vertex& {
+    return doc.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
   };
-  for (int i = 1; i <= MaxLinks; ++i) {
-    Link& l = d.Links[i];
-    const Vertex& a = end(l.id1);
-    const Vertex& b = end(l.id2);
-    // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.
-    l.HandleX = (a.X - b.X) / 2.0f + b.X;
-    l.HandleY = (a.Y - b.Y) / 2.0f + b.Y;
-  }
+  const Vertex& a = end(link.id1);
+  const Vertex& b = end(link.id2);
+  // Midpoint (end1 - end2) / 2 + end2, each operation in 32-bit floats.
+  return {(a.X - b.X) / 2.0f + b.X, (a.Y - b.Y) / 2.0f + b.Y};
+}
+
+void UpdateLinkHandles(const Document& doc, LinkHandles& handles) {
+  for (int i = 1; i <= MaxLinks; ++i) handles[i] = HandleOf(doc, doc.Links[i]);
 }
 
 }  // namespace velk

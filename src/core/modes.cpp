@@ -6,9 +6,9 @@ namespace velk {
 
 std::string SpeedLabelText(float muscleSpeed) { return "Spd: " + FormatSingle(muscleSpeed); }
 
-void ShowModeControls(Scene& s, Controls& c, std::uint8_t mode) {
+void ShowModeControls(Scene& scene, Controls& c, std::uint8_t mode) {
   if (mode == ConstructMode) {
-    s.CurrentPhase = 1;
+    scene.interaction.CurrentPhase = 1;
     c.setModePictures(ModePictures::Construct);
     c.setObjectButtonsEnabled(true);
     c.setStatus(kConstructStatus);
@@ -17,19 +17,19 @@ void ShowModeControls(Scene& s, Controls& c, std::uint8_t mode) {
     c.setModePictures(ModePictures::Simulate);
     c.setObjectButtonsEnabled(false);
     c.setStatus(kSimulateStatus);
-    c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+    c.setSpeedLabel(SpeedLabelText(scene.doc.settings.MuscleSpeed));
     c.focusDummy();
   }
 }
 
-void EnterConstructMode(Scene& s, Controls& c) {
-  ShowModeControls(s, c, ConstructMode);
-  s.EditMode = ConstructMode;
+void EnterConstructMode(Scene& scene, Controls& c) {
+  ShowModeControls(scene, c, ConstructMode);
+  scene.doc.EditMode = ConstructMode;
 }
 
-void EnterSimulateMode(Scene& s, Controls& c) {
-  ShowModeControls(s, c, SimulateMode);
-  s.EditMode = SimulateMode;
+void EnterSimulateMode(Scene& scene, Controls& c) {
+  ShowModeControls(scene, c, SimulateMode);
+  scene.doc.EditMode = SimulateMode;
 }
 
 }  // namespace velk

@@ -158,7 +158,7 @@ bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
 
 }  // namespace
 
-StepConstants FromSettings(const Declares& settings, const PhysicsInputs& in) {
+StepConstants FromSettings(const PhysicsSettings& settings, const PhysicsInputs& in) {
   StepConstants k;
   k.gravityStep = static_cast<double>(settings.Gravity) * 1.5;
   k.windStep = static_cast<double>(settings.Wind) / 10;
@@ -185,19 +185,20 @@ StepConstants FromSettings(const Declares& settings, const PhysicsInputs& in) {
   return k;
 }
 
-PhysicsInputs WindowInputs(const Interaction& ui, bool ceiling, bool autoReverse) {
+PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, bool ceiling,
+                           bool autoReverse) {
   PhysicsInputs in;
   in.ceiling = ceiling;
   in.autoReverse = autoReverse;
-  in.paused = ui.Paused == kTrue;
-  in.heldVertex = ui.DragState == Dragging ? ui.HeldVertex : 0;
-  in.RightWall = ui.RightWall;
-  in.Ceiling = ui.Ceiling;
+  in.paused = interaction.Paused == kTrue;
+  in.heldVertex = interaction.DragState == Dragging ? interaction.HeldVertex : 0;
+  in.RightWall = view.RightWall;
+  in.Ceiling = view.Ceiling;
   return in;
 }
 
 void SetInputsView(PhysicsInputs& in, double width, double height) {
-  Interaction view;
+  View view;
   SetViewGeometry(view, width, height);
   in.RightWall = view.RightWall;
   in.Ceiling = view.Ceiling;

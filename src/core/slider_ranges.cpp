@@ -5,28 +5,30 @@
 
 namespace velk {
 
-const SliderEntry& sliderEntry(Slider s) { return kSliderTable[static_cast<int>(s)]; }
+const SliderEntry& sliderEntry(Slider slider) { return kSliderTable[static_cast<int>(slider)]; }
 
 namespace {
-template <typename D>
-auto& settingOf(Slider s, D& d) {
-  switch (s) {
+template <typename Settings>
+auto& settingOf(Slider slider, Settings& settings) {
+  switch (slider) {
     case Slider::Wind:
-      return d.Wind;
+      return settings.Wind;
     case Slider::Air:
-      return d.Atmosphere;
+      return settings.Atmosphere;
     case Slider::Gravity:
-      return d.Gravity;
+      return settings.Gravity;
   }
-  return d.Wind;
+  return settings.Wind;
 }
 }  // namespace
 
-float& sliderSetting(Slider s, Declares& d) { return settingOf(s, d); }
+float& sliderSetting(Slider slider, PhysicsSettings& settings) {
+  return settingOf(slider, settings);
+}
 
-int SliderValueFor(Slider s, const Declares& d) {
-  const SliderEntry& entry = sliderEntry(s);
-  const double setting = settingOf(s, d);
+int SliderValueFor(Slider slider, const PhysicsSettings& settings) {
+  const SliderEntry& entry = sliderEntry(slider);
+  const double setting = settingOf(slider, settings);
   const double v = std::nearbyint(setting * entry.perUnit);
   // A NaN has no nearest value: the slider keeps its lowest one. The clamp keeps the
   // conversion defined.
@@ -34,16 +36,17 @@ int SliderValueFor(Slider s, const Declares& d) {
   return static_cast<int>(std::clamp(v, double(entry.range.min), double(entry.range.max)));
 }
 
-float SettingFromSlider(Slider s, int value) {
-  const SliderEntry& entry = sliderEntry(s);
+float SettingFromSlider(Slider slider, int value) {
+  const SliderEntry& entry = sliderEntry(slider);
   // Wind: the whole number itself; the others: value / 100 in double, stored as 32 bits.
   return entry.perUnit == 1.0 ? static_cast<float>(value)
                               : static_cast<float>(value / entry.perUnit);
 }
 
-void RoundSettingsToSliders(Declares& d) {
+void RoundSettingsToSliders(PhysicsSettings& settings) {
   for (const SliderEntry& entry : kSliderTable)
-    sliderSetting(entry.which, d) = SettingFromSlider(entry.which, SliderValueFor(entry.which, d));
+    sliderSetting(entry.which, settings) =
+        SettingFromSlider(entry.which, SliderValueFor(entry.which, settings));
 }
 
 }  // namespace velk

@@ -34,10 +34,10 @@ int markerRow(float stren) {
   return static_cast<int>(std::clamp(row, -32768.0, 32767.0));
 }
 
-void showPickedLink(Scene& s, Controls& c, const Link& l) {
+void showPickedLink(const Interaction& interaction, Controls& c, const Link& l) {
   c.setLinkBoxVisible(true);
   c.setVertexBoxVisible(false);
-  const std::string caption = "Link " + std::to_string(s.CurrentLink);
+  const std::string caption = "Link " + std::to_string(interaction.CurrentLink);
   if (c.linkBoxCaption() != caption) c.setLinkBoxCaption(caption);
   // The label is compared as a number; a label that does not read as one is rewritten.
   // Seven digits do not always give back the same float, so a number that differs but
@@ -51,12 +51,14 @@ void showPickedLink(Scene& s, Controls& c, const Link& l) {
   c.stampStripMarker(l.timing, markerRow(l.stren));
 }
 
-void showCurrentVertex(Scene& s, Controls& c) {
-  const std::string caption = "Vertex " + std::to_string(s.CurrentVertex);
+void showCurrentVertex(const Scene& scene, Controls& c) {
+  const Document& doc = scene.doc;
+  const Interaction& interaction = scene.interaction;
+  const std::string caption = "Vertex " + std::to_string(interaction.CurrentVertex);
   if (c.vertexBoxCaption() != caption) c.setVertexBoxCaption(caption);
   c.setVertexBoxVisible(true);
   c.setLinkBoxVisible(false);
-  c.setPositionFieldsEnabled(s.EditMode == ConstructMode);
+  c.setPositionFieldsEnabled(doc.EditMode == ConstructMode);
   // Written every frame: a write that changes a field runs its change handler at once,
   // which stores the whole number back into the vertex before the next field is written.
   // The vertex is read afresh for each field for that reason. A box the user is typing
@@ -64,34 +66,37 @@ void showCurrentVertex(Scene& s, Controls& c) {
   auto write = [&c](Field f, const std::string& text) {
     if (!c.fieldEditing(f)) c.setFieldText(f, text);
   };
-  write(Field::X, integerPartText(s.Vertices[s.CurrentVertex].X));
-  write(Field::Y, integerPartText(s.Vertices[s.CurrentVertex].Y));
-  write(Field::Radius, FormatWhole(s.Vertices[s.CurrentVertex].Radius));
+  write(Field::X, integerPartText(doc.Vertices[interaction.CurrentVertex].X));
+  write(Field::Y, integerPartText(doc.Vertices[interaction.CurrentVertex].Y));
+  write(Field::Radius, FormatWhole(doc.Vertices[interaction.CurrentVertex].Radius));
 }
 
 }  // namespace
 
-void Cycle_Misc(Scene& s, Controls& c) {
-  // 1. The strip's back buffer starts empty each frame; the renderer draws on it later.
+void Cycle_Misc(Scene& scene, Controls& c) {
+  const Document& doc = scene.doc;
+  Interaction& interaction = scene.interaction;
+  // The strip's back buffer starts empty each frame; the renderer draws on it later.
   c.clearStrip();
-  // 2. Only a picked link stays current.
-  if (s.DragState != LinkPicked) s.CurrentLink = 0;
-  // 3. A picked live link shows the link panel, a live current vertex the vertex panel.
-  // 4. Nothing live current (none, or freed by Delete, New or a load): both panels hide,
-  //    uncovering "No Selection".
-  const bool link = s.DragState == LinkPicked && liveLink(s, s.CurrentLink);
-  const bool vertex = s.DragState != LinkPicked && liveVertex(s, s.CurrentVertex);
+  // Only a picked link stays current.
+  if (interaction.DragState != LinkPicked) interaction.CurrentLink = 0;
+  // A picked live link shows the link panel, a live current vertex the vertex panel.
+  // Nothing live current (none, or freed by Delete, New or a load): both panels hide,
+  // uncovering "No Selection".
+  const bool link = interaction.DragState == LinkPicked && liveLink(doc, interaction.CurrentLink);
+  const bool vertex =
+      interaction.DragState != LinkPicked && liveVertex(doc, interaction.CurrentVertex);
   if (link) {
-    showPickedLink(s, c, s.Links[s.CurrentLink]);
+    showPickedLink(interaction, c, doc.Links[interaction.CurrentLink]);
   } else if (vertex) {
-    showCurrentVertex(s, c);
+    showCurrentVertex(scene, c);
   } else {
     c.setVertexBoxVisible(false);
     c.setLinkBoxVisible(false);
   }
-  // 5. The object menus follow the live current objects in every case.
-  c.setMenuVisible(Menu::Link, liveLink(s, s.CurrentLink));
-  c.setMenuVisible(Menu::Vertex, liveVertex(s, s.CurrentVertex));
+  // The object menus follow the live current objects in every case.
+  c.setMenuVisible(Menu::Link, liveLink(doc, interaction.CurrentLink));
+  c.setMenuVisible(Menu::Vertex, liveVertex(doc, interaction.CurrentVertex));
 }
 
 }  // namespace velk

@@ -2,32 +2,33 @@
 
 namespace velk {
 
-std::string validateDocument(const Document& s) {
-  if (s.Vertices[0].InUse == kTrue) return "vertex slot 0 is live";
-  if (s.Links[0].InUse == kTrue) return "link slot 0 is live";
+std::string validateDocument(const Document& doc) {
+  if (doc.Vertices[0].InUse == kTrue) return "vertex slot 0 is live";
+  if (doc.Links[0].InUse == kTrue) return "link slot 0 is live";
   for (int i = 1; i <= MaxLinks; ++i) {
-    const Link& l = s.Links[i];
+    const Link& l = doc.Links[i];
     if (l.InUse != kTrue) continue;
     const std::string at = "link " + std::to_string(i) + ": ";
     if (!validIndex(l.id1) || !validIndex(l.id2)) return at + "end outside 1..200";
     if (l.id1 == l.id2) return at + "links a vertex to itself";
-    if (s.Vertices[l.id1].InUse != kTrue || s.Vertices[l.id2].InUse != kTrue)
+    if (doc.Vertices[l.id1].InUse != kTrue || doc.Vertices[l.id2].InUse != kTrue)
       return at + "end is a free vertex slot";
   }
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = doc.Vertices[i];
     for (Flag f : {v.InUse, v.Released, v.HasWheel})
       if (f != kTrue && f != kFalse) return "vertex " + std::to_string(i) + ": flag not -1 or 0";
   }
   return {};
 }
 
-std::string validateScene(const Scene& s) {
-  if (std::string fault = validateDocument(s); !fault.empty()) return fault;
+std::string validateScene(const Scene& scene) {
+  if (std::string fault = validateDocument(scene.doc); !fault.empty()) return fault;
+  const Interaction& interaction = scene.interaction;
   for (int i = 0; i <= MaxVertices; ++i)
-    if (s.Selected[i] != kTrue && s.Selected[i] != kFalse)
+    if (interaction.Selected[i] != kTrue && interaction.Selected[i] != kFalse)
       return "vertex " + std::to_string(i) + ": selection flag not -1 or 0";
-  if (s.Selected[0] == kTrue) return "vertex slot 0 is selected";
+  if (interaction.Selected[0] == kTrue) return "vertex slot 0 is selected";
   return {};
 }
 

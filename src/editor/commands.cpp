@@ -12,53 +12,55 @@ namespace {
 // Slot 0 may be read (it is part of the table and never live); nothing beyond.
 bool inTableOrSlotZero(int i) { return i >= 0 && i <= MaxVertices; }
 
-void relax(const Document& s, Link& l) {
+void relax(const Document& doc, Link& l) {
   // A free slot may hold anything as ends; an end outside the table has no position.
-  if (inTableOrSlotZero(l.id1) && inTableOrSlotZero(l.id2)) l.Leng = PresentLength(s, l.id1, l.id2);
+  if (inTableOrSlotZero(l.id1) && inTableOrSlotZero(l.id2))
+    l.Leng = PresentLength(doc, l.id1, l.id2);
 }
 
 }  // namespace
 
-void DeleteCommand(Scene& s, Controls& c) {
+void DeleteCommand(Document& doc, const Interaction& interaction, Controls& c) {
   c.focusDummy();
-  if (s.CurrentVertex > 0) {
+  if (interaction.CurrentVertex > 0) {
     for (int i = 1; i <= MaxVertices; ++i)
-      if (s.Selected[i] == kTrue) DeleteVertex(s, i);
+      if (interaction.Selected[i] == kTrue) DeleteVertex(doc, i);
   }
-  if (s.CurrentLink > 0 && validIndex(s.CurrentLink)) s.Links[s.CurrentLink].InUse = kFalse;
+  const int link = interaction.CurrentLink;
+  if (link > 0 && validIndex(link)) doc.Links[link].InUse = kFalse;
 }
 
-void AddWheelCommand(Scene& s) {
+void AddWheelCommand(Document& doc, const Interaction& interaction) {
   for (int i = 1; i <= MaxVertices; ++i)
-    if (s.Selected[i] == kTrue) AddWheel(s, i, DefaultWheelRadius);
+    if (interaction.Selected[i] == kTrue) AddWheel(doc, i, DefaultWheelRadius);
 }
 
-void DeleteWheelCommand(Scene& s) {
+void DeleteWheelCommand(Document& doc, const Interaction& interaction) {
   for (int i = 1; i <= MaxVertices; ++i) {
-    Vertex& v = s.Vertices[i];
-    if (s.Selected[i] != kTrue) continue;
+    Vertex& v = doc.Vertices[i];
+    if (interaction.Selected[i] != kTrue) continue;
     v.HasWheel = kFalse;
     v.Radius = 0;
   }
 }
 
-void DeleteMuscleCommand(Document& s, const Interaction& ui) {
-  if (validIndex(ui.CurrentLink)) s.Links[ui.CurrentLink].stren = 0;
+void DeleteMuscleCommand(Document& doc, const Interaction& interaction) {
+  if (validIndex(interaction.CurrentLink)) doc.Links[interaction.CurrentLink].stren = 0;
 }
 
-void ResetLinkLengthCommand(Document& s, const Interaction& ui) {
-  if (validIndex(ui.CurrentLink)) relax(s, s.Links[ui.CurrentLink]);
+void ResetLinkLengthCommand(Document& doc, const Interaction& interaction) {
+  if (validIndex(interaction.CurrentLink)) relax(doc, doc.Links[interaction.CurrentLink]);
 }
 
-void ResetLinksCommand(Document& s, Controls& c) {
+void ResetLinksCommand(Document& doc, Controls& c) {
   c.setStatus(kLinksResetStatus);
   c.focusDummy();
-  for (int k = 1; k <= MaxLinks; ++k) relax(s, s.Links[k]);
+  for (int k = 1; k <= MaxLinks; ++k) relax(doc, doc.Links[k]);
 }
 
-void FieldChanged(Document& s, const Interaction& ui, Field f, const std::string& text) {
-  if (text.empty() || !validIndex(ui.CurrentVertex)) return;
-  Vertex& v = s.Vertices[ui.CurrentVertex];
+void FieldChanged(Document& doc, const Interaction& interaction, Field f, const std::string& text) {
+  if (text.empty() || !validIndex(interaction.CurrentVertex)) return;
+  Vertex& v = doc.Vertices[interaction.CurrentVertex];
   // A text that does not read as a number (a lone "-" while a negative value is typed,
   // a letter) is not taken over; the next frame writes the vertex's value back.
   switch (f) {

@@ -10,28 +10,28 @@
 namespace velk {
 namespace {
 
-bool selectedLive(const Scene& s, int i) {
-  return s.Vertices[i].InUse == kTrue && s.Selected[i] == kTrue;
+bool selectedLive(const Scene& scene, int i) {
+  return scene.doc.Vertices[i].InUse == kTrue && scene.interaction.Selected[i] == kTrue;
 }
 
 // After a selection made at once (all, a box, a paste): its last vertex is current, as
 // after a click, and whatever gesture was going on (a chain of links, a picked link, a
 // drag) ends, so that the next click starts afresh and the panel shows the vertex.
-void makeCurrent(Scene& s, int last) {
-  s.CurrentVertex = static_cast<std::int16_t>(last);
-  s.CurrentLink = 0;
-  s.DragState = Idle;
+void makeCurrent(Interaction& interaction, int last) {
+  interaction.CurrentVertex = static_cast<std::int16_t>(last);
+  interaction.CurrentLink = 0;
+  interaction.DragState = Idle;
 }
 
 // The bounding box of the selection; false when nothing is selected.
 struct Box {
   float minX, maxX, minY, maxY;
 };
-bool selectionBox(const Scene& s, Box& b) {
+bool selectionBox(const Scene& scene, Box& b) {
   bool any = false;
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    const Vertex& v = s.Vertices[i];
+    if (!selectedLive(scene, i)) continue;
+    const Vertex& v = scene.doc.Vertices[i];
     if (!any) b = {v.X, v.X, v.Y, v.Y};
     b.minX = std::min(b.minX, v.X);
     b.maxX = std::max(b.maxX, v.X);
@@ -67,65 +67,65 @@ bool pastedLink(const Document& part, const Link& l) {
 
 }  // namespace
 
-int FreeVertexSlots(const Document& d) {
+int FreeVertexSlots(const Document& doc) {
   int n = 0;
-  for (int i = 1; i <= MaxVertices; ++i) n += d.Vertices[i].InUse != kTrue;
+  for (int i = 1; i <= MaxVertices; ++i) n += doc.Vertices[i].InUse != kTrue;
   return n;
 }
 
-int FreeLinkSlots(const Document& d) {
+int FreeLinkSlots(const Document& doc) {
   int n = 0;
-  for (int k = 1; k <= MaxLinks; ++k) n += d.Links[k].InUse != kTrue;
+  for (int k = 1; k <= MaxLinks; ++k) n += doc.Links[k].InUse != kTrue;
   return n;
 }
 
-bool HasSelection(const Scene& s) {
+bool HasSelection(const Scene& scene) {
   for (int i = 1; i <= MaxVertices; ++i)
-    if (selectedLive(s, i)) return true;
+    if (selectedLive(scene, i)) return true;
   return false;
 }
 
-int SelectAll(Scene& s) {
+int SelectAll(Scene& scene) {
   int n = 0, last = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (s.Vertices[i].InUse != kTrue) continue;
-    s.Selected[i] = kTrue;
+    if (scene.doc.Vertices[i].InUse != kTrue) continue;
+    scene.interaction.Selected[i] = kTrue;
     last = i;
     ++n;
   }
-  if (n > 0) makeCurrent(s, last);
+  if (n > 0) makeCurrent(scene.interaction, last);
   return n;
 }
 
-int SelectInBox(Scene& s, float x0, float y0, float x1, float y1) {
+int SelectInBox(Scene& scene, float x0, float y0, float x1, float y1) {
   const float left = std::min(x0, x1), right = std::max(x0, x1);
   const float bottom = std::min(y0, y1), top = std::max(y0, y1);
   int n = 0, last = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = scene.doc.Vertices[i];
     if (v.InUse != kTrue || v.X < left || v.X > right || v.Y < bottom || v.Y > top) continue;
-    s.Selected[i] = kTrue;
+    scene.interaction.Selected[i] = kTrue;
     last = i;
     ++n;
   }
-  if (n > 0) makeCurrent(s, last);
+  if (n > 0) makeCurrent(scene.interaction, last);
   return n;
 }
 
-Document CopySelection(const Scene& s) {
+Document CopySelection(const Scene& scene) {
   Document part;
-  part.settings = s.settings;
-  part.EditMode = s.EditMode;
+  part.settings = scene.doc.settings;
+  part.EditMode = scene.doc.EditMode;
   std::array<std::int16_t, MaxVertices + 1> slotOf{};  // scene slot -> part slot, 0 none
   std::int16_t n = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    part.Vertices[++n] = s.Vertices[i];
+    if (!selectedLive(scene, i)) continue;
+    part.Vertices[++n] = scene.doc.Vertices[i];
     slotOf[i] = n;
   }
   int m = 0;
   for (int k = 1; k <= MaxLinks; ++k) {
-    const Link& l = s.Links[k];
+    const Link& l = scene.doc.Links[k];
     if (l.InUse != kTrue || !validIndex(l.id1) || !validIndex(l.id2)) continue;
     if (slotOf[l.id1] == 0 || slotOf[l.id2] == 0) continue;
     Link& c = part.Links[++m];
@@ -134,19 +134,18 @@ Document CopySelection(const Scene& s) {
     c.id2 = slotOf[l.id2];
   }
   part.VertexCount = n;
-  UpdateLinkHandles(part);
   return part;
 }
 
-PasteOutcome PastePart(Scene& s, const Document& part, float dx, float dy) {
+PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
   PasteOutcome out;
   for (int i = 1; i <= MaxVertices; ++i) out.vertices += part.Vertices[i].InUse == kTrue;
   for (int k = 1; k <= MaxLinks; ++k) out.links += pastedLink(part, part.Links[k]);
-  out.freeVertices = FreeVertexSlots(s);
-  out.freeLinks = FreeLinkSlots(s);
+  out.freeVertices = FreeVertexSlots(scene.doc);
+  out.freeLinks = FreeLinkSlots(scene.doc);
   if (out.vertices == 0 || out.vertices > out.freeVertices || out.links > out.freeLinks) return out;
 
-  ClearMultiSelect(s);
+  ClearMultiSelect(scene.interaction);
   std::array<std::int16_t, MaxVertices + 1> slotOf{};  // part slot -> scene slot
   int last = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
@@ -154,42 +153,56 @@ PasteOutcome PastePart(Scene& s, const Document& part, float dx, float dy) {
     if (v.InUse != kTrue) continue;
     const std::int16_t radius = v.HasWheel == kTrue ? v.Radius : std::int16_t{0};
     // The offset added in 32 bits, as positions are kept.
-    slotOf[i] =
-        PlaceVertex(s, v.X + dx, v.Y + dy, v.MomentX, v.MomentY, radius, v.MomentC, v.phase);
-    s.Selected[slotOf[i]] = kTrue;
+    slotOf[i] = PlaceVertex(scene.doc, {.X = v.X + dx,
+                                        .Y = v.Y + dy,
+                                        .MomentX = v.MomentX,
+                                        .MomentY = v.MomentY,
+                                        .MomentC = v.MomentC,
+                                        .Radius = radius,
+                                        .phase = v.phase});
+    scene.interaction.Selected[slotOf[i]] = kTrue;
     last = slotOf[i];
   }
   for (int k = 1; k <= MaxLinks; ++k) {
     const Link& l = part.Links[k];
     if (!pastedLink(part, l)) continue;
-    AddLink2(s, slotOf[l.id1], slotOf[l.id2], l.Leng, l.Tens, l.pspan, l.pushr, l.stren, l.lastlen,
-             l.timing, l.phase);
+    const int made = AddLink2(scene.doc, {.id1 = slotOf[l.id1],
+                                          .id2 = slotOf[l.id2],
+                                          .Leng = l.Leng,
+                                          .Tens = l.Tens,
+                                          .timing = l.timing,
+                                          .pspan = l.pspan,
+                                          .stren = l.stren,
+                                          .pushr = l.pushr,
+                                          .lastlen = l.lastlen,
+                                          .phase = l.phase});
+    if (made != 0) scene.handles[made] = HandleOf(scene.doc, scene.doc.Links[made]);
   }
-  makeCurrent(s, last);
+  makeCurrent(scene.interaction, last);
   out.pasted = true;
   return out;
 }
 
-int DeleteSelection(Scene& s) {
+int DeleteSelection(Scene& scene) {
   int n = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    DeleteVertex(s, i);
+    if (!selectedLive(scene, i)) continue;
+    DeleteVertex(scene.doc, i);
     ++n;
   }
   if (n == 0) return 0;
-  ClearMultiSelect(s);
+  ClearMultiSelect(scene.interaction);
   // A chain of links may have lost its last vertex: it ends.
-  if (s.DragState == Linking) s.DragState = Idle;
+  if (scene.interaction.DragState == Linking) scene.interaction.DragState = Idle;
   return n;
 }
 
-void FlipSelection(Scene& s, FlipAxis axis) {
+void FlipSelection(Scene& scene, FlipAxis axis) {
   Box b;
-  if (!selectionBox(s, b)) return;
+  if (!selectionBox(scene, b)) return;
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    Vertex& v = s.Vertices[i];
+    if (!selectedLive(scene, i)) continue;
+    Vertex& v = scene.doc.Vertices[i];
     if (axis == FlipAxis::Horizontal) {
       v.X = mirror(v.X, b.minX, b.maxX);
       v.MomentX = -v.MomentX;
@@ -203,16 +216,16 @@ void FlipSelection(Scene& s, FlipAxis axis) {
   }
 }
 
-void RotateSelection(Scene& s, double degrees) {
+void RotateSelection(Scene& scene, double degrees) {
   Box b;
-  if (!selectionBox(s, b)) return;
+  if (!selectionBox(scene, b)) return;
   const double cx = (static_cast<double>(b.minX) + b.maxX) / 2;
   const double cy = (static_cast<double>(b.minY) + b.maxY) / 2;
   const double a = degrees * std::numbers::pi / 180.0;
   const double c = std::cos(a), sn = std::sin(a);
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    Vertex& v = s.Vertices[i];
+    if (!selectedLive(scene, i)) continue;
+    Vertex& v = scene.doc.Vertices[i];
     const double x = v.X - cx, y = v.Y - cy;
     // Y grows upwards, so a positive angle turns counter-clockwise on the screen too.
     // Whole pixels (nearest, halves to even), then 32 bits.
@@ -226,11 +239,11 @@ void RotateSelection(Scene& s, double degrees) {
   }
 }
 
-void NudgeSelection(Scene& s, float dx, float dy) {
+void NudgeSelection(Scene& scene, float dx, float dy) {
   for (int i = 1; i <= MaxVertices; ++i) {
-    if (!selectedLive(s, i)) continue;
-    s.Vertices[i].X += dx;
-    s.Vertices[i].Y += dy;
+    if (!selectedLive(scene, i)) continue;
+    scene.doc.Vertices[i].X += dx;
+    scene.doc.Vertices[i].Y += dy;
   }
 }
 

@@ -3,12 +3,12 @@
 namespace velk {
 namespace {
 
-int countLive(const Document& d, bool vertices) {
+int countLive(const Document& doc, bool vertices) {
   int n = 0;
   if (vertices) {
-    for (int i = 1; i <= MaxVertices; ++i) n += d.Vertices[i].InUse == kTrue;
+    for (int i = 1; i <= MaxVertices; ++i) n += doc.Vertices[i].InUse == kTrue;
   } else {
-    for (int k = 1; k <= MaxLinks; ++k) n += d.Links[k].InUse == kTrue;
+    for (int k = 1; k <= MaxLinks; ++k) n += doc.Links[k].InUse == kTrue;
   }
   return n;
 }

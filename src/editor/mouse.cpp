@@ -10,7 +10,7 @@ inline constexpr int DeleteKey = 46;
 
 // Height above the floor of a mouse row, in 32-bit floats: the floor lies 3 pixels above
 // the bottom edge of Main.
-float modelY(float y, float mainHeight) { return mainHeight - y - 3.0f; }
+float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }
 
 // Strict square hit box around (cx, cy), compared in 32-bit floats.
 bool hits(float cx, float cy, float mx, float my) {
@@ -18,178 +18,200 @@ bool hits(float cx, float cy, float mx, float my) {
          my < cy + PickRadius;
 }
 
-bool hasFreeVertexSlot(const Scene& s) {
+bool hasFreeVertexSlot(const Document& doc) {
   for (int i = 1; i <= MaxVertices; ++i)
-    if (s.Vertices[i].InUse != kTrue) return true;
+    if (doc.Vertices[i].InUse != kTrue) return true;
   return false;
 }
 
 // Links a vertex to the end of the chain. The chain's vertex may have been deleted (the
 // Delete key works while a chain is drawn); a link to a free slot would join nothing
 // real, so none is made then.
-void linkToChain(Scene& s, int v) {
-  if (liveVertex(s, s.DragVertex)) AddLink(s, v, s.DragVertex);
+void linkToChain(Scene& scene, int v) {
+  const int chainEnd = scene.interaction.DragVertex;
+  if (liveVertex(scene.doc, chainEnd)) AddLink(scene, v, chainEnd);
 }
 
 // A click in empty space in Construct mode: a new vertex, selected alone and current.
 // Returns its slot, or 0 when all 200 slots are live; then nothing at all changes, so
 // that no gesture goes on from slot 0.
-int newVertex(Scene& s, float mx, float my) {
-  if (!hasFreeVertexSlot(s)) return 0;
-  ClearMultiSelect(s);
-  return AddVertex(s, mx, my, 0, 0, 0, 0, s.CurrentPhase);
+int newVertex(Scene& scene, float mx, float my) {
+  if (!hasFreeVertexSlot(scene.doc)) return 0;
+  ClearMultiSelect(scene.interaction);
+  return AddVertex(scene, {.X = mx, .Y = my, .phase = scene.interaction.CurrentPhase});
 }
 
-void pickLink(Scene& s, int l) {
-  s.CurrentLink = static_cast<std::int16_t>(l);
-  s.DragState = LinkPicked;
-  ClearMultiSelect(s);
+void pickLink(Interaction& interaction, int l) {
+  interaction.CurrentLink = static_cast<std::int16_t>(l);
+  interaction.DragState = LinkPicked;
+  ClearMultiSelect(interaction);
+}
+
+// What the last move found under the pointer: a vertex or a link's handle (0 for none).
+// A handle wins, so that vertex is 0 on a handle. An object deleted since that move
+// (Delete key without moving the mouse) is no longer under the pointer.
+struct PressTarget {
+  int vertex = 0;
+  int link = 0;
+};
+PressTarget pressTarget(const Scene& scene) {
+  const Interaction& interaction = scene.interaction;
+  if (liveLink(scene.doc, interaction.HoverLink))
+    return {.vertex = 0, .link = interaction.HoverLink};
+  return {.vertex = liveVertex(scene.doc, interaction.HoverVertex) ? interaction.HoverVertex : 0,
+          .link = 0};
+}
+
+// A Simulate-mode press: grab the vertex under the pointer, or slot 0 (nothing) on empty
+// space or a handle.
+void grab(Interaction& interaction, int v) {
+  ClearMultiSelect(interaction);
+  interaction.CurrentVertex = static_cast<std::int16_t>(v);
+  if (v > 0) interaction.Selected[v] = kTrue;  // slot 0 is never a vertex
+  interaction.DragVertex = static_cast<std::int16_t>(v);
+  interaction.DragState = Dragging;
+  interaction.HeldVertex = static_cast<std::int16_t>(v);
+  interaction.CurrentLink = 0;
+}
+
+// A Construct-mode press on a vertex outside a chain: drag it; a vertex of the selection
+// keeps the others.
+void startDrag(Interaction& interaction, int v) {
+  if (interaction.Selected[v] != kTrue) ClearMultiSelect(interaction);
+  interaction.CurrentVertex = static_cast<std::int16_t>(v);
+  interaction.Selected[v] = kTrue;
+  interaction.DragVertex = static_cast<std::int16_t>(v);
+  interaction.DragState = Dragging;
+  interaction.HeldVertex = static_cast<std::int16_t>(v);
+  interaction.CurrentLink = 0;
+}
+
+// A press off any handle while a chain is drawn. Returns true when a new vertex was asked
+// for and the table is full (the chain then stays as it was).
+bool extendChain(Scene& scene, int v, float mx, float my) {
+  Interaction& interaction = scene.interaction;
+  if (v == 0) {
+    // Empty space: a new vertex continues the chain from itself.
+    const int n = newVertex(scene, mx, my);
+    if (n == 0) return true;
+    linkToChain(scene, n);
+    interaction.DragVertex = static_cast<std::int16_t>(n);
+  } else {
+    // A vertex: link it to the chain, which goes on from it; the selection grows.
+    linkToChain(scene, v);
+    interaction.DragVertex = static_cast<std::int16_t>(v);
+    interaction.CurrentVertex = static_cast<std::int16_t>(v);
+    interaction.Selected[v] = kTrue;
+  }
+  return false;
+}
+
+// A left press in Construct mode at the model point (mx, my). Returns true when a new
+// vertex was asked for and the table is full.
+bool constructPress(Scene& scene, PressTarget target, int shift, float mx, float my) {
+  Interaction& interaction = scene.interaction;
+  const int v = target.vertex, l = target.link;
+  // Shift alone flips the hovered vertex's selection and nothing else; Ctrl, Alt and
+  // combinations count as no modifier.
+  if (shift == ShiftBit) {
+    if (v > 0) ToggleSelection(interaction, v);
+    return false;
+  }
+  if (interaction.DragState == Linking && l == 0) return extendChain(scene, v, mx, my);
+  if (interaction.DragState == Idle && v == 0 && l == 0) {
+    // Empty space: a new vertex starts a chain.
+    const int n = newVertex(scene, mx, my);
+    if (n == 0) return true;  // table full: still Idle
+    interaction.DragVertex = static_cast<std::int16_t>(n);
+    interaction.DragState = Linking;
+    return false;
+  }
+  if (v > 0) {
+    startDrag(interaction, v);
+  } else if (l > 0) {
+    // A handle in any state, also while a chain is drawn: pick the link, end the chain.
+    pickLink(interaction, l);
+  }
+  // Otherwise empty space while a link is picked or a vertex dragged: nothing happens.
+  return false;
 }
 
 }  // namespace
 
-void Main_MouseMove(Scene& s, int /*button*/, int /*shift*/, float x, float y, float mainHeight) {
-  s.MouseX = x;
-  s.MouseY = y;
-  const float mx = x;
-  const float my = modelY(y, mainHeight);
+void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
+  Document& doc = scene.doc;
+  Interaction& interaction = scene.interaction;
+  interaction.MouseX = event.x;
+  interaction.MouseY = event.y;
+  const float mx = event.x;
+  const float my = modelY(event.y, viewHeight);
   // Any button state, both modes. A Simulate-mode press on empty space drags slot 0,
   // which nothing draws or simulates: it is not written, so nothing moves and slot 0
   // keeps its contents.
-  if (s.DragState == Dragging && validIndex(s.DragVertex)) {
-    s.Vertices[s.DragVertex].X = mx;
-    s.Vertices[s.DragVertex].Y = my;
+  if (interaction.DragState == Dragging && validIndex(interaction.DragVertex)) {
+    doc.Vertices[interaction.DragVertex].X = mx;
+    doc.Vertices[interaction.DragVertex].Y = my;
   }
   // Vertices win over handles, lower indices over higher.
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = doc.Vertices[i];
     if (v.InUse == kTrue && hits(v.X, v.Y, mx, my)) {
-      s.HoverVertex = static_cast<std::int16_t>(i);
-      s.HoverLink = 0;
+      interaction.HoverVertex = static_cast<std::int16_t>(i);
+      interaction.HoverLink = 0;
       return;
     }
   }
+  // The handles where the last frame showed them, not where the ends are now.
   for (int k = 1; k <= MaxLinks; ++k) {
-    const Link& l = s.Links[k];
-    if (l.InUse == kTrue && hits(l.HandleX, l.HandleY, mx, my)) {
-      s.HoverLink = static_cast<std::int16_t>(k);
-      s.HoverVertex = 0;
+    const LinkHandle& h = scene.handles[k];
+    if (doc.Links[k].InUse == kTrue && hits(h.X, h.Y, mx, my)) {
+      interaction.HoverLink = static_cast<std::int16_t>(k);
+      interaction.HoverVertex = 0;
       return;
     }
   }
-  s.HoverVertex = 0;
-  s.HoverLink = 0;
+  interaction.HoverVertex = 0;
+  interaction.HoverLink = 0;
 }
 
-bool Main_MouseDown(Scene& s, Controls& /*c*/, int button, int shift, float x, float y,
-                    float mainHeight) {
-  const float mx = x;
-  const float my = modelY(y, mainHeight);
-
+bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight) {
+  Interaction& interaction = scene.interaction;
   // A right press ends any gesture; a selection of several vertices is dropped with it,
   // a single current vertex stays current.
-  if (button == RightButton) {
-    s.DragState = Idle;
-    if (HowManySelected(s) > 1) ClearMultiSelect(s);
+  if (event.button == RightButton) {
+    interaction.DragState = Idle;
+    if (HowManySelected(scene) > 1) ClearMultiSelect(interaction);
   }
-
-  // What the last move found under the pointer; a handle wins here so that v is 0 on a
-  // handle. An object deleted since that move (Delete key without moving the mouse) is
-  // no longer under the pointer.
-  int v = liveVertex(s, s.HoverVertex) ? s.HoverVertex : 0;
-  int l = 0;
-  if (liveLink(s, s.HoverLink)) {
-    l = s.HoverLink;
-    v = 0;
-  }
-
-  if (button != LeftButton) return false;  // the middle button does nothing at all
-
-  if (s.EditMode == SimulateMode) {
-    // Grab the vertex under the pointer, or slot 0 (nothing) on empty space or a handle.
-    ClearMultiSelect(s);
-    s.CurrentVertex = static_cast<std::int16_t>(v);
-    if (v > 0) s.Selected[v] = kTrue;  // slot 0 is never a vertex
-    s.DragVertex = static_cast<std::int16_t>(v);
-    s.DragState = Dragging;
-    s.HeldVertex = static_cast<std::int16_t>(v);
-    s.CurrentLink = 0;
+  const PressTarget target = pressTarget(scene);
+  if (event.button != LeftButton) return false;  // the middle button does nothing at all
+  if (scene.doc.EditMode == SimulateMode) {
+    grab(interaction, target.vertex);
     return false;
   }
-
-  // Construct mode. Shift alone flips the hovered vertex's selection and nothing else;
-  // Ctrl, Alt and combinations count as no modifier.
-  if (shift == ShiftBit) {
-    if (v > 0) ToggleSelction(s, v);
-    return false;
-  }
-
-  if (s.DragState == Linking && l == 0) {
-    if (v == 0) {
-      // Empty space: a new vertex continues the chain from itself.
-      const int n = newVertex(s, mx, my);
-      if (n == 0) return true;  // table full: the chain stays as it was
-      linkToChain(s, n);
-      s.DragVertex = static_cast<std::int16_t>(n);
-    } else {
-      // A vertex: link it to the chain, which goes on from it; the selection grows.
-      linkToChain(s, v);
-      s.DragVertex = static_cast<std::int16_t>(v);
-      s.CurrentVertex = static_cast<std::int16_t>(v);
-      s.Selected[v] = kTrue;
-    }
-    return false;
-  }
-
-  if (s.DragState == Idle && v == 0 && l == 0) {
-    // Empty space: a new vertex starts a chain.
-    const int n = newVertex(s, mx, my);
-    if (n == 0) return true;  // table full: still Idle
-    s.DragVertex = static_cast<std::int16_t>(n);
-    s.DragState = Linking;
-    return false;
-  }
-
-  if (v > 0) {
-    // A vertex outside a chain: drag it; a vertex of the selection keeps the others.
-    if (s.Selected[v] != kTrue) ClearMultiSelect(s);
-    s.CurrentVertex = static_cast<std::int16_t>(v);
-    s.Selected[v] = kTrue;
-    s.DragVertex = static_cast<std::int16_t>(v);
-    s.DragState = Dragging;
-    s.HeldVertex = static_cast<std::int16_t>(v);
-    s.CurrentLink = 0;
-    return false;
-  }
-
-  if (l > 0) {
-    // A handle in any state, also while a chain is drawn: pick the link, end the chain.
-    pickLink(s, l);
-    return false;
-  }
-  // Empty space while a link is picked or a vertex dragged: nothing happens.
-  return false;
+  return constructPress(scene, target, event.shift, event.x, modelY(event.y, viewHeight));
 }
 
-void Main_MouseUp(Scene& s, int button, int /*shift*/, float /*x*/, float /*y*/) {
-  const int n = HowManySelected(s);
-  if (button == LeftButton && s.DragState == Dragging) {
-    if (s.EditMode == SimulateMode) {
-      s.DragState = Idle;
+void Main_MouseUp(Scene& scene, const MouseEvent& event) {
+  Interaction& interaction = scene.interaction;
+  const int n = HowManySelected(scene);
+  Document& doc = scene.doc;
+  if (event.button == LeftButton && interaction.DragState == Dragging) {
+    if (doc.EditMode == SimulateMode) {
+      interaction.DragState = Idle;
       // The next physics step starts the dropped vertex from rest. A drag of slot 0
       // (a press on empty space) held nothing, so nothing is released.
-      if (validIndex(s.DragVertex)) s.Vertices[s.DragVertex].Released = kTrue;
+      if (validIndex(interaction.DragVertex)) doc.Vertices[interaction.DragVertex].Released = kTrue;
     } else if (n == 1) {
-      s.DragState = Linking;  // the only selected vertex starts a chain when let go
+      interaction.DragState = Linking;  // the only selected vertex starts a chain when let go
     } else if (n > 1) {
-      s.DragState = Idle;
+      interaction.DragState = Idle;
     }
   }
-  s.HeldVertex = 0;
+  interaction.HeldVertex = 0;
 }
 
-void Main_KeyDown(Scene& s, Controls& c, int keyCode, int /*shift*/) {
-  if (keyCode == DeleteKey) DeleteCommand(s, c);
+void Main_KeyDown(Scene& scene, Controls& c, int keyCode) {
+  if (keyCode == DeleteKey) DeleteCommand(scene.doc, scene.interaction, c);
 }
 
 }  // namespace velk

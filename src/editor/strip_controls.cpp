@@ -35,17 +35,18 @@ std::int16_t spanAt(std::int16_t timing, float x) {
   return static_cast<std::int16_t>(span);
 }
 
-void rewriteSpeedLabel(const Document& s, Controls& c) {
-  c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
+void rewriteSpeedLabel(const Document& doc, Controls& c) {
+  c.setSpeedLabel(SpeedLabelText(doc.settings.MuscleSpeed));
 }
 
 }  // namespace
 
-void StripMouse(Scene& s, int buttons, float x, float y) {
-  if (s.DragState != LinkPicked) return;
-  if (!validIndex(s.CurrentLink) || s.Links[s.CurrentLink].InUse != kTrue) return;
+void StripMouse(Document& doc, const Interaction& interaction, int buttons, float x, float y) {
+  if (interaction.DragState != LinkPicked) return;
+  const int picked = interaction.CurrentLink;
+  if (!validIndex(picked) || doc.Links[picked].InUse != kTrue) return;
   if (std::isnan(x) || std::isnan(y)) return;  // no position, nothing to shape
-  Link& l = s.Links[s.CurrentLink];
+  Link& l = doc.Links[picked];
   if (buttons == LeftButton) {
     l.timing = timingAt(x);
     // 32 bits, no limit: below the baseline is negative.
@@ -55,25 +56,25 @@ void StripMouse(Scene& s, int buttons, float x, float y) {
   }
 }
 
-void PauseCommand(Interaction& s, Controls& c) {
-  s.Paused = toFlag(s.Paused != kTrue);
-  c.setPauseHighlight(s.Paused == kTrue);
+void PauseCommand(Interaction& interaction, Controls& c) {
+  interaction.Paused = toFlag(interaction.Paused != kTrue);
+  c.setPauseHighlight(interaction.Paused == kTrue);
   c.focusDummy();
 }
 
-void ReverseCommand(Document& s, Controls& c) {
-  s.settings.MuscleSpeed = -s.settings.MuscleSpeed;
-  rewriteSpeedLabel(s, c);
+void ReverseCommand(Document& doc, Controls& c) {
+  doc.settings.MuscleSpeed = -doc.settings.MuscleSpeed;
+  rewriteSpeedLabel(doc, c);
 }
 
-void SpeedUpCommand(Document& s, Controls& c) {
-  s.settings.MuscleSpeed += 1.0f;
-  rewriteSpeedLabel(s, c);
+void SpeedUpCommand(Document& doc, Controls& c) {
+  doc.settings.MuscleSpeed += 1.0f;
+  rewriteSpeedLabel(doc, c);
 }
 
-void SpeedDownCommand(Document& s, Controls& c) {
-  s.settings.MuscleSpeed -= 1.0f;
-  rewriteSpeedLabel(s, c);
+void SpeedDownCommand(Document& doc, Controls& c) {
+  doc.settings.MuscleSpeed -= 1.0f;
+  rewriteSpeedLabel(doc, c);
 }
 
 }  // namespace velk

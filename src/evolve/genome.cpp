@@ -12,10 +12,10 @@ std::optional<LinkChoice> ParseLinkChoice(std::string_view name) {
 
 const char* LinkChoiceName(LinkChoice c) { return c == LinkChoice::All ? "all" : "muscles"; }
 
-std::vector<std::int16_t> ChosenLinks(const Document& d, LinkChoice choice) {
+std::vector<std::int16_t> ChosenLinks(const Document& doc, LinkChoice choice) {
   std::vector<std::int16_t> links;
   for (int k = 1; k <= MaxLinks; ++k) {
-    const Link& l = d.Links[k];
+    const Link& l = doc.Links[k];
     if (l.InUse != kTrue) continue;
     if (choice == LinkChoice::Muscles && l.stren == 0) continue;
     links.push_back(static_cast<std::int16_t>(k));
@@ -42,10 +42,10 @@ int ClampGene(std::size_t gene, long long value) {
   return static_cast<int>(std::clamp<long long>(value, lo[g], hi[g]));
 }
 
-void ApplyCandidate(Document& d, const std::vector<std::int16_t>& links,
+void ApplyCandidate(Document& doc, const std::vector<std::int16_t>& links,
                     const Candidate& candidate) {
   for (std::size_t i = 0; i < links.size(); ++i) {
-    Link& l = d.Links[links[i]];
+    Link& l = doc.Links[links[i]];
     const std::size_t g = kGenesPerLink * i;
     l.timing = static_cast<std::int16_t>(ClampGene(g, candidate[g]));
     l.pspan = static_cast<std::int16_t>(ClampGene(g + 1, candidate[g + 1]));

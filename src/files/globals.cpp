@@ -5,10 +5,11 @@
 
 namespace velk {
 
-GlobalTexts GlobalsFill(const Declares& d) {
+GlobalTexts GlobalsFill(const PhysicsSettings& settings) {
   // Doubling a float is exact, so the text shows the stored value doubled.
-  return {FormatSingle(d.Gravity * 2.0f), FormatSingle(d.Atmosphere),   FormatSingle(d.Wind),
-          FormatSingle(d.DefaultTension), FormatSingle(d.WallFriction), FormatSingle(d.WallBounce)};
+  return {FormatSingle(settings.Gravity * 2.0f), FormatSingle(settings.Atmosphere),
+          FormatSingle(settings.Wind),           FormatSingle(settings.DefaultTension),
+          FormatSingle(settings.WallFriction),   FormatSingle(settings.WallBounce)};
 }
 
 std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& text) {
@@ -35,20 +36,21 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
   return t;
 }
 
-void GlobalsApply(Document& s, Controls& c, const GlobalTexts& texts) {
+void GlobalsApply(Document& doc, Controls& c, const GlobalTexts& texts) {
   auto field = [&](GlobalField f) -> const std::string& { return texts[static_cast<int>(f)]; };
-  Declares& d = s.settings;
+  PhysicsSettings& settings = doc.settings;
   // Gravity is shown doubled: read as 64-bit, halve, store as 32-bit.
-  if (auto g = ParseDouble(field(GlobalField::Grav))) d.Gravity = static_cast<float>(*g / 2.0);
+  if (auto g = ParseDouble(field(GlobalField::Grav)))
+    settings.Gravity = static_cast<float>(*g / 2.0);
   auto take = [&](GlobalField f, float& setting) {
     if (auto v = ParseSingle(field(f))) setting = *v;
   };
-  take(GlobalField::Atmos, d.Atmosphere);
-  take(GlobalField::Wind, d.Wind);
-  take(GlobalField::Tens, d.DefaultTension);
-  take(GlobalField::Fric, d.WallFriction);
-  take(GlobalField::Bounce, d.WallBounce);
-  SetSlidersFromSettings(s, c);
+  take(GlobalField::Atmos, settings.Atmosphere);
+  take(GlobalField::Wind, settings.Wind);
+  take(GlobalField::Tens, settings.DefaultTension);
+  take(GlobalField::Fric, settings.WallFriction);
+  take(GlobalField::Bounce, settings.WallBounce);
+  SetSlidersFromSettings(doc, c);
 }
 
 }  // namespace velk

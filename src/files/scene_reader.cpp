@@ -53,9 +53,9 @@ std::uint8_t wholeByte(std::optional<std::string_view> t, std::uint8_t absent) {
   return static_cast<std::uint8_t>(readWhole(t, 0, 255).value_or(absent));
 }
 
-bool hasFreeLinkSlot(const Document& d) {
+bool hasFreeLinkSlot(const Document& doc) {
   for (int k = 1; k <= MaxLinks; ++k)
-    if (d.Links[k].InUse != kTrue) return true;
+    if (doc.Links[k].InUse != kTrue) return true;
   return false;
 }
 
@@ -77,12 +77,12 @@ void forEachField(std::string_view content, F&& f) {
 // The window's steps after the records: the controls of the last mode switch the records
 // ran, the speed label, no selection, and the sliders with their captions (the settings
 // already hold what the sliders can hold).
-void finishLoad(Scene& s, Controls& c, const LoadResult& r) {
-  if (r.constructSwitchRan) s.CurrentPhase = 1;
-  if (r.lastSwitch) ShowModeControls(s, c, *r.lastSwitch);
-  c.setSpeedLabel(SpeedLabelText(s.settings.MuscleSpeed));
-  ClearMultiSelect(s);
-  SetSlidersFromSettings(s, c);
+void finishLoad(Scene& scene, Controls& c, const LoadResult& r) {
+  if (r.constructSwitchRan) scene.interaction.CurrentPhase = 1;
+  if (r.lastSwitch) ShowModeControls(scene, c, *r.lastSwitch);
+  c.setSpeedLabel(SpeedLabelText(scene.doc.settings.MuscleSpeed));
+  ClearMultiSelect(scene.interaction);
+  SetSlidersFromSettings(scene.doc, c);
 }
 
 std::string cannotRead(const std::string& path, int err) {
@@ -113,33 +113,33 @@ int openForReading(const std::string& path, int& err) {
 void SceneReader::File_Parse(std::string_view msg) {
   const char kind = msg.empty() ? '\0' : upperAscii(msg[0]);  // an empty record has no kind
   const std::string_view rest = msg.empty() ? msg : msg.substr(1);
-  Declares& d = s_.settings;
+  PhysicsSettings& settings = doc_.settings;
   float* setting = nullptr;
   switch (kind) {
     case 'G':
-      setting = &d.Gravity;
+      setting = &settings.Gravity;
       break;
     case 'A':
-      setting = &d.Atmosphere;
+      setting = &settings.Atmosphere;
       break;
     case 'F':
-      setting = &d.WallFriction;
+      setting = &settings.WallFriction;
       break;
     case 'B':
-      setting = &d.WallBounce;
+      setting = &settings.WallBounce;
       break;
     case 'W':
-      setting = &d.Wind;
+      setting = &settings.Wind;
       break;
     case 'T':
-      setting = &d.DefaultTension;
+      setting = &settings.DefaultTension;
       break;
     case 'C':
-      setting = &d.MuscleSpeed;
+      setting = &settings.MuscleSpeed;
       break;
     case 'M':
       // A text that is no whole number within 32 bits leaves the mode as it was.
-      if (const auto m = readWhole(rest, 0, 255)) s_.EditMode = static_cast<std::uint8_t>(*m);
+      if (const auto m = readWhole(rest, 0, 255)) doc_.EditMode = static_cast<std::uint8_t>(*m);
       break;
     default:
       break;
@@ -149,8 +149,8 @@ void SceneReader::File_Parse(std::string_view msg) {
   }
   // Every record, whatever its kind, runs the switch of the mode in force; only the last
   // one shows in the window, which runs its controls once the load is done.
-  if (s_.EditMode == ConstructMode || s_.EditMode == SimulateMode) lastSwitch_ = s_.EditMode;
-  if (s_.EditMode == ConstructMode) constructSwitchRan_ = true;
+  if (doc_.EditMode == ConstructMode || doc_.EditMode == SimulateMode) lastSwitch_ = doc_.EditMode;
+  if (doc_.EditMode == ConstructMode) constructSwitchRan_ = true;
   if (kind == 'V') parseVertex(rest);
   if (kind == 'L') parseLink(rest);
 }
@@ -189,9 +189,13 @@ void SceneReader::parseVertex(std::string_view fields) {
     }
   });
   // Absent fields: 0, no wheel, phase 1.
-  const std::int16_t slot = PlaceVertex(
-      s_, readSingle(x).value_or(0.0f), readSingle(y).value_or(0.0f), readDouble(h).value_or(0.0),
-      readDouble(u).value_or(0.0), whole16(r, 0), readDouble(c).value_or(0.0), wholeByte(p, 1));
+  const std::int16_t slot = PlaceVertex(doc_, {.X = readSingle(x).value_or(0.0f),
+                                               .Y = readSingle(y).value_or(0.0f),
+                                               .MomentX = readDouble(h).value_or(0.0),
+                                               .MomentY = readDouble(u).value_or(0.0),
+                                               .MomentC = readDouble(c).value_or(0.0),
+                                               .Radius = whole16(r, 0),
+                                               .phase = wholeByte(p, 1)});
   ++counts_.vertexRecords;
   if (slot == 0) ++counts_.verticesDropped;
   // A full table gives slot 0, so that links naming this vertex are refused.
@@ -247,13 +251,22 @@ void SceneReader::parseLink(std::string_view fields) {
   const int id2 = slotOf(b);
   // A link without a phase gets phase 1, the phase of every new object.
   ++counts_.linkRecords;
-  if (AddLink2(s_, id1, id2, readSingle(len).value_or(0.0f), readSingle(tens).value_or(0.0f),
-               whole16(span, 0), readSingle(firstP).value_or(0.0f),
-               readSingle(stren).value_or(0.0f), readSingle(last).value_or(0.0f),
-               whole16(timing, 0), wholeByte(lastP, 1)))
+  const std::int16_t made = AddLink2(doc_, {.id1 = id1,
+                                            .id2 = id2,
+                                            .Leng = readSingle(len).value_or(0.0f),
+                                            .Tens = readSingle(tens).value_or(0.0f),
+                                            .timing = whole16(timing, 0),
+                                            .pspan = whole16(span, 0),
+                                            .stren = readSingle(stren).value_or(0.0f),
+                                            .pushr = readSingle(firstP).value_or(0.0f),
+                                            .lastlen = readSingle(last).value_or(0.0f),
+                                            .phase = wholeByte(lastP, 1)});
+  if (made != 0) {
     ++counts_.linksKept;
-  else if (!hasFreeLinkSlot(s_))
+    if (handles_) (*handles_)[made] = HandleOf(doc_, doc_.Links[made]);
+  } else if (!hasFreeLinkSlot(doc_)) {
     ++counts_.linksDroppedFull;
+  }
 }
 
 void SceneReader::Feed(std::string_view bytes) {
@@ -280,17 +293,17 @@ void SceneReader::Feed(std::string_view bytes) {
   }
 }
 
-LoadResult LoadDocument(Document& d, std::string_view bytes) {
-  SceneReader reader(d);  // a fresh, empty SavedIndexMap
+LoadResult LoadDocument(Document& doc, std::string_view bytes, LinkHandles* handles) {
+  SceneReader reader(doc, handles);  // a fresh, empty SavedIndexMap
   reader.Feed(bytes);
   reader.Finish();
-  RoundSettingsToSliders(d.settings);
+  RoundSettingsToSliders(doc.settings);
   return {reader.lastSwitch(), reader.constructSwitchRan(), reader.counts()};
 }
 
-ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* error,
-                        LoadResult* result) {
-  SceneReader reader(d);  // a fresh, empty SavedIndexMap
+ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* error,
+                        LoadResult* result, LinkHandles* handles) {
+  SceneReader reader(doc, handles);  // a fresh, empty SavedIndexMap
   ReadStatus status = ReadStatus::Loaded;
   int err = 0;
   const int fd = openForReading(infile, err);
@@ -314,20 +327,20 @@ ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* err
     reader.Finish();
   }
   if (status == ReadStatus::Unreadable && error) *error = cannotRead(infile, err);
-  RoundSettingsToSliders(d.settings);
+  RoundSettingsToSliders(doc.settings);
   if (result) *result = {reader.lastSwitch(), reader.constructSwitchRan(), reader.counts()};
   return status;
 }
 
-void LoadSceneText(Scene& s, Controls& c, std::string_view bytes) {
-  finishLoad(s, c, LoadDocument(s, bytes));
+void LoadSceneText(Scene& scene, Controls& c, std::string_view bytes) {
+  finishLoad(scene, c, LoadDocument(scene.doc, bytes, &scene.handles));
 }
 
-ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error,
+ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile, std::string* error,
                      std::string* report) {
   LoadResult r;
-  const ReadStatus status = ReadDocument(s, infile, error, &r);
-  finishLoad(s, c, r);
+  const ReadStatus status = ReadDocument(scene.doc, infile, error, &r, &scene.handles);
+  finishLoad(scene, c, r);
   if (report) *report = LoadReport(r.counts);
   return status;
 }

@@ -129,27 +129,27 @@ std::optional<pid_t> temporaryOwner(std::string_view name) {
 
 }  // namespace
 
-std::string SceneText(const Document& s) {
+std::string SceneText(const Document& doc) {
   std::string out;
   out.reserve(64 + 72 * MaxVertices + 64 * MaxLinks);
-  const Declares& d = s.settings;
-  setting(out, 'G', singleText(d.Gravity));
-  setting(out, 'A', singleText(d.Atmosphere));
-  setting(out, 'F', singleText(d.WallFriction));
-  setting(out, 'B', singleText(d.WallBounce));
-  setting(out, 'W', singleText(d.Wind));
-  setting(out, 'T', singleText(d.DefaultTension));
-  setting(out, 'C', singleText(d.MuscleSpeed));
-  setting(out, 'M', FormatWhole(s.EditMode));
+  const PhysicsSettings& settings = doc.settings;
+  setting(out, 'G', singleText(settings.Gravity));
+  setting(out, 'A', singleText(settings.Atmosphere));
+  setting(out, 'F', singleText(settings.WallFriction));
+  setting(out, 'B', singleText(settings.WallBounce));
+  setting(out, 'W', singleText(settings.Wind));
+  setting(out, 'T', singleText(settings.DefaultTension));
+  setting(out, 'C', singleText(settings.MuscleSpeed));
+  setting(out, 'M', FormatWhole(doc.EditMode));
   for (int i = 1; i <= MaxVertices; ++i)
-    if (s.Vertices[i].InUse == kTrue) writeVertex(out, s.Vertices[i], i);
+    if (doc.Vertices[i].InUse == kTrue) writeVertex(out, doc.Vertices[i], i);
   for (int i = 1; i <= MaxLinks; ++i)
-    if (s.Links[i].InUse == kTrue) writeLink(out, s.Links[i]);
+    if (doc.Links[i].InUse == kTrue) writeLink(out, doc.Links[i]);
   return out;
 }
 
-bool File_Save(const Document& s, const std::string& outfile, std::string* error) {
-  return SaveTextFile(outfile, SceneText(s), error);
+bool File_Save(const Document& doc, const std::string& outfile, std::string* error) {
+  return SaveTextFile(outfile, SceneText(doc), error);
 }
 
 bool SaveTextFile(const std::string& outfile, const std::string& text, std::string* error) {

@@ -7,50 +7,50 @@
 
 namespace velk {
 
-void WindSliderHandler(Document& s, Controls& c) {
+void WindSliderHandler(Document& doc, Controls& c) {
   const int v = c.sliderValue(Slider::Wind);
   const std::string text = "Wind " + FormatWhole(v);
   c.setSliderTip(Slider::Wind, text);
-  s.settings.Wind = SettingFromSlider(Slider::Wind, v);
+  doc.settings.Wind = SettingFromSlider(Slider::Wind, v);
   c.setSliderLabel(Slider::Wind, text);
 }
 
-void AirSliderHandler(Document& s, Controls& c) {
+void AirSliderHandler(Document& doc, Controls& c) {
   const int v = c.sliderValue(Slider::Air);
   const std::string text = "Air Friction " + FormatWhole(v) + "%";
   c.setSliderTip(Slider::Air, text);
-  s.settings.Atmosphere = SettingFromSlider(Slider::Air, v);
+  doc.settings.Atmosphere = SettingFromSlider(Slider::Air, v);
   c.setSliderLabel(Slider::Air, text);
 }
 
-void GravitySliderHandler(Document& s, Controls& c) {
+void GravitySliderHandler(Document& doc, Controls& c) {
   const int v = c.sliderValue(Slider::Gravity);
   c.setSliderTip(Slider::Gravity, "Gravity");
-  s.settings.Gravity = SettingFromSlider(Slider::Gravity, v);
+  doc.settings.Gravity = SettingFromSlider(Slider::Gravity, v);
   // The caption shows the stored value doubled; doubling a float is exact.
-  c.setSliderLabel(Slider::Gravity, "Gravity " + FormatSingle(s.settings.Gravity * 2.0f));
+  c.setSliderLabel(Slider::Gravity, "Gravity " + FormatSingle(doc.settings.Gravity * 2.0f));
 }
 
-void SliderHandler(Slider which, Document& s, Controls& c) {
+void SliderHandler(Slider which, Document& doc, Controls& c) {
   switch (which) {
     case Slider::Wind:
-      WindSliderHandler(s, c);
+      WindSliderHandler(doc, c);
       break;
     case Slider::Air:
-      AirSliderHandler(s, c);
+      AirSliderHandler(doc, c);
       break;
     case Slider::Gravity:
-      GravitySliderHandler(s, c);
+      GravitySliderHandler(doc, c);
       break;
   }
 }
 
-void SetSlidersFromSettings(Document& s, Controls& c) {
+void SetSlidersFromSettings(Document& doc, Controls& c) {
   // Each slider takes its setting rounded as the slider table says, and its handler runs
   // at once, before the next slider is set.
   for (const SliderEntry& entry : kSliderTable) {
-    c.setSliderValue(entry.which, SliderValueFor(entry.which, s.settings));
-    SliderHandler(entry.which, s, c);
+    c.setSliderValue(entry.which, SliderValueFor(entry.which, doc.settings));
+    SliderHandler(entry.which, doc, c);
   }
 }
 

@@ -63,7 +63,7 @@ bool Scanline(const QImage& image, int y, bool rgb, std::vector<QRgb>& palette,
 
 // The scanlines of the whole image through deflate, a few rows at a time so that no copy
 // of the whole picture is made; false when a palette picture meets a 257th colour. zlib
-// level 1: the flat colours pack within a fifth of the best size, several times faster.
+// level 1: the flat colours of a scene picture pack well at the fastest level.
 bool Deflated(const QImage& image, bool rgb, std::vector<QRgb>& palette,
               std::vector<unsigned char>& packed) {
   z_stream z{};
@@ -96,10 +96,9 @@ bool Deflated(const QImage& image, bool rgb, std::vector<QRgb>& palette,
 
 }  // namespace
 
-const QImage& DrawExportFrame(Renderer& r, Scene& s, const ViewOptions& view) {
-  UpdateLinkHandles(s);
-  r.drawScene(s, view, [] {});
-  return r.Buffer;
+const QImage& DrawExportFrame(Renderer& renderer, const Scene& scene, const ViewOptions& options) {
+  renderer.drawScene(scene, options, [] {});
+  return renderer.Buffer;
 }
 
 QByteArray PngBytes(const QImage& picture) {

@@ -24,8 +24,8 @@ QRgb ToQRgb(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
 // A vertex slot for an index read from a record or the state; an index outside the
 // table reads slot 0 (never live), so nothing reaches outside 0..200.
-const Vertex& VertexAt(const Document& s, int id) {
-  return s.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
+const Vertex& VertexAt(const Document& doc, int id) {
+  return doc.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
 }
 
 // View row of a model height: FloorRow - Y, taken exactly in 64 bits.
@@ -79,11 +79,14 @@ void Renderer::clearStrip() { CycleBuffer.fill(kWhite); }
 
 void Renderer::stampStripMarker(int x, int y) { CopyBlock(ViewOf(CycleBuffer), VDot, x, y); }
 
-void Renderer::drawScene(const Scene& s, const ViewOptions& view,
+void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
                          const std::function<void()>& yield) {
-  // 2. Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
+  // References, not copies: the handlers that run in the yields may change the scene.
+  const Document& doc = scene.doc;
+  const Interaction& interaction = scene.interaction;
+  // Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
   const bool haveBuffer = !Buffer.isNull();
-  const QRgb ground = ToQRgb(s.GroundColour);
+  const QRgb ground = ToQRgb(scene.view.GroundColour);
   // The image itself (the key's upper half names it; the lower half counts its changes).
   const qint64 image = Buffer.cacheKey() >> 32;
   QRect previous;  // what the last frame drew, when nothing else wrote since
@@ -104,10 +107,10 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
   drawn_.clear();
   const int floorRow = Buffer.height() - 3;
 
-  // 3. Link pass, at the handles of the last UpdateLinkHandles.
+  // The link pass; each handle at the midpoint of its link's ends as they are now.
   {
-    const bool showLinks = view.links;
-    const bool showHandles = view.handles;
+    const bool showLinks = options.links;
+    const bool showHandles = options.handles;
     const PixelView pixels = ViewOf(Buffer);
     const PixelView strip = ViewOf(CycleBuffer);
     // A one-pixel line into the back buffer, its end points added to the drawn area.
@@ -117,10 +120,10 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
       drawn_.add(x2, y2);
     };
     for (int i = 1; i <= MaxLinks; ++i) {
-      const Link& l = s.Links[i];
+      const Link& l = doc.Links[i];
       if (!IsTrue(l.InUse)) continue;
-      const Vertex& a = VertexAt(s, l.id1);
-      const Vertex& b = VertexAt(s, l.id2);
+      const Vertex& a = VertexAt(doc, l.id1);
+      const Vertex& b = VertexAt(doc, l.id2);
 
       if (haveBuffer) {
         if (showLinks) {
@@ -128,39 +131,40 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
           sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
         }
         // The cross is centred on the handle point rounded to the nearest pixel.
-        const double hv = ViewRow(floorRow, l.HandleY);
-        if (showHandles && i != s.HoverLink) {
-          const int h = toPixel(l.HandleX), v = toPixel(hv);
-          const QRgb colour = i == s.CurrentLink ? kCurrentCross : kOtherCross;
+        const LinkHandle handle = HandleOf(doc, l);
+        const double hv = ViewRow(floorRow, handle.Y);
+        if (showHandles && i != interaction.HoverLink) {
+          const int h = toPixel(handle.X), v = toPixel(hv);
+          const QRgb colour = i == interaction.CurrentLink ? kCurrentCross : kOtherCross;
           sceneLine(colour, h, v - 5, h, v + 5);
           sceneLine(colour, h + 5, v, h - 5, v);
         }
-        if (i == s.HoverLink) {
+        if (i == interaction.HoverLink) {
           // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
           // whole pixel, halves to even.
-          const int left = toPixel(l.HandleX - 4.5), top = toPixel(hv - 4.5);
+          const int left = toPixel(handle.X - 4.5), top = toPixel(hv - 4.5);
           CopyBlock(pixels, VHoverVertex, left, top);
           drawn_.add(left + 4, top + 4, 4);
         }
       }
 
       // Strip figure: red for the hovered link (over blue), blue for the picked one.
-      const QRgb colour = i == s.HoverLink     ? kStripRed
-                          : i == s.CurrentLink ? kStripBlue
-                                               : kStripGrey;
+      const QRgb colour = i == interaction.HoverLink     ? kStripRed
+                          : i == interaction.CurrentLink ? kStripBlue
+                                                         : kStripGrey;
       DrawLinkFigure(strip, l, colour);
     }
   }
 
-  // 4. Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
+  // Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
   yield();
 
-  // 5. Vertex pass.
-  if (view.vertices && !Buffer.isNull()) {
+  // The vertex pass.
+  if (options.vertices && !Buffer.isNull()) {
     const PixelView pixels = ViewOf(Buffer);
     QPainter p;  // for the rims only, begun at the first wheel
     for (int i = 1; i <= MaxVertices; ++i) {
-      const Vertex& v = s.Vertices[i];
+      const Vertex& v = doc.Vertices[i];
       if (!IsTrue(v.InUse)) continue;
       const QPoint centre = ViewPoint(floorRow, v);
       // A filled dot of radius 2 in the phase colour, set straight into the pixels.
@@ -168,9 +172,9 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
       drawn_.add(centre.x(), centre.y(), 4);  // the dot and any sprite on it
       // Sprites at (x - 4, y - 4) rounded; 4 is even, so this is the rounded centre - 4.
       const int left = centre.x() - 4, top = centre.y() - 4;
-      if (i == s.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
-      if (i == s.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
-      if (IsTrue(s.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
+      if (i == interaction.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
+      if (i == interaction.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
+      if (IsTrue(interaction.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
       if (IsTrue(v.HasWheel)) {
         // A stored negative radius (before the physics step turns it positive) draws
         // the rim of its size.
@@ -180,22 +184,23 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
           p.begin(&Buffer);
           p.setBrush(Qt::NoBrush);  // rims are outlines only
         }
-        p.setPen(QPen(QColor::fromRgb(ToQRgb(s.RimColour)), 0));
+        p.setPen(QPen(QColor::fromRgb(ToQRgb(scene.view.RimColour)), 0));
         p.drawEllipse(centre, r, r);
-        Display_MakeCircleSpokes(pixels, s, i, v.heading, 3, floorRow);
+        Display_MakeCircleSpokes(pixels, doc, i, v.heading, 3, floorRow);
       }
     }
   }
 
-  // 6. Handlers run once more; the rubber band reads the state afresh.
+  // Handlers run once more; the rubber band reads the state afresh.
   yield();
 
-  // 7. Rubber band from the current vertex to the mouse, in Construct mode while Linking;
+  // The rubber band from the current vertex to the mouse, in Construct mode while Linking;
   // none from a slot that holds no live vertex (freed by Delete, New or a load).
-  const bool fromLive = liveVertex(s, s.CurrentVertex);
-  if (s.DragState == Linking && s.EditMode == ConstructMode && fromLive && !Buffer.isNull()) {
-    const QPoint from = ViewPoint(floorRow, VertexAt(s, s.CurrentVertex));
-    const QPoint to(toPixel(s.MouseX), toPixel(s.MouseY));
+  const bool fromLive = liveVertex(doc, interaction.CurrentVertex);
+  if (interaction.DragState == Linking && doc.EditMode == ConstructMode && fromLive &&
+      !Buffer.isNull()) {
+    const QPoint from = ViewPoint(floorRow, VertexAt(doc, interaction.CurrentVertex));
+    const QPoint to(toPixel(interaction.MouseX), toPixel(interaction.MouseY));
     DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);
     drawn_.add(from.x(), from.y());
     drawn_.add(to.x(), to.y());
@@ -210,16 +215,18 @@ void Renderer::drawScene(const Scene& s, const ViewOptions& view,
     changed_ = previous.united(drawn_.within(Buffer.width(), Buffer.height()));
 }
 
-void Renderer::finishStrip(const Document& s) { DrawStripMarks(ViewOf(CycleBuffer), s.CyclePos); }
+void Renderer::finishStrip(const Document& doc) {
+  DrawStripMarks(ViewOf(CycleBuffer), doc.CyclePos);
+}
 
 namespace {
 
 // Calls line(centre, end) for each spoke of the wheel of vertex dot.
 template <class Line>
-void ForEachSpoke(const Document& s, int dot, float heading, int spokenumber, int floorRow,
+void ForEachSpoke(const Document& doc, int dot, float heading, int spokenumber, int floorRow,
                   Line line) {
   if (spokenumber <= 0) return;
-  const Vertex& v = VertexAt(s, dot);
+  const Vertex& v = VertexAt(doc, dot);
   const double r = v.Radius;
   const double cx = v.X;
   const double cy = ViewRow(floorRow, v.Y);
@@ -234,16 +241,16 @@ void ForEachSpoke(const Document& s, int dot, float heading, int spokenumber, in
 
 }  // namespace
 
-void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading,
+void Display_MakeCircleSpokes(QPainter& p, const Document& doc, int dot, float heading,
                               int spokenumber, int floorRow) {
   p.setPen(QPen(QColor::fromRgb(kSpokeColour), 0));
-  ForEachSpoke(s, dot, heading, spokenumber, floorRow,
+  ForEachSpoke(doc, dot, heading, spokenumber, floorRow,
                [&p](QPoint from, QPoint to) { p.drawLine(from, to); });
 }
 
-void Display_MakeCircleSpokes(const PixelView& dst, const Document& s, int dot, float heading,
+void Display_MakeCircleSpokes(const PixelView& dst, const Document& doc, int dot, float heading,
                               int spokenumber, int floorRow) {
-  ForEachSpoke(s, dot, heading, spokenumber, floorRow, [&dst](QPoint from, QPoint to) {
+  ForEachSpoke(doc, dot, heading, spokenumber, floorRow, [&dst](QPoint from, QPoint to) {
     DrawLine(dst, from.x(), from.y(), to.x(), to.y(), kSpokeColour);
   });
 }

@@ -29,10 +29,10 @@ int writeFailed(std::string message) {
 
 // The trace rows of one step: every live vertex slot in ascending order, its X and Y in
 // the scene file's number text (so they read as --out writes them).
-void appendTraceRows(std::string& out, unsigned long long step, const Document& d) {
+void appendTraceRows(std::string& out, unsigned long long step, const Document& doc) {
   const std::string s = std::to_string(step);
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = d.Vertices[i];
+    const Vertex& v = doc.Vertices[i];
     if (v.InUse != kTrue) continue;
     out += s;
     out += ',';
@@ -78,7 +78,7 @@ int startExports(ExportRun& run, const Scene& scene, const SimOptions& o) {
   run.view = ViewOptions{.vertices = o.vertices, .links = o.links, .handles = o.handles};
 
   if (!o.gif.empty()) {
-    const Rgb g = scene.GroundColour, rim = scene.RimColour;
+    const Rgb g = scene.view.GroundColour, rim = scene.view.RimColour;
     run.encoder = std::make_unique<GifEncoder>(
         [&gif = run.gif](const unsigned char* data, std::size_t size) {
           return gif.write(data, size);
@@ -102,7 +102,7 @@ void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const Physic
         !run.encoder->addFrame(DrawExportFrame(run.renderer, scene, run.view)))
       break;
     if (!o.trace.empty() && step % run.traceEvery == 0) {
-      appendTraceRows(run.rows, step, scene);
+      appendTraceRows(run.rows, step, scene.doc);
       if (run.rows.size() >= (1u << 16)) {
         run.trace.write(run.rows);
         run.rows.clear();
@@ -112,7 +112,7 @@ void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const Physic
     unsigned long long next = o.steps;
     if (run.encoder) next = std::min(next, nextMultiple(step, run.gifEvery));
     if (!o.trace.empty()) next = std::min(next, nextMultiple(step, run.traceEvery));
-    RunSteps(scene, next - step, inputs);
+    RunSteps(scene.doc, next - step, inputs);
     step = next;
   }
 }
@@ -138,19 +138,19 @@ int endPictures(ExportRun& run, Scene& scene, const SimOptions& o) {
 // Writes the scene when asked for, then puts every output in place: each is written out
 // before any file is put in place, so that when one fails none appears (standard output
 // and devices are written as the run goes). Returns 0 or the exit status.
-int placeOutputs(ExportRun& run, const Document& d, const SimOptions& o) {
+int placeOutputs(ExportRun& run, const Document& doc, const SimOptions& o) {
   std::string error;
   std::optional<OutputFile> sceneOut;
   if (o.out == "-") {
     sceneOut.emplace();
     sceneOut->open("-", &error);
-    sceneOut->write(SceneText(d));
+    sceneOut->write(SceneText(doc));
   }
   OutputFile* const outputs[] = {&run.png, &run.gif, &run.trace};
   for (OutputFile* f : outputs)
     if (!f->path().empty() && !f->finish(&error)) return writeFailed(error);
   if (sceneOut && !sceneOut->commit(&error)) return writeFailed(error);
-  if (!o.out.empty() && o.out != "-" && !File_Save(d, o.out, &error)) return writeFailed(error);
+  if (!o.out.empty() && o.out != "-" && !File_Save(doc, o.out, &error)) return writeFailed(error);
   for (OutputFile* f : outputs)
     if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
   return 0;
@@ -158,12 +158,12 @@ int placeOutputs(ExportRun& run, const Document& d, const SimOptions& o) {
 
 }  // namespace
 
-int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs) {
+int RunWithExports(Document& doc, const SimOptions& o, const PhysicsInputs& inputs) {
   // The window's scene right after start-up with this document: nothing hovered, picked
   // or selected, the start-up colours, the view of the given size.
   Scene scene;
-  scene.doc() = d;
-  SetViewGeometry(scene, o.width, o.height);
+  scene.doc = doc;
+  SetViewGeometry(scene.view, o.width, o.height);
 
   ExportRun run;
   if (const int status = startExports(run, scene, o)) return status;
@@ -171,9 +171,8 @@ int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs
   if (const int status = endPictures(run, scene, o)) return status;
 
   // The scene itself, when asked for.
-  UpdateLinkHandles(scene);
-  d = scene.doc();
-  return placeOutputs(run, d, o);
+  doc = scene.doc;
+  return placeOutputs(run, doc, o);
 }
 
 }  // namespace velk

@@ -11,6 +11,6 @@ namespace velk {
 // Runs o.steps steps of d with the inputs, writing o.png, o.gif, o.trace and o.out (when
 // given); an output appears only when all of them could be written. Returns the exit
 // status: 0 done, 1 an output could not be written (the message is on stderr).
-int RunWithExports(Document& d, const SimOptions& o, const PhysicsInputs& inputs);
+int RunWithExports(Document& doc, const SimOptions& o, const PhysicsInputs& inputs);
 
 }  // namespace velk

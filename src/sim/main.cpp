@@ -83,7 +83,6 @@ int run(const velk::SimOptions& o) {
     RunSteps(doc, o.steps, inputs);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   if (o.lanes > 0) batch.StoreLane(0, doc);
-  UpdateLinkHandles(doc);
 
   // "-" is standard output, as when no --out is given.
   const bool toFile = !o.out.empty() && o.out != "-";

@@ -88,10 +88,11 @@ void EditMenu::attachKeys(QWidget* w) {
 }
 
 void EditMenu::refresh() {
-  const Scene& s = c_.scene;
+  const Scene& scene = c_.scene;
   bool anyVertex = false;
-  for (int i = 1; i <= MaxVertices && !anyVertex; ++i) anyVertex = s.Vertices[i].InUse == kTrue;
-  const bool selection = HasSelection(s);
+  for (int i = 1; i <= MaxVertices && !anyVertex; ++i)
+    anyVertex = scene.doc.Vertices[i].InUse == kTrue;
+  const bool selection = HasSelection(scene);
   selectAll_->setEnabled(anyVertex);
   for (QAction* a : {cut_, copy_, duplicate_, delete_, flipH_, flipV_, rotateL_, rotateR_})
     a->setEnabled(selection);
@@ -128,9 +129,9 @@ void EditMenu::pastePart(const char* name, const PartRead& r) {
   int links = r.linksLost;
   for (int k = 1; k <= MaxLinks; ++k) links += r.part.Links[k].InUse == kTrue;
   // Told after the step has closed: the box waits for the user.
-  c_.dialogs().reportError(kPasteTitle,
-                           noRoomMessage(std::max(out.vertices, r.vertices), links,
-                                         FreeVertexSlots(c_.scene), FreeLinkSlots(c_.scene)));
+  c_.dialogs().reportError(
+      kPasteTitle, noRoomMessage(std::max(out.vertices, r.vertices), links,
+                                 FreeVertexSlots(c_.scene.doc), FreeLinkSlots(c_.scene.doc)));
 }
 
 void EditMenu::clipboardChanged() {
@@ -149,14 +150,14 @@ bool EditMenu::eventFilter(QObject* watched, QEvent* event) {
 bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
   // Keys of the keypad are the same keys here.
   const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
-  Scene& s = c_.scene;
+  Scene& scene = c_.scene;
   if (m == Qt::NoModifier && key == Qt::Key_Escape) {
-    c_.gestures.run({}, [&] { SceneEscape(s, c_.controls(), c_.tools, c_.viewHeight()); });
+    c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
     refresh();
     return true;
   }
-  if (m == Qt::NoModifier && key == Qt::Key_Space && s.EditMode == SimulateMode) {
-    PauseCommand(s, c_.controls());  // as the Pause button
+  if (m == Qt::NoModifier && key == Qt::Key_Space && scene.doc.EditMode == SimulateMode) {
+    PauseCommand(scene.interaction, c_.controls());  // as the Pause button
     return true;
   }
   if (m != Qt::NoModifier && m != Qt::ShiftModifier) return false;
@@ -178,7 +179,7 @@ bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
       return false;
   }
   bool handled = false;
-  edit("Move Selection", [&] { handled = SceneArrow(s, a, m == Qt::ShiftModifier); });
+  edit("Move Selection", [&] { handled = SceneArrow(scene, a, m == Qt::ShiftModifier); });
   return handled;
 }
 

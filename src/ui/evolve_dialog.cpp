@@ -129,11 +129,11 @@ bool SameBody(const Document& a, const Document& b) {
   return true;
 }
 
-EvolveDialog::EvolveDialog(QWidget* parent, Document& scene, Gestures& gestures,
+EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
                            std::function<void()> applied)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      scene_(scene),
+      doc_(doc),
       gestures_(gestures),
       applied_(std::move(applied)) {
   setObjectName("EvolveDialog");
@@ -250,7 +250,7 @@ void EvolveDialog::start() {
   if (running()) return;
   // The search's copy: the scene as it is now, loaded from its own text as velk-evolve
   // loads a saved file, so that the scores found here are those of the saved scene.
-  const Document copy = scene_;
+  const Document copy = doc_;
   Document loaded;
   LoadDocument(loaded, SceneText(copy));
   TrialSetup setup;
@@ -285,13 +285,13 @@ void EvolveDialog::stop() {
 
 void EvolveDialog::apply() {
   const EvolveProgress p = search_.progress();
-  if (p.bestCandidate.empty() || !copy_ || !SameBody(scene_, *copy_)) return;
+  if (p.bestCandidate.empty() || !copy_ || !SameBody(doc_, *copy_)) return;
   const bool inRun = gestures_.inRun();
   // One step of its own, even during a simulation run (which it then ends, as a load does).
-  gestures_.run("Evolve", [&] { ApplyCandidate(scene_, search_.problem().links, p.bestCandidate); },
+  gestures_.run("Evolve", [&] { ApplyCandidate(doc_, search_.problem().links, p.bestCandidate); },
                 {.ownStep = true});
   // A run that goes on after the step is a run of its own from here.
-  if (inRun && !gestures_.inRun() && scene_.EditMode == SimulateMode) gestures_.beginRun();
+  if (inRun && !gestures_.inRun() && doc_.EditMode == SimulateMode) gestures_.beginRun();
   if (applied_) applied_();
   refresh();
 }
@@ -316,7 +316,7 @@ void EvolveDialog::refresh() {
   }
   status_->setText(status);
 
-  const bool same = copy_ && SameBody(scene_, *copy_);
+  const bool same = copy_ && SameBody(doc_, *copy_);
   if (copy_ && !same) {
     note_->setText("The scene's vertices or links have changed since Start: Apply is off.");
     note_->show();
@@ -338,10 +338,10 @@ void EvolveDialog::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-EvolveDialog* ShowEvolveDialog(QWidget* window, Document& scene, Gestures& gestures,
+EvolveDialog* ShowEvolveDialog(QWidget* window, Document& doc, Gestures& gestures,
                                std::function<void()> applied) {
   auto* d = window->findChild<EvolveDialog*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!d) d = new EvolveDialog(window, scene, gestures, std::move(applied));
+  if (!d) d = new EvolveDialog(window, doc, gestures, std::move(applied));
   d->showDialog();
   return d;
 }

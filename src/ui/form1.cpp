@@ -162,7 +162,7 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
       this, *panel_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_}, renderer_);
   fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
                                                    [this] { recomputeView(); });
-  globals_ = new GlobalsDialog(this, scene_, *controls_);
+  globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
   globals_->setGestures(&gestures_);
   bindEvents();
   connect(&history_.stack(), &QUndoStack::indexChanged, this, [this] { refreshHistoryActions(); });
@@ -226,8 +226,9 @@ void Form1::buildMenus() {
           &Form1::showGlobals);
   mnuAutoRev_ = entry(options, "mnuAutoRev", "Auto Reverse", nullptr, 1);  // read by the physics
   // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
-  connect(entry(options, "mnuEvolve", "Evolve Muscles..."), triggered, this,
-          [this] { ShowEvolveDialog(this, scene_, gestures_, [this] { documentReplaced(); }); });
+  connect(entry(options, "mnuEvolve", "Evolve Muscles..."), triggered, this, [this] {
+    ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
+  });
 
   QMenu* view = menu("&View", "mnuView");
   connect(entry(view, "mnuVert", "&Vertices", nullptr, 1), &QAction::toggled, this,
@@ -250,18 +251,20 @@ void Form1::buildMenus() {
   mnusel_->addSeparator()->setObjectName("mnudash2");
   connect(entry(mnusel_, "mnuVertexAddwheel", "Add Wheel...", "Ctrl+W"), triggered, this,
           &Form1::addWheel);
-  connect(entry(mnusel_, "mnuVertexDeleteWheel", "Delete Wheel"), triggered, this,
-          [this] { gestures_.run("Delete Wheel", [this] { DeleteWheelCommand(scene_); }); });
+  connect(entry(mnusel_, "mnuVertexDeleteWheel", "Delete Wheel"), triggered, this, [this] {
+    gestures_.run("Delete Wheel", [this] { DeleteWheelCommand(scene_.doc, scene_.interaction); });
+  });
 
   mnulinkthing_ = menu("Link", "mnulinkthing");
   connect(entry(mnulinkthing_, "mnuLinkDelete", "Delete Link                Del"), triggered, this,
           &Form1::deleteCurrent);
   mnulinkthing_->addSeparator()->setObjectName("mnudash1");
   connect(entry(mnulinkthing_, "mnuLinkLengthReset", "Reset Link Length"), triggered, this, [this] {
-    gestures_.run("Reset Link Length", [this] { ResetLinkLengthCommand(scene_, scene_); });
+    gestures_.run("Reset Link Length",
+                  [this] { ResetLinkLengthCommand(scene_.doc, scene_.interaction); });
   });
   connect(entry(mnulinkthing_, "mnuDeleteMuscle", "Delete Muscle"), triggered, this, [this] {
-    gestures_.run("Delete Muscle", [this] { DeleteMuscleCommand(scene_, scene_); });
+    gestures_.run("Delete Muscle", [this] { DeleteMuscleCommand(scene_.doc, scene_.interaction); });
   });
 
   QMenu* mode = menu("&Mode", "mnuMode");
@@ -318,11 +321,13 @@ void Form1::bindEvents() {
     addWheel();
     controls_->focusDummy();
   });
-  on(p.btnResetLinks, &QPushButton::clicked,
-     [this] { gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_, *controls_); }); });
+  on(p.btnResetLinks, &QPushButton::clicked, [this] {
+    gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_.doc, *controls_); });
+  });
   for (Field f : {Field::X, Field::Y, Field::Radius}) {
-    on(p.field(f), &QLineEdit::textChanged,
-       [this, f](const QString& t) { FieldChanged(scene_, scene_, f, t.toStdString()); });
+    on(p.field(f), &QLineEdit::textChanged, [this, f](const QString& t) {
+      FieldChanged(scene_.doc, scene_.interaction, f, t.toStdString());
+    });
   }
 
   // Settings.
@@ -335,7 +340,7 @@ void Form1::bindEvents() {
     // Clicks, scrolls, keys and drags all change the value; each runs the handler.
     // A drag of the thumb is one step from press to release, any other change one step.
     on(widget, &QSlider::valueChanged, [this, which, widget] {
-      gestures_.run(sliderStepName(which), [&] { SliderHandler(which, scene_, *controls_); });
+      gestures_.run(sliderStepName(which), [&] { SliderHandler(which, scene_.doc, *controls_); });
       if (widget->isSliderDown()) controls_->showSliderTip(which);
     });
     on(widget, &QSlider::sliderPressed, [this, which] {
@@ -349,15 +354,16 @@ void Form1::bindEvents() {
   }
 
   // The muscle cycle.
-  on(p.btnPause, &QPushButton::clicked, [this] { PauseCommand(scene_, *controls_); });
-  on(p.btnRevers, &QPushButton::clicked,
-     [this] { gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_, *controls_); }); });
+  on(p.btnPause, &QPushButton::clicked, [this] { PauseCommand(scene_.interaction, *controls_); });
+  on(p.btnRevers, &QPushButton::clicked, [this] {
+    gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_.doc, *controls_); });
+  });
   on(p.UpDown1Up, &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_, *controls_); },
+    gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_.doc, *controls_); },
                   {.mergeKey = kSpeedMergeKey});
   });
   on(p.UpDown1Down, &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_, *controls_); },
+    gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_.doc, *controls_); },
                   {.mergeKey = kSpeedMergeKey});
   });
 
@@ -365,26 +371,26 @@ void Form1::bindEvents() {
   // what it did (a click adds a vertex or a link, a drag moves a vertex).
   sceneView_->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
     const float h = static_cast<float>(sceneView_->height());
+    const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
     switch (kind) {
       case Surface::MouseKind::Down:
         if (!mouseGesture_) gestures_.begin();
         mouseGesture_ = true;
-        if (SceneMouseDown(scene_, *controls_, tools_, button, shift, x, y, h))
-          QApplication::beep();
+        if (SceneMouseDown(scene_, tools_, event, h)) QApplication::beep();
         break;
       case Surface::MouseKind::Move:
-        SceneMouseMove(scene_, tools_, button, shift, x, y, h);
+        SceneMouseMove(scene_, tools_, event, h);
         break;
       case Surface::MouseKind::Up:
-        SceneMouseUp(scene_, tools_, button, shift, x, y);
+        SceneMouseUp(scene_, tools_, event);
         if (mouseGesture_) gestures_.end();
         mouseGesture_ = false;
         editMenu_->refresh();  // a click or a box may have changed the selection
         break;
     }
   };
-  sceneView_->onKey = [this](int key, int shift) {
-    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key, shift); });
+  sceneView_->onKey = [this](int key, int /*shift*/) {
+    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key); });
   };
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
   editMenu_->attachKeys(sceneView_);
@@ -399,7 +405,7 @@ void Form1::bindEvents() {
       gestures_.begin("Shape Muscle");
       stripGesture_ = true;
     }
-    StripMouse(scene_, button, x, y);
+    StripMouse(scene_.doc, scene_.interaction, button, x, y);
   };
 }
 
@@ -423,7 +429,7 @@ void Form1::loadPreset(const std::string& name) {
 }
 
 void Form1::saveScene() {
-  if (SaveAsCommand(scene_, *dialogs_, paths_.programFolder)) history_.stack().setClean();
+  if (SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder)) history_.stack().setClean();
 }
 
 // The user's switch to Simulate mode starts a run, the switch back ends it: the whole
@@ -443,10 +449,10 @@ void Form1::simulate() {
 }
 
 void Form1::deleteCurrent() {
-  gestures_.run("Delete", [this] { DeleteCommand(scene_, *controls_); });
+  gestures_.run("Delete", [this] { DeleteCommand(scene_.doc, scene_.interaction, *controls_); });
 }
 void Form1::addWheel() {
-  gestures_.run("Add Wheel", [this] { AddWheelCommand(scene_); });
+  gestures_.run("Add Wheel", [this] { AddWheelCommand(scene_.doc, scene_.interaction); });
 }
 void Form1::showGlobals() { globals_->showDialog(); }
 
@@ -465,9 +471,9 @@ void Form1::redo() {
 }
 
 void Form1::restartRun() {
-  if (!gestures_.inRun() || scene_.EditMode != SimulateMode) return;
-  scene_.doc() = gestures_.runStart();
-  scene_.EditMode = SimulateMode;
+  if (!gestures_.inRun() || scene_.doc.EditMode != SimulateMode) return;
+  scene_.doc = gestures_.runStart();
+  scene_.doc.EditMode = SimulateMode;
   documentReplaced();
 }
 
@@ -478,14 +484,14 @@ void Form1::setFrozen(bool frozen) {
 }
 
 void Form1::stepFrozen() {
-  if (!frozen_ || scene_.EditMode != SimulateMode) return;
+  if (!frozen_ || scene_.doc.EditMode != SimulateMode) return;
   // Within a run, which it belongs to.
   gestures_.run("Step", [this] { physicsStep(); });
   refreshRunActions();
 }
 
 void Form1::refreshRunActions() {
-  mnuStep_->setEnabled(frozen_ && scene_.EditMode == SimulateMode);
+  mnuStep_->setEnabled(frozen_ && scene_.doc.EditMode == SimulateMode);
   // Every frame: the mode switches and commands rewrite the status line. Only a line whose
   // mark is wrong is rewritten (and a line that is right costs no allocation).
   const QString shown = panel_->ModeIND->text();
@@ -496,13 +502,13 @@ void Form1::refreshRunActions() {
 
 void Form1::documentReplaced() {
   KeepInteractionValid(scene_);
-  ShowModeControls(scene_, *controls_, scene_.EditMode);
-  controls_->setSpeedLabel(SpeedLabelText(scene_.settings.MuscleSpeed));
+  ShowModeControls(scene_, *controls_, scene_.doc.EditMode);
+  controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
   // The sliders show the settings; the settings keep their bits whatever the sliders hold.
-  const Declares settings = scene_.settings;
-  SetSlidersFromSettings(scene_, *controls_);
-  scene_.settings = settings;
-  UpdateLinkHandles(scene_);
+  const PhysicsSettings settings = scene_.doc.settings;
+  SetSlidersFromSettings(scene_.doc, *controls_);
+  scene_.doc.settings = settings;
+  UpdateLinkHandles(scene_.doc, scene_.handles);
   refreshHistoryActions();
 }
 
@@ -519,22 +525,22 @@ void Form1::refreshHistoryActions() {
   mnuUndo_->setEnabled(run || stack.canUndo());
   mnuRedo_->setText(caption("&Redo", run ? QString() : stack.redoText()));
   mnuRedo_->setEnabled(!run && stack.canRedo());
-  mnuRestart_->setEnabled(run && scene_.EditMode == SimulateMode);
+  mnuRestart_->setEnabled(run && scene_.doc.EditMode == SimulateMode);
 }
 
 // ---- the resume file besides at close ---------------------------------------------
 
-bool Form1::documentUnsaved() const { return !resumeHolds_ || *resumeHolds_ != scene_.doc(); }
+bool Form1::documentUnsaved() const { return !resumeHolds_ || *resumeHolds_ != scene_.doc; }
 
 void Form1::writeResume() {
   autosave_.saved();  // a failed write, too, is tried again only after the delay
   if (!resumeRead_ || !resumeWritable_ || paths_.resumeFile.empty()) return;
   std::string error;
-  if (!File_Save(scene_, paths_.resumeFile, &error)) {
+  if (!File_Save(scene_.doc, paths_.resumeFile, &error)) {
     std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
     return;
   }
-  resumeHolds_ = scene_.doc();
+  resumeHolds_ = scene_.doc;
 }
 
 void Form1::autosaveAtModeSwitch() {
@@ -596,7 +602,7 @@ void Form1::loadResumeFile() {
   if (!report.empty()) reportAtStartup(report);
   switch (read) {
     case ReadStatus::Loaded:
-      resumeHolds_ = scene_.doc();
+      resumeHolds_ = scene_.doc;
       break;
     case ReadStatus::Missing:
       break;
@@ -608,11 +614,11 @@ void Form1::loadResumeFile() {
   }
 }
 
-void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_, *controls_); }
+void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
 
 void Form1::recomputeView() {
-  SetViewGeometry(scene_, sceneView_->width(), sceneView_->height());
-  sizeBuffer(scene_.ViewWidth, scene_.ViewHeight);
+  SetViewGeometry(scene_.view, sceneView_->width(), sceneView_->height());
+  sizeBuffer(scene_.view.ViewWidth, scene_.view.ViewHeight);
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
@@ -635,12 +641,12 @@ bool Form1::saveAtClose() {
     // The resume file is not this window's to write: a scene with content goes where the
     // user says.
     for (int i = 1; i <= MaxVertices; ++i)
-      if (scene_.Vertices[i].InUse == kTrue) return saveElsewhere();
+      if (scene_.doc.Vertices[i].InUse == kTrue) return saveElsewhere();
     return true;
   }
   for (;;) {
     std::string error;
-    if (File_Save(scene_, paths_.resumeFile, &error)) return true;
+    if (File_Save(scene_.doc, paths_.resumeFile, &error)) return true;
     std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
     switch (dialogs_->saveFailedAtClose("The scene could not be saved.\n" + error)) {
       case FileDialogs::CloseChoice::Retry:
@@ -654,7 +660,7 @@ bool Form1::saveAtClose() {
   }
 }
 
-bool Form1::saveElsewhere() { return SaveAsCommand(scene_, *dialogs_, paths_.programFolder); }
+bool Form1::saveElsewhere() { return SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder); }
 
 void Form1::reportAtStartup(std::string message) {
   std::fprintf(stderr, "velk: %s\n", message.c_str());
@@ -692,7 +698,7 @@ void Form1::waitForEvents(std::uint32_t ms) {
 }
 
 void Form1::cycleMisc() {
-  if (recorder_ && scene_.EditMode != recordedMode_) stopRecording();  // the mode changed
+  if (recorder_ && scene_.doc.EditMode != recordedMode_) stopRecording();  // the mode changed
   Cycle_Misc(scene_, *controls_);
   if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
   refreshHistoryActions();
@@ -705,19 +711,20 @@ void Form1::cyclePhysics() {
 }
 
 void Form1::physicsStep() {
-  if (Cycle_Physics(scene_,
-                    WindowInputs(scene_, controls_->ceilingEnabled(), controls_->autoReverse())))
-    controls_->setSpeedLabel(SpeedLabelText(scene_.settings.MuscleSpeed));
+  if (Cycle_Physics(scene_.doc,
+                    WindowInputs(scene_.interaction, scene_.view, controls_->ceilingEnabled(),
+                                 controls_->autoReverse())))
+    controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
 }
 
 void Form1::cycleDisplay() {
   fullScreen_->check();
-  UpdateLinkHandles(scene_);
+  UpdateLinkHandles(scene_.doc, scene_.handles);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
   // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
   // of a box selection being dragged.
   OverlayMarks marks;
-  if (scene_.EditMode == ConstructMode) marks.grid = tools_.grid;
+  if (scene_.doc.EditMode == ConstructMode) marks.grid = tools_.grid;
   if (tools_.box.active && tools_.box.dragged)
     marks = {.grid = marks.grid,
              .box = true,
@@ -734,7 +741,7 @@ void Form1::cycleDisplay() {
     if (shown_.size() != frame.size() || shown_.format() != frame.format())
       shown_ = QImage(frame.size(), frame.format());
     std::memcpy(shown_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
-    const Rgb g = scene_.GroundColour;
+    const Rgb g = scene_.view.GroundColour;
     DrawEditOverlay(shown_, qRgb(g.r, g.g, g.b), marks);
     if (sceneView_->copyFrom(shown_)) sceneChanged = shown_.rect();
     markedLast_ = marks.any();
@@ -749,7 +756,7 @@ void Form1::cycleDisplay() {
     else
       stopRecording();
   }
-  renderer_.finishStrip(scene_);
+  renderer_.finishStrip(scene_.doc);
   const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes
   // repaint the surfaces whenever it needs them.
@@ -784,8 +791,8 @@ void Form1::toggleRecording() {
   if (name.empty() || renderer_.Buffer.isNull()) return;
   // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
   // every third of Construct mode (15 ms) at 22.
-  const bool simulate = scene_.EditMode == SimulateMode;
-  const Rgb g = scene_.GroundColour, rim = scene_.RimColour;
+  const bool simulate = scene_.doc.EditMode == SimulateMode;
+  const Rgb g = scene_.view.GroundColour, rim = scene_.view.RimColour;
   auto recorder = std::make_unique<RunRecorder>();
   std::string error;
   if (!recorder->start(name, renderer_.Buffer.width(), renderer_.Buffer.height(), simulate ? 2 : 3,
@@ -797,7 +804,7 @@ void Form1::toggleRecording() {
     return;
   }
   recorder_ = std::move(recorder);
-  recordedMode_ = scene_.EditMode;
+  recordedMode_ = scene_.doc.EditMode;
   mnuRecordRun_->setChecked(true);
   if (!recMark_) {
     // A small red mark at the right end of the status line: a widget of its own, so it is

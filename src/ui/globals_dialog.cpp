@@ -8,10 +8,10 @@
 
 namespace velk {
 
-GlobalsDialog::GlobalsDialog(QWidget* parent, Document& scene, Controls& controls)
+GlobalsDialog::GlobalsDialog(QWidget* parent, Document& doc, Controls& controls)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      scene_(scene),
+      doc_(doc),
       controls_(controls) {
   setWindowTitle("Global Variables");
   // A window of its own does not take its parent's font by itself.
@@ -73,7 +73,7 @@ void GlobalsDialog::showDialog() {
     activateWindow();
     return;
   }
-  const GlobalTexts texts = GlobalsFill(scene_.settings);
+  const GlobalTexts texts = GlobalsFill(doc_.settings);
   for (int i = 0; i < 6; ++i) fields_[i]->setText(QString::fromStdString(texts[i]));
   show();
   raise();
@@ -85,7 +85,7 @@ void GlobalsDialog::apply() {
   for (int i = 0; i < 6; ++i) texts[i] = fields_[i]->text().toStdString();
   // One step of the history: the settings applied and the sliders set from them.
   if (gestures_) gestures_->begin("Change Settings");
-  GlobalsApply(scene_, controls_, texts);
+  GlobalsApply(doc_, controls_, texts);
   if (gestures_) gestures_->end();
 }
 

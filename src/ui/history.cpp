@@ -67,8 +67,8 @@ void History::recordStep(const std::string& name, const Document& before, const 
                                   std::move(to), mergeKey));
 }
 
-void History::replace(const Document& d) {
-  doc_ = d;
+void History::replace(const Document& doc) {
+  doc_ = doc;
   if (replaced_) replaced_();
 }
 

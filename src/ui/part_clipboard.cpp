@@ -9,7 +9,7 @@
 
 namespace velk {
 
-std::string SelectionText(const Scene& s) { return SceneText(CopySelection(s)); }
+std::string SelectionText(const Scene& scene) { return SceneText(CopySelection(scene)); }
 
 PartRead PartFromText(std::string_view text) {
   PartRead r;

@@ -58,17 +58,17 @@ TEST(FrameLoop, WaitTimeFollowsEditMode) {
   FrameLoop loop(s, host, 25);
   loop.start();
   for (const Case& c : cases) {
-    s.EditMode = c.mode;
-    const std::uint32_t begin = s.LastTick;
+    s.doc.EditMode = c.mode;
+    const std::uint32_t begin = s.view.LastTick;
     ASSERT_TRUE(loop.frame());
     EXPECT_EQ(loop.waitTime(), c.expected) << "mode " << int(c.mode);
-    EXPECT_EQ(s.LastTick - begin, static_cast<std::uint32_t>(c.expected));
+    EXPECT_EQ(s.view.LastTick - begin, static_cast<std::uint32_t>(c.expected));
   }
 }
 
 TEST(FrameLoop, FirstFrameWithUnknownModeDoesNotWait) {
   Scene s;
-  s.EditMode = 5;
+  s.doc.EditMode = 5;
   FakeHost host;
   FrameLoop loop(s, host, 25);
   loop.start();
@@ -85,9 +85,9 @@ TEST(FrameLoop, TickWrapsModulo32Bits) {
   loop.start();
   ASSERT_TRUE(loop.frame());
   // 15 ms later, across nothing yet; then the next frame crosses the wrap.
-  EXPECT_EQ(s.LastTick, 0xFFFFFFFFu);
+  EXPECT_EQ(s.view.LastTick, 0xFFFFFFFFu);
   ASSERT_TRUE(loop.frame());
-  EXPECT_EQ(s.LastTick, 14u);  // 0xFFFFFFFF + 15, modulo 2^32
+  EXPECT_EQ(s.view.LastTick, 14u);  // 0xFFFFFFFF + 15, modulo 2^32
   std::uint32_t waited = 0;
   for (auto w : host.waits) waited += w;
   EXPECT_EQ(waited, 30u);
@@ -122,7 +122,7 @@ TEST(FrameLoop, StepsRunInOrderWithPhysicsOnlyInSimulateMode) {
                                               "yield", "yield", "display", "yield"};
   EXPECT_EQ(host.log, construct);
 
-  s.EditMode = SimulateMode;
+  s.doc.EditMode = SimulateMode;
   host.log.clear();
   host.now += 100;
   ASSERT_TRUE(loop.frame());
@@ -139,7 +139,7 @@ TEST(FrameLoop, ModeSwitchInYieldAfterMiscRunsPhysicsInSameFrame) {
   host.now = 100;
   // Yields 0..2 belong to the wait, 3 precedes the upkeep, 4 follows it.
   host.onYield = [&](int i) {
-    if (i == 4) s.EditMode = SimulateMode;
+    if (i == 4) s.doc.EditMode = SimulateMode;
   };
   ASSERT_TRUE(loop.frame());
   EXPECT_EQ(host.count("physics"), 1);
@@ -152,7 +152,7 @@ TEST(FrameLoop, WaitNeverSpinsAndEndsOnTheDeadline) {
   FakeHost host;
   FrameLoop loop(s, host, 25);
   loop.start();
-  s.EditMode = SimulateMode;
+  s.doc.EditMode = SimulateMode;
   ASSERT_TRUE(loop.frame());
   // One blocking wait for the whole time left, not a polling loop.
   ASSERT_EQ(host.waits.size(), 1u);

@@ -22,22 +22,26 @@ TEST(LiveSlots, ListsFollowAddsAndDeletesAndRunsEqualSingleSteps) {
       const int a = 1 + static_cast<int>(rng() % MaxVertices);
       const int b = 1 + static_cast<int>(rng() % MaxVertices);
       if (what == 0 || what == 1)
-        PlaceVertex(s, 20.0f + rng() % 600, 5.0f + rng() % 300, 0.25 * (rng() % 5), 0,
-                    static_cast<std::int16_t>(rng() % 3 == 0 ? 10 : 0), 1.5, 1);
-      else if (what == 2 && s.Vertices[a].InUse == kTrue && s.Vertices[b].InUse == kTrue)
+        PlaceVertex(s.doc, {.X = 20.0f + rng() % 600,
+                            .Y = 5.0f + rng() % 300,
+                            .MomentX = 0.25 * (rng() % 5),
+                            .MomentC = 1.5,
+                            .Radius = static_cast<std::int16_t>(rng() % 3 == 0 ? 10 : 0),
+                            .phase = 1});
+      else if (what == 2 && s.doc.Vertices[a].InUse == kTrue && s.doc.Vertices[b].InUse == kTrue)
         AddLink(s, a, b);
       else
-        DeleteVertex(s, a);
+        DeleteVertex(s.doc, a);
     }
     LiveSlots live;
-    CollectLiveSlots(s, live);
+    CollectLiveSlots(s.doc, live);
     int v = 0, l = 0;
     for (int i = 1; i <= TableSize; ++i) {
-      if (s.Vertices[i].InUse == kTrue) {
+      if (s.doc.Vertices[i].InUse == kTrue) {
         ASSERT_LT(v, live.vertexCount);
         EXPECT_EQ(live.vertices[v++], i);
       }
-      if (s.Links[i].InUse == kTrue) {
+      if (s.doc.Links[i].InUse == kTrue) {
         ASSERT_LT(l, live.linkCount);
         EXPECT_EQ(live.links[l++], i);
       }
@@ -45,12 +49,12 @@ TEST(LiveSlots, ListsFollowAddsAndDeletesAndRunsEqualSingleSteps) {
     EXPECT_EQ(v, live.vertexCount);
     EXPECT_EQ(l, live.linkCount);
 
-    Document single = s;
+    Document single = s.doc;
     for (int step = 0; step < 30; ++step) Cycle_Physics(single, {});
-    Document run = s;
+    Document run = s.doc;
     RunSteps(run, 30, {});
     EXPECT_TRUE(run == single);
-    static_cast<Document&>(s) = run;
+    s.doc = run;
   }
 }
 

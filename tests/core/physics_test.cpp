@@ -20,26 +20,26 @@ namespace {
 // A scene of the design size (RightWall 637, Ceiling 335) with default settings.
 Scene MakeScene() {
   Scene s;
-  SetViewGeometry(s, 640, 341);
+  SetViewGeometry(s.view, 640, 341);
   return s;
 }
 
 // No gravity, wind or air: only the effect under test moves anything.
 void Still(Scene& s) {
-  s.settings.Gravity = 0;
-  s.settings.Atmosphere = 0;
-  s.settings.Wind = 0;
+  s.doc.settings.Gravity = 0;
+  s.doc.settings.Atmosphere = 0;
+  s.doc.settings.Wind = 0;
 }
 
 bool AllFinite(const Scene& s) {
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = s.doc.Vertices[i];
     if (v.InUse != kTrue) continue;
     for (double d : {double(v.X), double(v.Y), v.MomentX, v.MomentY, v.MomentC, double(v.heading)})
       if (!std::isfinite(d)) return false;
   }
   for (int k = 1; k <= MaxLinks; ++k)
-    if (s.Links[k].InUse == kTrue && !std::isfinite(s.Links[k].pushr)) return false;
+    if (s.doc.Links[k].InUse == kTrue && !std::isfinite(s.doc.Links[k].pushr)) return false;
   return true;
 }
 
@@ -77,11 +77,11 @@ TEST(PhysicsCycle, AdvancesRoundsAndWraps) {
   for (const CycleCase& c : cases) {
     SCOPED_TRACE(c.name);
     Scene s = MakeScene();
-    s.settings.MuscleSpeed = c.speed;
-    s.CyclePos = c.start;
+    s.doc.settings.MuscleSpeed = c.speed;
+    s.doc.CyclePos = c.start;
     for (int want : c.expected) {
-      Cycle_Physics(s, {.paused = c.paused});
-      EXPECT_EQ(s.CyclePos, want);
+      Cycle_Physics(s.doc, {.paused = c.paused});
+      EXPECT_EQ(s.doc.CyclePos, want);
     }
   }
 }
@@ -92,12 +92,12 @@ TEST(PhysicsCycle, ExtremeSpeedsStayInRange) {
        {3e38f, -3e38f, 123456.7f, -98765.4f, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(speed);
     Scene s = MakeScene();
-    s.settings.MuscleSpeed = speed;
-    s.CyclePos = 37;
+    s.doc.settings.MuscleSpeed = speed;
+    s.doc.CyclePos = 37;
     for (int step = 0; step < 5; ++step) {
-      Cycle_Physics(s, {});
-      EXPECT_GE(s.CyclePos, 0);
-      EXPECT_LE(s.CyclePos, 200);
+      Cycle_Physics(s.doc, {});
+      EXPECT_GE(s.doc.CyclePos, 0);
+      EXPECT_LE(s.doc.CyclePos, 200);
     }
   }
 }
@@ -141,11 +141,11 @@ TEST(PhysicsMuscle, ExtensionWindows) {
                    << "timing " << c.timing << " pspan " << c.pspan << " CyclePos " << p);
       Scene s = MakeScene();
       Still(s);
-      s.settings.MuscleSpeed = 0;
-      s.CyclePos = static_cast<std::int16_t>(p);
-      VertexAt(s, 1, {.X = 200, .Y = 100});
-      VertexAt(s, 2, {.X = 300, .Y = 100});
-      LinkAt(s, 1,
+      s.doc.settings.MuscleSpeed = 0;
+      s.doc.CyclePos = static_cast<std::int16_t>(p);
+      VertexAt(s.doc, 1, {.X = 200, .Y = 100});
+      VertexAt(s.doc, 2, {.X = 300, .Y = 100});
+      LinkAt(s.doc, 1,
              {.id1 = 1,
               .id2 = 2,
               .Leng = c.leng,
@@ -153,8 +153,8 @@ TEST(PhysicsMuscle, ExtensionWindows) {
               .timing = c.timing,
               .pspan = c.pspan,
               .stren = c.stren});
-      Cycle_Physics(s, {});
-      EXPECT_EQ(s.Links[1].pushr, c.pushr);
+      Cycle_Physics(s.doc, {});
+      EXPECT_EQ(s.doc.Links[1].pushr, c.pushr);
     }
   }
 }
@@ -165,21 +165,21 @@ TEST(PhysicsMuscle, PausedUsesPlainLength) {
     SCOPED_TRACE(paused ? "paused" : "running");
     Scene s = MakeScene();
     Still(s);
-    s.settings.MuscleSpeed = 0;
-    s.CyclePos = 180;
-    VertexAt(s, 1, {.X = 200, .Y = 100});
-    VertexAt(s, 2, {.X = 300, .Y = 100});
+    s.doc.settings.MuscleSpeed = 0;
+    s.doc.CyclePos = 180;
+    VertexAt(s.doc, 1, {.X = 200, .Y = 100});
+    VertexAt(s.doc, 2, {.X = 300, .Y = 100});
     // L = 200 at the peak
     LinkAt(
-        s, 1,
+        s.doc, 1,
         {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .timing = 180, .pspan = 40, .stren = 30});
-    Cycle_Physics(s, {.paused = paused});
-    EXPECT_EQ(s.Links[1].pushr, 100);
+    Cycle_Physics(s.doc, {.paused = paused});
+    EXPECT_EQ(s.doc.Links[1].pushr, 100);
     // dist 100, L 200: r = -1, fx = -100, each end gets 50 * 0.5 = 25 apart.
     const double push = paused ? 0 : 25;
-    EXPECT_EQ(s.Vertices[1].MomentX, -push);
-    EXPECT_EQ(s.Vertices[2].MomentX, push);
-    EXPECT_EQ(s.Vertices[1].X, 200 - push);
+    EXPECT_EQ(s.doc.Vertices[1].MomentX, -push);
+    EXPECT_EQ(s.doc.Vertices[2].MomentX, push);
+    EXPECT_EQ(s.doc.Vertices[1].X, 200 - push);
   }
 }
 
@@ -190,21 +190,21 @@ TEST(PhysicsMuscle, PausedUsesPlainLength) {
 TEST(PhysicsSpring, LaterLinksSeeEarlierVelocityChanges) {
   Scene s = MakeScene();
   Still(s);
-  VertexAt(s, 1, {.X = 100, .Y = 100});
-  VertexAt(s, 2, {.X = 200, .Y = 100});
-  VertexAt(s, 3, {.X = 300, .Y = 100});
+  VertexAt(s.doc, 1, {.X = 100, .Y = 100});
+  VertexAt(s.doc, 2, {.X = 200, .Y = 100});
+  VertexAt(s.doc, 3, {.X = 300, .Y = 100});
   // dist 100, r 0.5, fx 50: 25 to each end
-  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 1});
+  LinkAt(s.doc, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 1});
   // predicted dist 125, r 0.2, fx 25: 12.5 to each end
-  LinkAt(s, 2, {.id1 = 2, .id2 = 3, .Leng = 100, .Tens = 1});
-  Cycle_Physics(s, {});
-  EXPECT_EQ(s.Vertices[1].MomentX, 25);
-  EXPECT_EQ(s.Vertices[2].MomentX, -12.5);
-  EXPECT_EQ(s.Vertices[3].MomentX, -12.5);
-  EXPECT_EQ(s.Vertices[1].X, 125);
-  EXPECT_EQ(s.Vertices[2].X, 187.5f);
-  EXPECT_EQ(s.Vertices[3].X, 287.5f);
-  EXPECT_EQ(s.Vertices[2].MomentY, 0);
+  LinkAt(s.doc, 2, {.id1 = 2, .id2 = 3, .Leng = 100, .Tens = 1});
+  Cycle_Physics(s.doc, {});
+  EXPECT_EQ(s.doc.Vertices[1].MomentX, 25);
+  EXPECT_EQ(s.doc.Vertices[2].MomentX, -12.5);
+  EXPECT_EQ(s.doc.Vertices[3].MomentX, -12.5);
+  EXPECT_EQ(s.doc.Vertices[1].X, 125);
+  EXPECT_EQ(s.doc.Vertices[2].X, 187.5f);
+  EXPECT_EQ(s.doc.Vertices[3].X, 287.5f);
+  EXPECT_EQ(s.doc.Vertices[2].MomentY, 0);
 }
 
 struct DegenerateCase {
@@ -223,17 +223,17 @@ TEST(PhysicsSpring, DegenerateLinksGiveNoForce) {
     SCOPED_TRACE(c.name);
     Scene s = MakeScene();
     Still(s);
-    VertexAt(s, 1, {.X = 100, .Y = 0, .MomentX = 1});
-    VertexAt(s, 2, {.X = 100, .Y = 0, .MomentX = 1, .MomentY = c.offset});
-    LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 0.9f});
-    Cycle_Physics(s, {});
+    VertexAt(s.doc, 1, {.X = 100, .Y = 0, .MomentX = 1});
+    VertexAt(s.doc, 2, {.X = 100, .Y = 0, .MomentX = 1, .MomentY = c.offset});
+    LinkAt(s.doc, 1, {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 0.9f});
+    Cycle_Physics(s.doc, {});
     EXPECT_TRUE(AllFinite(s));
     for (int i : {1, 2}) {
-      EXPECT_EQ(s.Vertices[i].MomentX, double(0.3f));  // floor friction only
-      EXPECT_EQ(s.Vertices[i].X, 101);
-      EXPECT_EQ(s.Vertices[i].Y, 0);
+      EXPECT_EQ(s.doc.Vertices[i].MomentX, double(0.3f));  // floor friction only
+      EXPECT_EQ(s.doc.Vertices[i].X, 101);
+      EXPECT_EQ(s.doc.Vertices[i].Y, 0);
     }
-    EXPECT_EQ(s.Vertices[1].MomentY, 0);
+    EXPECT_EQ(s.doc.Vertices[1].MomentY, 0);
   }
 }
 
@@ -241,13 +241,13 @@ TEST(PhysicsSpring, DegenerateLinksGiveNoForce) {
 TEST(PhysicsSpring, LinkEndOutsideTableIsSkipped) {
   Scene s = MakeScene();
   Still(s);
-  VertexAt(s, 1, {.X = 100, .Y = 100});
-  LinkAt(s, 1, {.id1 = 1, .id2 = 0, .Leng = 50, .Tens = 1});
-  LinkAt(s, 2, {.id1 = 1, .id2 = 201, .Leng = 50, .Tens = 1});
-  LinkAt(s, 3, {.id1 = -5, .id2 = 1, .Leng = 50, .Tens = 1});
-  Cycle_Physics(s, {});
-  EXPECT_EQ(s.Vertices[1].MomentX, 0);
-  EXPECT_EQ(s.Vertices[0].MomentX, 0);
+  VertexAt(s.doc, 1, {.X = 100, .Y = 100});
+  LinkAt(s.doc, 1, {.id1 = 1, .id2 = 0, .Leng = 50, .Tens = 1});
+  LinkAt(s.doc, 2, {.id1 = 1, .id2 = 201, .Leng = 50, .Tens = 1});
+  LinkAt(s.doc, 3, {.id1 = -5, .id2 = 1, .Leng = 50, .Tens = 1});
+  Cycle_Physics(s.doc, {});
+  EXPECT_EQ(s.doc.Vertices[1].MomentX, 0);
+  EXPECT_EQ(s.doc.Vertices[0].MomentX, 0);
 }
 
 // ---- Phase C: gravity, contacts, wheels ---------------------------------------------------
@@ -255,30 +255,30 @@ TEST(PhysicsSpring, LinkEndOutsideTableIsSkipped) {
 // Gravity acts only above 0.1f (strict): a vertex resting at Y 0 or at 0.1f stays put.
 TEST(PhysicsGravity, StrictThresholdAtPointOneFloat) {
   Scene s = MakeScene();
-  s.settings.Atmosphere = 0;
-  VertexAt(s, 1, {.X = 100, .Y = 0});                           // resting on the floor
-  VertexAt(s, 2, {.X = 200, .Y = 0.1f});                        // exactly 0.1f: no gravity
-  VertexAt(s, 3, {.X = 300, .Y = std::nextafter(0.1f, 1.0f)});  // just above: gravity
-  Cycle_Physics(s, {});
-  EXPECT_EQ(s.Vertices[3].Y, 0);  // fell below the floor and was put back onto it
-  EXPECT_EQ(s.Vertices[3].MomentY, -(double(0.4f) * -(double(0.4f) * 1.5)));
-  for (int step = 0; step < 50; ++step) Cycle_Physics(s, {});
-  EXPECT_EQ(s.Vertices[1].X, 100);
-  EXPECT_EQ(s.Vertices[1].Y, 0);
-  EXPECT_EQ(s.Vertices[1].MomentX, 0);
-  EXPECT_EQ(s.Vertices[1].MomentY, 0);
-  EXPECT_EQ(s.Vertices[2].Y, 0.1f);
-  EXPECT_EQ(s.Vertices[2].MomentY, 0);
+  s.doc.settings.Atmosphere = 0;
+  VertexAt(s.doc, 1, {.X = 100, .Y = 0});                           // resting on the floor
+  VertexAt(s.doc, 2, {.X = 200, .Y = 0.1f});                        // exactly 0.1f: no gravity
+  VertexAt(s.doc, 3, {.X = 300, .Y = std::nextafter(0.1f, 1.0f)});  // just above: gravity
+  Cycle_Physics(s.doc, {});
+  EXPECT_EQ(s.doc.Vertices[3].Y, 0);  // fell below the floor and was put back onto it
+  EXPECT_EQ(s.doc.Vertices[3].MomentY, -(double(0.4f) * -(double(0.4f) * 1.5)));
+  for (int step = 0; step < 50; ++step) Cycle_Physics(s.doc, {});
+  EXPECT_EQ(s.doc.Vertices[1].X, 100);
+  EXPECT_EQ(s.doc.Vertices[1].Y, 0);
+  EXPECT_EQ(s.doc.Vertices[1].MomentX, 0);
+  EXPECT_EQ(s.doc.Vertices[1].MomentY, 0);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 0.1f);
+  EXPECT_EQ(s.doc.Vertices[2].MomentY, 0);
 }
 
 // A wheel resting on the floor is pulled down by gravity and lifted back every step.
 TEST(PhysicsGravity, WheelOnFloorPulledDownAndLiftedBack) {
   Scene s = MakeScene();
-  VertexAt(s, 1, {.X = 100, .Y = 25, .Radius = 25});
+  VertexAt(s.doc, 1, {.X = 100, .Y = 25, .Radius = 25});
   for (int step = 0; step < 20; ++step) {
-    Cycle_Physics(s, {});
-    EXPECT_EQ(s.Vertices[1].Y, 25);
-    EXPECT_GT(s.Vertices[1].MomentY, 0);  // the bounce sent it upwards again
+    Cycle_Physics(s.doc, {});
+    EXPECT_EQ(s.doc.Vertices[1].Y, 25);
+    EXPECT_GT(s.doc.Vertices[1].MomentY, 0);  // the bounce sent it upwards again
   }
 }
 
@@ -326,10 +326,10 @@ TEST(PhysicsContact, Table) {
     SCOPED_TRACE(c.name);
     Scene s = MakeScene();
     Still(s);
-    s.settings.WallFriction = c.friction;
-    VertexAt(s, 1, {.X = c.x, .Y = c.y, .MomentX = c.mx, .MomentY = c.my, .Radius = c.radius});
-    Cycle_Physics(s, {.ceiling = c.ceiling, .autoReverse = false});
-    const Vertex& v = s.Vertices[1];
+    s.doc.settings.WallFriction = c.friction;
+    VertexAt(s.doc, 1, {.X = c.x, .Y = c.y, .MomentX = c.mx, .MomentY = c.my, .Radius = c.radius});
+    Cycle_Physics(s.doc, {.ceiling = c.ceiling, .autoReverse = false});
+    const Vertex& v = s.doc.Vertices[1];
     EXPECT_EQ(v.X, c.wantX);
     EXPECT_EQ(v.Y, c.wantY);
     EXPECT_EQ(v.MomentX, c.wantMx);
@@ -341,22 +341,22 @@ TEST(PhysicsContact, Table) {
 TEST(PhysicsContact, CeilingUncheckedRisesWithoutLimit) {
   Scene s = MakeScene();
   Still(s);
-  VertexAt(s, 1, {.X = 100, .Y = 300, .MomentY = 10});
-  for (int step = 0; step < 100; ++step) Cycle_Physics(s, {.ceiling = false});
-  EXPECT_EQ(s.Vertices[1].Y, 1300);
-  EXPECT_EQ(s.Vertices[1].MomentY, 10);
+  VertexAt(s.doc, 1, {.X = 100, .Y = 300, .MomentY = 10});
+  for (int step = 0; step < 100; ++step) Cycle_Physics(s.doc, {.ceiling = false});
+  EXPECT_EQ(s.doc.Vertices[1].Y, 1300);
+  EXPECT_EQ(s.doc.Vertices[1].MomentY, 10);
 }
 
 // A negative radius behaves after one step exactly like the positive radius with a wheel.
 TEST(PhysicsWheel, NegativeRadiusTurnsPositive) {
   Scene neg = MakeScene();
   Scene pos = MakeScene();
-  VertexAt(neg, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = -25});
-  VertexAt(pos, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = 25});
-  Cycle_Physics(neg, {});
-  Cycle_Physics(pos, {});
-  const Vertex& a = neg.Vertices[1];
-  const Vertex& b = pos.Vertices[1];
+  VertexAt(neg.doc, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = -25});
+  VertexAt(pos.doc, 1, {.X = 300, .Y = 10, .MomentX = 1.5, .MomentY = -2, .Radius = 25});
+  Cycle_Physics(neg.doc, {});
+  Cycle_Physics(pos.doc, {});
+  const Vertex& a = neg.doc.Vertices[1];
+  const Vertex& b = pos.doc.Vertices[1];
   EXPECT_EQ(a.Radius, 25);
   EXPECT_EQ(a.HasWheel, kTrue);
   EXPECT_EQ(a.Y, 25);
@@ -369,10 +369,10 @@ TEST(PhysicsWheel, NegativeRadiusTurnsPositive) {
 
   // The most negative radius has no 16-bit absolute value; it saturates.
   Scene edge = MakeScene();
-  VertexAt(edge, 1, {.X = 300, .Y = 10, .Radius = INT16_MIN});
-  Cycle_Physics(edge, {});
-  EXPECT_EQ(edge.Vertices[1].Radius, INT16_MAX);
-  EXPECT_EQ(edge.Vertices[1].HasWheel, kTrue);
+  VertexAt(edge.doc, 1, {.X = 300, .Y = 10, .Radius = INT16_MIN});
+  Cycle_Physics(edge.doc, {});
+  EXPECT_EQ(edge.doc.Vertices[1].Radius, INT16_MAX);
+  EXPECT_EQ(edge.doc.Vertices[1].HasWheel, kTrue);
 }
 
 struct HeadingCase {
@@ -392,9 +392,9 @@ TEST(PhysicsWheel, HeadingWrapsOnceEachWay) {
     Scene s = MakeScene();
     Still(s);
     // In the air, touching nothing.
-    Vertex& v =
-        VertexAt(s, 1, {.X = 300, .Y = 150, .MomentC = c.spin, .Radius = 25, .heading = c.heading});
-    Cycle_Physics(s, {});
+    Vertex& v = VertexAt(
+        s.doc, 1, {.X = 300, .Y = 150, .MomentC = c.spin, .Radius = 25, .heading = c.heading});
+    Cycle_Physics(s.doc, {});
     EXPECT_EQ(v.heading, c.want);
     EXPECT_EQ(v.MomentC, c.spin);  // a wheel off every surface keeps its spin
   }
@@ -448,18 +448,18 @@ TEST(PhysicsAutoReverse, Table) {
     SCOPED_TRACE(c.name);
     Scene s = MakeScene();
     Still(s);
-    s.LastWallHit = c.lastWallHit;
+    s.doc.LastWallHit = c.lastWallHit;
     for (size_t step = 0; step < c.walls.size(); ++step) {
-      VertexAt(s, 1, {.X = c.walls[step], .Y = 100});
-      const std::int16_t before = s.CyclePos;
-      const float oldSpeed = s.settings.MuscleSpeed;
-      EXPECT_EQ(Cycle_Physics(s, {.ceiling = true, .autoReverse = c.autoReverse}),
+      VertexAt(s.doc, 1, {.X = c.walls[step], .Y = 100});
+      const std::int16_t before = s.doc.CyclePos;
+      const float oldSpeed = s.doc.settings.MuscleSpeed;
+      EXPECT_EQ(Cycle_Physics(s.doc, {.ceiling = true, .autoReverse = c.autoReverse}),
                 c.rewritten[step]);
-      EXPECT_EQ(s.settings.MuscleSpeed, c.speeds[step]);
+      EXPECT_EQ(s.doc.settings.MuscleSpeed, c.speeds[step]);
       // This step's cycle still ran with the speed it started with.
-      EXPECT_EQ((s.CyclePos - before - static_cast<int>(oldSpeed)) % 200, 0);
+      EXPECT_EQ((s.doc.CyclePos - before - static_cast<int>(oldSpeed)) % 200, 0);
     }
-    EXPECT_EQ(s.LastWallHit, c.finalWall);
+    EXPECT_EQ(s.doc.LastWallHit, c.finalWall);
   }
 }
 
@@ -467,57 +467,57 @@ TEST(PhysicsAutoReverse, Table) {
 TEST(PhysicsAutoReverse, BothWallsInOneStep) {
   Scene s = MakeScene();
   Still(s);
-  VertexAt(s, 1, {.X = 637, .Y = 100});
-  VertexAt(s, 2, {.X = 0, .Y = 100});
-  EXPECT_TRUE(Cycle_Physics(s, {}));
-  EXPECT_EQ(s.settings.MuscleSpeed, 3);
-  EXPECT_EQ(s.LastWallHit, 2);  // the left wall, vertex 2, came last
+  VertexAt(s.doc, 1, {.X = 637, .Y = 100});
+  VertexAt(s.doc, 2, {.X = 0, .Y = 100});
+  EXPECT_TRUE(Cycle_Physics(s.doc, {}));
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, 3);
+  EXPECT_EQ(s.doc.LastWallHit, 2);  // the left wall, vertex 2, came last
 }
 
 // ---- Held and released vertices -----------------------------------------------------------
 
 TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {
   Scene s = MakeScene();
-  s.DragState = Dragging;
-  s.HeldVertex = 1;
-  VertexAt(s, 1, {.X = 100, .Y = -5, .MomentX = 3, .MomentY = 4});  // dragged below the floor
-  VertexAt(s, 2, {.X = 300, .Y = 100});
-  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
-  Cycle_Physics(s, WindowInputs(s, true, true));
-  EXPECT_EQ(s.Vertices[1].X, 100);
-  EXPECT_EQ(s.Vertices[1].Y, 0);  // back onto the floor
-  EXPECT_EQ(s.Vertices[1].MomentX, 0);
-  EXPECT_EQ(s.Vertices[1].MomentY, -0.0);
-  EXPECT_LT(s.Vertices[2].MomentX, 0);  // its link still pulls the other end
+  s.interaction.DragState = Dragging;
+  s.interaction.HeldVertex = 1;
+  VertexAt(s.doc, 1, {.X = 100, .Y = -5, .MomentX = 3, .MomentY = 4});  // dragged below the floor
+  VertexAt(s.doc, 2, {.X = 300, .Y = 100});
+  LinkAt(s.doc, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
+  Cycle_Physics(s.doc, WindowInputs(s.interaction, s.view, true, true));
+  EXPECT_EQ(s.doc.Vertices[1].X, 100);
+  EXPECT_EQ(s.doc.Vertices[1].Y, 0);  // back onto the floor
+  EXPECT_EQ(s.doc.Vertices[1].MomentX, 0);
+  EXPECT_EQ(s.doc.Vertices[1].MomentY, -0.0);
+  EXPECT_LT(s.doc.Vertices[2].MomentX, 0);  // its link still pulls the other end
 
   // The same vertex is free when the mouse is not dragging.
   Scene t = MakeScene();
-  t.DragState = LinkPicked;
-  t.HeldVertex = 1;
-  VertexAt(t, 1, {.X = 100, .Y = 100, .MomentX = 3, .MomentY = 4});
-  Cycle_Physics(t, WindowInputs(t, true, true));
-  EXPECT_NE(t.Vertices[1].MomentX, 0);
-  EXPECT_NE(t.Vertices[1].X, 100);
+  t.interaction.DragState = LinkPicked;
+  t.interaction.HeldVertex = 1;
+  VertexAt(t.doc, 1, {.X = 100, .Y = 100, .MomentX = 3, .MomentY = 4});
+  Cycle_Physics(t.doc, WindowInputs(t.interaction, t.view, true, true));
+  EXPECT_NE(t.doc.Vertices[1].MomentX, 0);
+  EXPECT_NE(t.doc.Vertices[1].X, 100);
 }
 
 // A released vertex starts from rest: gravity and link forces of the step are discarded,
 // the wind of the step is kept, the spin too; the flag lasts one step.
 TEST(PhysicsMouse, ReleasedVertexStartsFromRest) {
   Scene s = MakeScene();
-  s.settings.Wind = 10;
-  s.settings.Atmosphere = 0;
-  Vertex& v = VertexAt(s, 1, {.X = 100, .Y = 100, .MomentX = 5, .MomentY = 5, .MomentC = 7});
+  s.doc.settings.Wind = 10;
+  s.doc.settings.Atmosphere = 0;
+  Vertex& v = VertexAt(s.doc, 1, {.X = 100, .Y = 100, .MomentX = 5, .MomentY = 5, .MomentC = 7});
   v.Released = kTrue;
-  VertexAt(s, 2, {.X = 300, .Y = 100});
-  LinkAt(s, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
-  Cycle_Physics(s, {});
+  VertexAt(s.doc, 2, {.X = 300, .Y = 100});
+  LinkAt(s.doc, 1, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f});
+  Cycle_Physics(s.doc, {});
   EXPECT_EQ(v.Released, kFalse);
   EXPECT_EQ(v.MomentX, 1);  // Wind / 10 only
   EXPECT_EQ(v.MomentY, 0);
   EXPECT_EQ(v.MomentC, 7);
   EXPECT_EQ(v.X, 101);
   EXPECT_EQ(v.Y, 100);
-  Cycle_Physics(s, {});
+  Cycle_Physics(s.doc, {});
   EXPECT_LT(v.MomentY, 0);  // the next step has gravity again
 }
 
@@ -532,7 +532,7 @@ TEST(PhysicsRobust, ExplodingSceneStaysFinite) {
     int n = 0;
     for (int r = 0; r < 5; ++r)
       for (int c = 0; c < 5; ++c)
-        VertexAt(s, ++n,
+        VertexAt(s.doc, ++n,
                  {.X = static_cast<float>(200 + 20 * c),
                   .Y = static_cast<float>(50 + 20 * r),
                   .MomentX = static_cast<double>(c - 2),
@@ -540,7 +540,7 @@ TEST(PhysicsRobust, ExplodingSceneStaysFinite) {
     int k = 0;
     for (int i = 1; i <= n; ++i) {
       if (i % 5 != 0)
-        LinkAt(s, ++k,
+        LinkAt(s.doc, ++k,
                {.id1 = i,
                 .id2 = i + 1,
                 .Leng = 15,
@@ -548,11 +548,11 @@ TEST(PhysicsRobust, ExplodingSceneStaysFinite) {
                 .timing = 60,
                 .pspan = 40,
                 .stren = 30});
-      if (i + 5 <= n) LinkAt(s, ++k, {.id1 = i, .id2 = i + 5, .Leng = 25, .Tens = 50});
+      if (i + 5 <= n) LinkAt(s.doc, ++k, {.id1 = i, .id2 = i + 5, .Leng = 25, .Tens = 50});
     }
-    for (int step = 0; step < 2000; ++step) Cycle_Physics(s, {.ceiling = ceiling});
+    for (int step = 0; step < 2000; ++step) Cycle_Physics(s.doc, {.ceiling = ceiling});
     for (int i = 1; i <= n; ++i) {
-      const Vertex& v = s.Vertices[i];
+      const Vertex& v = s.doc.Vertices[i];
       EXPECT_FALSE(std::isnan(v.X) || std::isnan(v.Y) || std::isnan(v.MomentX) ||
                    std::isnan(v.MomentY));
       EXPECT_TRUE(v.X >= 0 && v.X <= 637);
@@ -580,22 +580,22 @@ struct Fnv {
 std::uint64_t HashScene(const Scene& s) {
   Fnv f;
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& v = s.Vertices[i];
+    const Vertex& v = s.doc.Vertices[i];
     if (v.InUse != kTrue) continue;
     f.add(i);
-    f.add(v.Released), f.add(s.Selected[i]), f.add(v.InUse), f.add(v.X), f.add(v.Y);
+    f.add(v.Released), f.add(s.interaction.Selected[i]), f.add(v.InUse), f.add(v.X), f.add(v.Y);
     f.add(v.MomentX), f.add(v.MomentY), f.add(v.MomentC), f.add(v.Radius), f.add(v.HasWheel);
     f.add(v.heading), f.add(v.phase);
   }
   for (int k = 1; k <= MaxLinks; ++k) {
-    const Link& l = s.Links[k];
+    const Link& l = s.doc.Links[k];
     if (l.InUse != kTrue) continue;
     f.add(k);
     f.add(l.InUse), f.add(l.id1), f.add(l.id2), f.add(l.Leng), f.add(l.Tens), f.add(l.timing);
-    f.add(l.pspan), f.add(l.stren), f.add(l.pushr), f.add(l.lastlen), f.add(l.HandleX);
-    f.add(l.HandleY), f.add(l.phase);
+    f.add(l.pspan), f.add(l.stren), f.add(l.pushr), f.add(l.lastlen), f.add(s.handles[k].X);
+    f.add(s.handles[k].Y), f.add(l.phase);
   }
-  f.add(s.CyclePos), f.add(s.LastWallHit), f.add(s.settings.MuscleSpeed);
+  f.add(s.doc.CyclePos), f.add(s.doc.LastWallHit), f.add(s.doc.settings.MuscleSpeed);
   return f.h;
 }
 
@@ -604,21 +604,21 @@ std::uint64_t HashScene(const Scene& s) {
 // junk between live ones, non-default settings, wind, and a vertex held by the mouse.
 Scene GoldenScene() {
   Scene s = MakeScene();
-  s.settings = {.Gravity = 0.55f,
-                .Atmosphere = 0.02f,
-                .WallBounce = 0.55f,
-                .WallFriction = 0.6f,
-                .Wind = -1,
-                .DefaultTension = 0.7f,
-                .MuscleSpeed = 2.5f};
-  s.CyclePos = 37;
-  s.DragState = Dragging;
-  s.HeldVertex = 20;
+  s.doc.settings = {.Gravity = 0.55f,
+                    .Atmosphere = 0.02f,
+                    .WallBounce = 0.55f,
+                    .WallFriction = 0.6f,
+                    .Wind = -1,
+                    .DefaultTension = 0.7f,
+                    .MuscleSpeed = 2.5f};
+  s.doc.CyclePos = 37;
+  s.interaction.DragState = Dragging;
+  s.interaction.HeldVertex = 20;
   // Walker: 3 x 4 lattice starting 4 px from the left wall.
   int n = 0;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
-      VertexAt(s, ++n,
+      VertexAt(s.doc, ++n,
                {.X = 4.5f + 31.25f * c,
                 .Y = 0.3f + 27.5f * r,
                 .MomentX = 0.125 * c,
@@ -628,10 +628,10 @@ Scene GoldenScene() {
   const std::int16_t spans[] = {10, 40, 100, 25, 60, 5};
   const float strengths[] = {30, -20, 15.5f, 45, -7.25f, 12};
   for (int i = 1; i <= 12; ++i) {
-    if (i % 4 != 0) LinkAt(s, ++k, {.id1 = i, .id2 = i + 1, .Leng = 31.25f, .Tens = 0.8f});
+    if (i % 4 != 0) LinkAt(s.doc, ++k, {.id1 = i, .id2 = i + 1, .Leng = 31.25f, .Tens = 0.8f});
     if (i + 4 <= 12) {
       const int m = k % 6;
-      LinkAt(s, ++k,
+      LinkAt(s.doc, ++k,
              {.id1 = i,
               .id2 = i + 4,
               .Leng = 27.5f,
@@ -642,33 +642,33 @@ Scene GoldenScene() {
     }
   }
   // Crossing diagonals.
-  LinkAt(s, ++k,
+  LinkAt(s.doc, ++k,
          {.id1 = 1, .id2 = 6, .Leng = 41.6f, .Tens = 0.5f, .timing = 90, .pspan = 30, .stren = 20});
   LinkAt(
-      s, ++k,
+      s.doc, ++k,
       {.id1 = 2, .id2 = 5, .Leng = 41.6f, .Tens = 0.5f, .timing = 150, .pspan = 70, .stren = -10});
-  LinkAt(s, ++k, {.id1 = 7, .id2 = 12, .Leng = 41.6f, .Tens = 0.9f});
+  LinkAt(s.doc, ++k, {.id1 = 7, .id2 = 12, .Leng = 41.6f, .Tens = 0.9f});
   // Cart: two wheels (one stored with a negative radius) and a body vertex.
-  VertexAt(s, 14, {.X = 300, .Y = 40, .MomentX = -1.5, .Radius = 25});
-  VertexAt(s, 15, {.X = 380, .Y = 60, .Radius = -18});
-  VertexAt(s, 16, {.X = 340, .Y = 95, .MomentX = 0.75, .MomentY = 2});
-  LinkAt(s, 21,
+  VertexAt(s.doc, 14, {.X = 300, .Y = 40, .MomentX = -1.5, .Radius = 25});
+  VertexAt(s.doc, 15, {.X = 380, .Y = 60, .Radius = -18});
+  VertexAt(s.doc, 16, {.X = 340, .Y = 95, .MomentX = 0.75, .MomentY = 2});
+  LinkAt(s.doc, 21,
          {.id1 = 14, .id2 = 15, .Leng = 80, .Tens = 0.9f, .timing = 100, .pspan = 50, .stren = 25});
-  LinkAt(s, 22, {.id1 = 14, .id2 = 16, .Leng = 55, .Tens = 0.9f});
-  LinkAt(s, 24, {.id1 = 15, .id2 = 16, .Leng = 50, .Tens = 0.9f});
+  LinkAt(s.doc, 22, {.id1 = 14, .id2 = 16, .Leng = 55, .Tens = 0.9f});
+  LinkAt(s.doc, 24, {.id1 = 15, .id2 = 16, .Leng = 50, .Tens = 0.9f});
   // Pendulum under the ceiling, released this step; its wheel spins.
-  VertexAt(s, 17, {.X = 500, .Y = 334.95f, .MomentY = 1.5}).Released = kTrue;
-  VertexAt(s, 18, {.X = 540, .Y = 300, .MomentX = 3, .MomentC = 7.5, .Radius = 12});
-  LinkAt(s, 25,
+  VertexAt(s.doc, 17, {.X = 500, .Y = 334.95f, .MomentY = 1.5}).Released = kTrue;
+  VertexAt(s.doc, 18, {.X = 540, .Y = 300, .MomentX = 3, .MomentC = 7.5, .Radius = 12});
+  LinkAt(s.doc, 25,
          {.id1 = 17, .id2 = 18, .Leng = 60, .Tens = 0.4f, .timing = 10, .pspan = 40, .stren = 30});
   // Near the right wall, and the held vertex linked to it.
-  VertexAt(s, 19, {.X = 636.95f, .Y = 150, .MomentX = 6});
-  VertexAt(s, 20, {.X = 600, .Y = 170});
-  LinkAt(s, 30,
+  VertexAt(s.doc, 19, {.X = 636.95f, .Y = 150, .MomentX = 6});
+  VertexAt(s.doc, 20, {.X = 600, .Y = 170});
+  LinkAt(s.doc, 30,
          {.id1 = 19, .id2 = 20, .Leng = 30, .Tens = 0.7f, .timing = 195, .pspan = 20, .stren = 60});
   // Free slots with junk that must not take part.
-  VertexAt(s, 13, {.X = 1, .Y = 2, .MomentX = 3, .MomentY = 4}).InUse = kFalse;
-  LinkAt(s, 23, {.id1 = 13, .id2 = 1, .Leng = 5, .Tens = 99}).InUse = kFalse;
+  VertexAt(s.doc, 13, {.X = 1, .Y = 2, .MomentX = 3, .MomentY = 4}).InUse = kFalse;
+  LinkAt(s.doc, 23, {.id1 = 13, .id2 = 1, .Leng = 5, .Tens = 99}).InUse = kFalse;
   return s;
 }
 
@@ -679,8 +679,9 @@ Scene GoldenScene() {
 TEST(PhysicsGolden, RichSceneHash) {
   Scene s = GoldenScene();
   int reversals = 0;
-  const PhysicsInputs in = WindowInputs(s, true, true);  // the held vertex 20, the 640 x 341 view
-  for (int step = 0; step < 300; ++step) reversals += Cycle_Physics(s, in);
+  const PhysicsInputs in =
+      WindowInputs(s.interaction, s.view, true, true);  // the held vertex 20, the 640 x 341 view
+  for (int step = 0; step < 300; ++step) reversals += Cycle_Physics(s.doc, in);
   EXPECT_TRUE(AllFinite(s));
   EXPECT_GE(reversals, 2);  // the scene exercises Auto Reverse at both walls
   EXPECT_EQ(HashScene(s), 0x2c4214f04e1b4299ull) << std::hex << "0x" << HashScene(s);

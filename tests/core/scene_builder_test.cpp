@@ -14,14 +14,14 @@ namespace {
 
 TEST(SceneBuilder, VertexAtReplacesTheWholeRecord) {
   Scene s;
-  Vertex& junk = s.Vertices[7];
+  Vertex& junk = s.doc.Vertices[7];
   junk = Vertex{.Released = kTrue, .X = 9, .Y = 9, .MomentC = 4, .HasWheel = kTrue, .heading = 90};
-  s.Selected[7] = kTrue;
-  s.CurrentVertex = 7;
-  s.VertexCount = 3;
+  s.interaction.Selected[7] = kTrue;
+  s.interaction.CurrentVertex = 7;
+  s.doc.VertexCount = 3;
 
-  Vertex& v = VertexAt(s, 7, {.X = 200, .Y = 100, .MomentX = 1.5, .Radius = 12});
-  EXPECT_EQ(&v, &s.Vertices[7]);
+  Vertex& v = VertexAt(s.doc, 7, {.X = 200, .Y = 100, .MomentX = 1.5, .Radius = 12});
+  EXPECT_EQ(&v, &s.doc.Vertices[7]);
   EXPECT_EQ(v.InUse, kTrue);
   EXPECT_EQ(v.Released, kFalse);
   EXPECT_EQ(v.X, 200.0f);
@@ -34,9 +34,9 @@ TEST(SceneBuilder, VertexAtReplacesTheWholeRecord) {
   EXPECT_EQ(v.heading, 0.0f);
   EXPECT_EQ(v.phase, 1);
   // The rest of the scene is not touched.
-  EXPECT_EQ(s.Selected[7], kTrue);
-  EXPECT_EQ(s.CurrentVertex, 7);
-  EXPECT_EQ(s.VertexCount, 3);
+  EXPECT_EQ(s.interaction.Selected[7], kTrue);
+  EXPECT_EQ(s.interaction.CurrentVertex, 7);
+  EXPECT_EQ(s.doc.VertexCount, 3);
 }
 
 struct WheelCase {
@@ -64,16 +64,9 @@ TEST(SceneBuilder, TheStoredRadiusDecidesTheWheel) {
   }
 }
 
-TEST(SceneBuilder, LinkAtReplacesTheWholeRecordAndPlacesNoHandle) {
+TEST(SceneBuilder, LinkAtReplacesTheWholeRecord) {
   Document d;
-  d.Links[3] = Link{.id1 = 8,
-                    .timing = 3,
-                    .pspan = 4,
-                    .pushr = 5,
-                    .lastlen = 6,
-                    .HandleX = 7,
-                    .HandleY = 8,
-                    .phase = 4};
+  d.Links[3] = Link{.id1 = 8, .timing = 3, .pspan = 4, .pushr = 5, .lastlen = 6, .phase = 4};
   Link& l = LinkAt(d, 3, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .stren = 30});
   EXPECT_EQ(&l, &d.Links[3]);
   EXPECT_EQ(l.InUse, kTrue);
@@ -86,8 +79,6 @@ TEST(SceneBuilder, LinkAtReplacesTheWholeRecordAndPlacesNoHandle) {
   EXPECT_EQ(l.stren, 30.0f);
   EXPECT_EQ(l.pushr, 0.0f);
   EXPECT_EQ(l.lastlen, 0.0f);
-  EXPECT_EQ(l.HandleX, 0.0f);
-  EXPECT_EQ(l.HandleY, 0.0f);
   EXPECT_EQ(l.phase, 0);
 }
 

@@ -40,11 +40,11 @@ class UpkeepTest : public ::testing::Test {
 
   void frame() { Cycle_Misc(s, c); }
   Vertex& vertex(int i) {
-    s.Vertices[i].InUse = kTrue;
-    return s.Vertices[i];
+    s.doc.Vertices[i].InUse = kTrue;
+    return s.doc.Vertices[i];
   }
   Link& link(int k, float leng = 50) {
-    Link& l = s.Links[k];
+    Link& l = s.doc.Links[k];
     vertex(1);
     vertex(2);
     l.InUse = kTrue;
@@ -82,15 +82,15 @@ TEST_F(UpkeepTest, PanelsAndMenusFollowTheCurrentObjects) {
     s = Scene{};
     CountingControls c;  // fresh controls for each case
     link(3).InUse = toFlag(t.linkLive);
-    s.DragState = t.dragState;
-    s.CurrentVertex = t.currentVertex;
-    s.CurrentLink = t.currentLink;
+    s.interaction.DragState = t.dragState;
+    s.interaction.CurrentVertex = t.currentVertex;
+    s.interaction.CurrentLink = t.currentLink;
     Cycle_Misc(s, c);
     EXPECT_EQ(c.vertexBoxVisible, t.vertexBox) << t.name;
     EXPECT_EQ(c.linkBoxVisible, t.linkBox) << t.name;
     EXPECT_EQ(c.vertexMenuVisible, t.vertexMenu) << t.name;
     EXPECT_EQ(c.linkMenuVisible, t.linkMenu) << t.name;
-    EXPECT_EQ(s.CurrentLink, t.currentLinkAfter) << t.name;
+    EXPECT_EQ(s.interaction.CurrentLink, t.currentLinkAfter) << t.name;
     EXPECT_EQ(c.stripClears, 1) << t.name;
     const bool marker = t.linkBox && !t.vertexBox;
     EXPECT_EQ(c.stripMarkers.size(), marker ? 1u : 0u) << t.name;
@@ -99,15 +99,15 @@ TEST_F(UpkeepTest, PanelsAndMenusFollowTheCurrentObjects) {
 
 TEST_F(UpkeepTest, PickedLinkShowsItsCaptionAndLength) {
   link(3, 141.5f);
-  s.DragState = LinkPicked;
-  s.CurrentLink = 3;
+  s.interaction.DragState = LinkPicked;
+  s.interaction.CurrentLink = 3;
   frame();
   EXPECT_EQ(c.linkCaption, "Link 3");
   EXPECT_EQ(c.length, "141.5");
   // Leaving the pick clears the current link on the next frame.
-  s.DragState = Idle;
+  s.interaction.DragState = Idle;
   frame();
-  EXPECT_EQ(s.CurrentLink, 0);
+  EXPECT_EQ(s.interaction.CurrentLink, 0);
   EXPECT_FALSE(c.linkMenuVisible);
 }
 
@@ -135,8 +135,8 @@ TEST_F(UpkeepTest, MarkerStandsAtTimingAndTheRoundedRow) {
     Link& l = link(1);
     l.timing = t.timing;
     l.stren = t.stren;
-    s.DragState = LinkPicked;
-    s.CurrentLink = 1;
+    s.interaction.DragState = LinkPicked;
+    s.interaction.CurrentLink = 1;
     frame();
     ASSERT_EQ(c.stripMarkers.size(), 1u);
     EXPECT_EQ(c.stripMarkers[0], std::make_pair(t.x, t.y)) << t.timing << " " << t.stren;
@@ -146,19 +146,19 @@ TEST_F(UpkeepTest, MarkerStandsAtTimingAndTheRoundedRow) {
 TEST_F(UpkeepTest, CaptionsAreWrittenOnlyWhenTheyChange) {
   vertex(4);
   vertex(5);
-  s.CurrentVertex = 4;
+  s.interaction.CurrentVertex = 4;
   frame();
   frame();
   EXPECT_EQ(c.vertexCaption, "Vertex 4");
   EXPECT_EQ(c.vertexCaptionWrites, 1);
-  s.CurrentVertex = 5;
+  s.interaction.CurrentVertex = 5;
   frame();
   EXPECT_EQ(c.vertexCaption, "Vertex 5");
   EXPECT_EQ(c.vertexCaptionWrites, 2);
 
   link(7);
-  s.DragState = LinkPicked;
-  s.CurrentLink = 7;
+  s.interaction.DragState = LinkPicked;
+  s.interaction.CurrentLink = 7;
   frame();
   frame();
   EXPECT_EQ(c.linkCaption, "Link 7");
@@ -167,8 +167,8 @@ TEST_F(UpkeepTest, CaptionsAreWrittenOnlyWhenTheyChange) {
 
 TEST_F(UpkeepTest, LengthLabelIsRepaintedOnlyWhenTheLengthChanges) {
   Link& l = link(1, 0);
-  s.DragState = LinkPicked;
-  s.CurrentLink = 1;
+  s.interaction.DragState = LinkPicked;
+  s.interaction.CurrentLink = 1;
   frame();  // "0" already reads as 0
   EXPECT_EQ(c.lengthRepaints, 0);
   l.Leng = 57.25f;
@@ -208,10 +208,10 @@ constexpr FieldTextCase kFieldTextCases[] = {
 
 TEST_F(UpkeepTest, FieldsShowTheIntegerPartsAndTheRadius) {
   for (const FieldTextCase& t : kFieldTextCases) {
-    s.CurrentVertex = 2;
+    s.interaction.CurrentVertex = 2;
     vertex(2).X = t.x;
     vertex(2).Y = t.x;
-    s.Vertices[2].Radius = -12;
+    s.doc.Vertices[2].Radius = -12;
     frame();
     EXPECT_EQ(c.fieldText(Field::X), t.text) << t.x;
     EXPECT_EQ(c.fieldText(Field::Y), t.text) << t.x;
@@ -221,8 +221,8 @@ TEST_F(UpkeepTest, FieldsShowTheIntegerPartsAndTheRadius) {
 
 TEST_F(UpkeepTest, FieldsAreWrittenEveryFrameAndRunTheHandlerOnChange) {
   vertex(2).X = 3.5f;
-  s.Vertices[2].Y = 4;
-  s.CurrentVertex = 2;
+  s.doc.Vertices[2].Y = 4;
+  s.interaction.CurrentVertex = 2;
   frame();
   ASSERT_EQ(c.changes.size(), 2u);  // X and Y change from "0"; Radius stays "0"
   EXPECT_EQ(c.changes[0], std::make_pair(Field::X, std::string("3")));
@@ -236,11 +236,11 @@ TEST_F(UpkeepTest, FieldsAreWrittenEveryFrameAndRunTheHandlerOnChange) {
 
 TEST_F(UpkeepTest, PositionFieldsAreEnabledOnlyInConstructMode) {
   vertex(1);
-  s.CurrentVertex = 1;
-  s.EditMode = SimulateMode;
+  s.interaction.CurrentVertex = 1;
+  s.doc.EditMode = SimulateMode;
   frame();
   EXPECT_FALSE(c.positionFieldsEnabled);
-  s.EditMode = ConstructMode;
+  s.doc.EditMode = ConstructMode;
   frame();
   EXPECT_TRUE(c.positionFieldsEnabled);
 }

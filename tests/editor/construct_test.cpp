@@ -12,27 +12,36 @@ class ConstructTest : public EditorTest {
  protected:
   // Vertices 1..n on a row, each selected and the last current, as AddVertex leaves them.
   void addRow(int n) {
-    for (int i = 1; i <= n; ++i) ASSERT_EQ(AddVertex(s, 10.0f * i, 50, 0, 0, 0, 0), i);
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(AddVertex(s, {.X = 10.0f * i, .Y = 50}), i);
   }
-  bool addLink2(int a, int b) { return AddLink2(s, a, b, 10, 0.5f, 20, 0, 3, 0, 100, 2); }
+  bool addLink2(int a, int b) {
+    return AddLink2(s.doc, {.id1 = a,
+                            .id2 = b,
+                            .Leng = 10,
+                            .Tens = 0.5f,
+                            .timing = 100,
+                            .pspan = 20,
+                            .stren = 3,
+                            .phase = 2});
+  }
 };
 
 TEST_F(ConstructTest, NewObjectsTakeTheLowestFreeSlot) {
   addRow(5);
-  DeleteVertex(s, 2);
-  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 2);
-  EXPECT_EQ(s.CurrentVertex, 2);
-  EXPECT_EQ(AddVertex(s, 1, 2, 0, 0, 0, 0), 6);
+  DeleteVertex(s.doc, 2);
+  EXPECT_EQ(AddVertex(s, {.X = 1, .Y = 2}), 2);
+  EXPECT_EQ(s.interaction.CurrentVertex, 2);
+  EXPECT_EQ(AddVertex(s, {.X = 1, .Y = 2}), 6);
   // VertexCount counts additions and never drops.
-  EXPECT_EQ(s.VertexCount, 7);
-  for (int i = 1; i <= 6; ++i) DeleteVertex(s, i);
-  EXPECT_EQ(s.VertexCount, 7);
+  EXPECT_EQ(s.doc.VertexCount, 7);
+  for (int i = 1; i <= 6; ++i) DeleteVertex(s.doc, i);
+  EXPECT_EQ(s.doc.VertexCount, 7);
 }
 
 TEST_F(ConstructTest, VerticesAddedInARowAreAllSelectedAndTheLastIsCurrent) {
   addRow(2);
   EXPECT_EQ(HowManySelected(s), 2);
-  EXPECT_EQ(s.CurrentVertex, 2);
+  EXPECT_EQ(s.interaction.CurrentVertex, 2);
 }
 
 struct RadiusCase {
@@ -44,10 +53,10 @@ constexpr RadiusCase kRadiusCases[] = {{0, kFalse, 0}, {-4, kFalse, 0}, {12, kTr
 
 TEST_F(ConstructTest, AVertexGetsAWheelOnlyForAPositiveRadius) {
   for (const RadiusCase& t : kRadiusCases) {
-    const int i = AddVertex(s, 0, 0, 0, 0, t.radius, 0);
-    EXPECT_EQ(s.Vertices[i].HasWheel, t.hasWheel) << t.radius;
-    EXPECT_EQ(s.Vertices[i].Radius, t.stored) << t.radius;
-    EXPECT_EQ(s.Vertices[i].heading, 0.0f);
+    const int i = AddVertex(s, {.X = 0, .Y = 0, .Radius = t.radius});
+    EXPECT_EQ(s.doc.Vertices[i].HasWheel, t.hasWheel) << t.radius;
+    EXPECT_EQ(s.doc.Vertices[i].Radius, t.stored) << t.radius;
+    EXPECT_EQ(s.doc.Vertices[i].heading, 0.0f);
   }
 }
 
@@ -72,27 +81,27 @@ TEST_F(ConstructTest, AFreedLinkIsNotADuplicateAndItsSlotIsReused) {
   addRow(7);
   ASSERT_TRUE(AddLink(s, 3, 7));
   ASSERT_TRUE(AddLink(s, 1, 2));
-  s.Links[1].InUse = kFalse;
+  s.doc.Links[1].InUse = kFalse;
   EXPECT_TRUE(AddLink(s, 7, 3));
-  EXPECT_EQ(s.Links[1].InUse, kTrue);
-  EXPECT_EQ(s.Links[1].id1, 7);
+  EXPECT_EQ(s.doc.Links[1].InUse, kTrue);
+  EXPECT_EQ(s.doc.Links[1].id1, 7);
 }
 
 TEST_F(ConstructTest, AddLinkMakesARelaxedSpringWithTheEditorDefaults) {
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 30, 40, 0, 0, 0, 0);
-  s.settings.DefaultTension = 0.6f;
-  s.CurrentPhase = 3;
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 30, .Y = 40});
+  s.doc.settings.DefaultTension = 0.6f;
+  s.interaction.CurrentPhase = 3;
   ASSERT_TRUE(AddLink(s, 1, 2));
-  const Link& l = s.Links[1];
+  const Link& l = s.doc.Links[1];
   EXPECT_EQ(l.Leng, 50.0f);
   EXPECT_EQ(l.Tens, 0.6f);
   EXPECT_EQ(l.timing, 180);
   EXPECT_EQ(l.pspan, 40);
   EXPECT_EQ(l.stren, 0.0f);
   EXPECT_EQ(l.phase, 3);
-  EXPECT_EQ(l.HandleX, 15.0f);
-  EXPECT_EQ(l.HandleY, 20.0f);
+  EXPECT_EQ(s.handles[1].X, 15.0f);
+  EXPECT_EQ(s.handles[1].Y, 20.0f);
 }
 
 TEST_F(ConstructTest, DeleteVertexFreesItsLinksAndKeepsItsSelection) {
@@ -101,40 +110,40 @@ TEST_F(ConstructTest, DeleteVertexFreesItsLinksAndKeepsItsSelection) {
   ASSERT_TRUE(AddLink(s, 2, 4));
   ASSERT_TRUE(AddLink(s, 2, 3));
   const int selectedBefore = HowManySelected(s);
-  EXPECT_TRUE(DeleteVertex(s, 4));
-  EXPECT_EQ(s.Links[1].InUse, kFalse);
-  EXPECT_EQ(s.Links[2].InUse, kFalse);
-  EXPECT_EQ(s.Links[3].InUse, kTrue);
-  EXPECT_EQ(s.Vertices[4].InUse, kFalse);
-  EXPECT_EQ(s.Selected[4], kTrue);
+  EXPECT_TRUE(DeleteVertex(s.doc, 4));
+  EXPECT_EQ(s.doc.Links[1].InUse, kFalse);
+  EXPECT_EQ(s.doc.Links[2].InUse, kFalse);
+  EXPECT_EQ(s.doc.Links[3].InUse, kTrue);
+  EXPECT_EQ(s.doc.Vertices[4].InUse, kFalse);
+  EXPECT_EQ(s.interaction.Selected[4], kTrue);
   // A stale flag on a free slot is not counted.
   EXPECT_EQ(HowManySelected(s), selectedBefore - 1);
-  EXPECT_EQ(s.CurrentVertex, 6);
+  EXPECT_EQ(s.interaction.CurrentVertex, 6);
   EXPECT_SCENE_VALID();
 }
 
 TEST_F(ConstructTest, ClearMultiSelectKeepsTheCurrentLink) {
   addRow(3);
-  s.CurrentLink = 2;
-  ClearMultiSelect(s);
+  s.interaction.CurrentLink = 2;
+  ClearMultiSelect(s.interaction);
   EXPECT_EQ(HowManySelected(s), 0);
-  EXPECT_EQ(s.CurrentVertex, 0);
-  EXPECT_EQ(s.CurrentLink, 2);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
+  EXPECT_EQ(s.interaction.CurrentLink, 2);
 }
 
-TEST_F(ConstructTest, ToggleSelctionFlipsOneFlag) {
+TEST_F(ConstructTest, ToggleSelectionFlipsOneFlag) {
   addRow(2);
-  ToggleSelction(s, 1);
-  EXPECT_EQ(s.Selected[1], kFalse);
-  EXPECT_EQ(s.CurrentVertex, 2);
-  ToggleSelction(s, 1);
-  EXPECT_EQ(s.Selected[1], kTrue);
+  ToggleSelection(s.interaction, 1);
+  EXPECT_EQ(s.interaction.Selected[1], kFalse);
+  EXPECT_EQ(s.interaction.CurrentVertex, 2);
+  ToggleSelection(s.interaction, 1);
+  EXPECT_EQ(s.interaction.Selected[1], kTrue);
 }
 
 TEST_F(ConstructTest, FullTablesRefuseNewObjectsAndChangeNothing) {
-  for (int i = 1; i <= MaxVertices; ++i) AddVertex(s, static_cast<float>(i), 0, 0, 0, 0, 0);
+  for (int i = 1; i <= MaxVertices; ++i) AddVertex(s, {.X = static_cast<float>(i), .Y = 0});
   std::string before = digest();
-  EXPECT_EQ(AddVertex(s, 5, 5, 0, 0, 0, 0), 0);
+  EXPECT_EQ(AddVertex(s, {.X = 5, .Y = 5}), 0);
   EXPECT_EQ(digest(), before);
   for (int k = 1; k <= MaxLinks; ++k) ASSERT_TRUE(AddLink(s, k, k % MaxVertices + 1));
   before = digest();
@@ -146,7 +155,7 @@ TEST_F(ConstructTest, FullTablesRefuseNewObjectsAndChangeNothing) {
 
 TEST_F(ConstructTest, AddLink2RefusesEndsThatAreNotLiveVertices) {
   addRow(2);
-  DeleteVertex(s, 2);
+  DeleteVertex(s.doc, 2);
   for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 300}})
     EXPECT_FALSE(addLink2(a, b)) << a << "-" << b;
   EXPECT_EQ(liveLinks(), 0);

@@ -18,39 +18,39 @@ class EditOpsTest : public EditorTest {
   std::set<int> selection() const {
     std::set<int> out;
     for (int i = 1; i <= MaxVertices; ++i)
-      if (s.Selected[i] == kTrue && s.Vertices[i].InUse == kTrue) out.insert(i);
+      if (s.interaction.Selected[i] == kTrue && s.doc.Vertices[i].InUse == kTrue) out.insert(i);
     return out;
   }
   void select(std::initializer_list<int> slots) {
-    for (int i : slots) s.Selected[i] = kTrue;
+    for (int i : slots) s.interaction.Selected[i] = kTrue;
   }
   // Bit-for-bit comparison of a float, so that -0 and 0 count as different.
   static bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
 
 TEST_F(EditOpsTest, SelectAllSelectsEveryLiveVertexAndEndsTheChain) {
-  NextVertex(s, {.X = 10, .Y = 10});
-  NextVertex(s, {.X = 20, .Y = 10});
-  VertexAt(s, 7, {.X = 30, .Y = 10});
-  s.Selected[5] = kFalse;  // a free slot stays out of it
-  s.DragState = Linking;
-  s.DragVertex = 1;
+  NextVertex(s.doc, {.X = 10, .Y = 10});
+  NextVertex(s.doc, {.X = 20, .Y = 10});
+  VertexAt(s.doc, 7, {.X = 30, .Y = 10});
+  s.interaction.Selected[5] = kFalse;  // a free slot stays out of it
+  s.interaction.DragState = Linking;
+  s.interaction.DragVertex = 1;
   EXPECT_EQ(SelectAll(s), 3);
   EXPECT_EQ(selection(), (std::set<int>{1, 2, 7}));
-  EXPECT_EQ(s.Selected[5], kFalse);
-  EXPECT_EQ(s.CurrentVertex, 7);
-  EXPECT_EQ(s.DragState, Idle);
+  EXPECT_EQ(s.interaction.Selected[5], kFalse);
+  EXPECT_EQ(s.interaction.CurrentVertex, 7);
+  EXPECT_EQ(s.interaction.DragState, Idle);
   EXPECT_SCENE_VALID();
 
   Scene empty;
   EXPECT_EQ(SelectAll(empty), 0);
-  EXPECT_EQ(empty.CurrentVertex, 0);
+  EXPECT_EQ(empty.interaction.CurrentVertex, 0);
 }
 
 TEST_F(EditOpsTest, ABoxSelectsTheVerticesInsideItsEdgesIncluded) {
   // A row of vertices at X = 10, 20, ..., 50, all at Y = 100, and one at (30, 150).
-  for (int x = 10; x <= 50; x += 10) NextVertex(s, {.X = float(x), .Y = 100});
-  NextVertex(s, {.X = 30, .Y = 150});
+  for (int x = 10; x <= 50; x += 10) NextVertex(s.doc, {.X = float(x), .Y = 100});
+  NextVertex(s.doc, {.X = 30, .Y = 150});
   struct Case {
     float x0, y0, x1, y1;
     std::set<int> inside;
@@ -66,31 +66,31 @@ TEST_F(EditOpsTest, ABoxSelectsTheVerticesInsideItsEdgesIncluded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
-    ClearMultiSelect(s);
+    ClearMultiSelect(s.interaction);
     EXPECT_EQ(SelectInBox(s, c.x0, c.y0, c.x1, c.y1), static_cast<int>(c.inside.size()));
     EXPECT_EQ(selection(), c.inside);
-    EXPECT_EQ(s.CurrentVertex, c.current);
+    EXPECT_EQ(s.interaction.CurrentVertex, c.current);
   }
   // The vertices already selected stay selected.
-  ClearMultiSelect(s);
-  s.Selected[1] = kTrue;
+  ClearMultiSelect(s.interaction);
+  s.interaction.Selected[1] = kTrue;
   SelectInBox(s, 45, 95, 55, 105);
   EXPECT_EQ(selection(), (std::set<int>{1, 5}));
-  EXPECT_EQ(s.CurrentVertex, 5);
+  EXPECT_EQ(s.interaction.CurrentVertex, 5);
 }
 
 TEST_F(EditOpsTest, CopyTakesTheSelectionAndTheLinksAmongIt) {
-  s.settings.Gravity = 0.25f;
-  s.EditMode = SimulateMode;
-  VertexAt(s, 2, {.X = 10, .Y = 20, .MomentX = 1.5, .Radius = 12, .phase = 3});
-  VertexAt(s, 5, {.X = 30, .Y = 40});
-  VertexAt(s, 7, {.X = 50, .Y = 60, .MomentC = -2});
-  VertexAt(s, 9, {.X = 70, .Y = 80});              // not selected
-  LinkAt(s, 1, {.id1 = 5, .id2 = 9, .Leng = 11});  // one end outside: left out
-  LinkAt(s, 3, {.id1 = 7, .id2 = 2, .Leng = 12, .Tens = 0.3f, .stren = 20, .phase = 2});
-  LinkAt(s, 4, {.id1 = 2, .id2 = 5, .Leng = 13, .timing = 90, .pspan = 15, .pushr = 1.25f});
+  s.doc.settings.Gravity = 0.25f;
+  s.doc.EditMode = SimulateMode;
+  VertexAt(s.doc, 2, {.X = 10, .Y = 20, .MomentX = 1.5, .Radius = 12, .phase = 3});
+  VertexAt(s.doc, 5, {.X = 30, .Y = 40});
+  VertexAt(s.doc, 7, {.X = 50, .Y = 60, .MomentC = -2});
+  VertexAt(s.doc, 9, {.X = 70, .Y = 80});              // not selected
+  LinkAt(s.doc, 1, {.id1 = 5, .id2 = 9, .Leng = 11});  // one end outside: left out
+  LinkAt(s.doc, 3, {.id1 = 7, .id2 = 2, .Leng = 12, .Tens = 0.3f, .stren = 20, .phase = 2});
+  LinkAt(s.doc, 4, {.id1 = 2, .id2 = 5, .Leng = 13, .timing = 90, .pspan = 15, .pushr = 1.25f});
   select({2, 5, 7});
-  s.Selected[11] = kTrue;  // a stale flag on a free slot
+  s.interaction.Selected[11] = kTrue;  // a stale flag on a free slot
   const Document part = CopySelection(s);
 
   EXPECT_EQ(validateDocument(part), "");
@@ -99,7 +99,7 @@ TEST_F(EditOpsTest, CopyTakesTheSelectionAndTheLinksAmongIt) {
   const int fromSlot[] = {0, 2, 5, 7};
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
-    const Vertex &p = part.Vertices[i], &v = s.Vertices[fromSlot[i]];
+    const Vertex &p = part.Vertices[i], &v = s.doc.Vertices[fromSlot[i]];
     EXPECT_EQ(p.InUse, kTrue);
     EXPECT_EQ(p.X, v.X);
     EXPECT_EQ(p.Y, v.Y);
@@ -126,11 +126,11 @@ TEST_F(EditOpsTest, CopyTakesTheSelectionAndTheLinksAmongIt) {
 }
 
 TEST_F(EditOpsTest, APasteTakesTheLowestFreeSlotsMovedAndSelected) {
-  NextVertex(s, {.X = 100, .Y = 100});
-  VertexAt(s, 3, {.X = 200, .Y = 100});  // slot 2 is free
-  s.Selected[1] = kTrue;
-  s.VertexCount = 2;
-  s.DragState = Linking;
+  NextVertex(s.doc, {.X = 100, .Y = 100});
+  VertexAt(s.doc, 3, {.X = 200, .Y = 100});  // slot 2 is free
+  s.interaction.Selected[1] = kTrue;
+  s.doc.VertexCount = 2;
+  s.interaction.DragState = Linking;
   Document part;
   VertexAt(part, 1, {.X = 10.5f, .Y = 20, .MomentY = -3, .Radius = 8, .heading = 45, .phase = 4});
   VertexAt(part, 2, {.X = 30, .Y = 40});
@@ -145,20 +145,20 @@ TEST_F(EditOpsTest, APasteTakesTheLowestFreeSlotsMovedAndSelected) {
   EXPECT_SCENE_VALID();
   // Slots 2, 4 and 5, in the part's order.
   EXPECT_EQ(selection(), (std::set<int>{2, 4, 5}));
-  EXPECT_EQ(s.CurrentVertex, 5);
-  EXPECT_EQ(s.DragState, Idle);
-  EXPECT_EQ(s.VertexCount, 5);
-  EXPECT_EQ(s.Vertices[2].X, 30.5f);
-  EXPECT_EQ(s.Vertices[2].Y, 40.0f);
-  EXPECT_EQ(s.Vertices[2].MomentY, -3.0);
-  EXPECT_EQ(s.Vertices[2].HasWheel, kTrue);
-  EXPECT_EQ(s.Vertices[2].Radius, 8);
-  EXPECT_EQ(s.Vertices[2].heading, 0.0f);  // a placed wheel starts at angle 0
-  EXPECT_EQ(s.Vertices[2].phase, 4);
-  EXPECT_EQ(s.Vertices[4].X, 50.0f);
-  EXPECT_EQ(s.Vertices[5].Y, 80.0f);
+  EXPECT_EQ(s.interaction.CurrentVertex, 5);
+  EXPECT_EQ(s.interaction.DragState, Idle);
+  EXPECT_EQ(s.doc.VertexCount, 5);
+  EXPECT_EQ(s.doc.Vertices[2].X, 30.5f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 40.0f);
+  EXPECT_EQ(s.doc.Vertices[2].MomentY, -3.0);
+  EXPECT_EQ(s.doc.Vertices[2].HasWheel, kTrue);
+  EXPECT_EQ(s.doc.Vertices[2].Radius, 8);
+  EXPECT_EQ(s.doc.Vertices[2].heading, 0.0f);  // a placed wheel starts at angle 0
+  EXPECT_EQ(s.doc.Vertices[2].phase, 4);
+  EXPECT_EQ(s.doc.Vertices[4].X, 50.0f);
+  EXPECT_EQ(s.doc.Vertices[5].Y, 80.0f);
   EXPECT_EQ(liveLinks(), 1);
-  const Link& l = s.Links[1];
+  const Link& l = s.doc.Links[1];
   EXPECT_EQ(l.id1, 2);
   EXPECT_EQ(l.id2, 5);
   EXPECT_EQ(l.Leng, 77.0f);  // kept, not the present distance
@@ -183,8 +183,8 @@ TEST_F(EditOpsTest, APasteBeyondTheFreeSlotsChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene scene;
-    for (int i = 1; i <= c.liveVertices; ++i) VertexAt(scene, i, {.X = float(i), .Y = 5});
-    for (int k = 1; k <= c.liveLinks; ++k) LinkAt(scene, k, {.id1 = 1, .id2 = 2, .Leng = 1});
+    for (int i = 1; i <= c.liveVertices; ++i) VertexAt(scene.doc, i, {.X = float(i), .Y = 5});
+    for (int k = 1; k <= c.liveLinks; ++k) LinkAt(scene.doc, k, {.id1 = 1, .id2 = 2, .Leng = 1});
     Document part;
     for (int i = 1; i <= c.partVertices; ++i) VertexAt(part, i, {.X = float(i), .Y = 1});
     for (int k = 1; k <= c.partLinks; ++k) LinkAt(part, k, {.id1 = k, .id2 = k + 1, .Leng = 2});
@@ -194,8 +194,8 @@ TEST_F(EditOpsTest, APasteBeyondTheFreeSlotsChangesNothing) {
     EXPECT_EQ(out.freeVertices, 200 - c.liveVertices);
     EXPECT_EQ(out.freeLinks, 200 - c.liveLinks);
     if (!c.pasted) {
-      EXPECT_TRUE(scene.doc() == before.doc());
-      EXPECT_EQ(scene.Selected, before.Selected);
+      EXPECT_TRUE(scene.doc == before.doc);
+      EXPECT_EQ(scene.interaction.Selected, before.interaction.Selected);
     } else {
       EXPECT_EQ(HowManySelected(scene), c.partVertices);
     }
@@ -203,34 +203,35 @@ TEST_F(EditOpsTest, APasteBeyondTheFreeSlotsChangesNothing) {
 }
 
 TEST_F(EditOpsTest, DeleteSelectionFreesTheVerticesWithTheirLinks) {
-  const int a = NextVertex(s, {.X = 10, .Y = 10}), b = NextVertex(s, {.X = 20, .Y = 10});
-  const int c2 = NextVertex(s, {.X = 30, .Y = 10}), d = NextVertex(s, {.X = 40, .Y = 10});
-  LinkAt(s, 1, {.id1 = a, .id2 = b});
-  LinkAt(s, 2, {.id1 = b, .id2 = c2});
-  LinkAt(s, 3, {.id1 = c2, .id2 = d});
+  const int a = NextVertex(s.doc, {.X = 10, .Y = 10}), b = NextVertex(s.doc, {.X = 20, .Y = 10});
+  const int c2 = NextVertex(s.doc, {.X = 30, .Y = 10}), d = NextVertex(s.doc, {.X = 40, .Y = 10});
+  LinkAt(s.doc, 1, {.id1 = a, .id2 = b});
+  LinkAt(s.doc, 2, {.id1 = b, .id2 = c2});
+  LinkAt(s.doc, 3, {.id1 = c2, .id2 = d});
   select({a, b});
-  s.CurrentVertex = static_cast<std::int16_t>(b);
-  s.DragState = Linking;
+  s.interaction.CurrentVertex = static_cast<std::int16_t>(b);
+  s.interaction.DragState = Linking;
   EXPECT_EQ(DeleteSelection(s), 2);
   EXPECT_EQ(liveVertices(), 2);
-  EXPECT_EQ(s.Links[1].InUse, kFalse);
-  EXPECT_EQ(s.Links[2].InUse, kFalse);
-  EXPECT_EQ(s.Links[3].InUse, kTrue);
+  EXPECT_EQ(s.doc.Links[1].InUse, kFalse);
+  EXPECT_EQ(s.doc.Links[2].InUse, kFalse);
+  EXPECT_EQ(s.doc.Links[3].InUse, kTrue);
   EXPECT_EQ(HowManySelected(s), 0);
-  EXPECT_EQ(s.CurrentVertex, 0);
-  EXPECT_EQ(s.DragState, Idle);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
+  EXPECT_EQ(s.interaction.DragState, Idle);
   EXPECT_SCENE_VALID();
 }
 
 TEST_F(EditOpsTest, FlipsMirrorAboutTheBoxCentreAndTwiceGiveBackEveryBit) {
   // A leg: hip, knee and foot, with a wheel on the foot, and an unselected body vertex.
-  const int hip = NextVertex(s, {.X = 100, .Y = 120, .MomentX = 0.5, .MomentY = -1});
-  const int knee = NextVertex(s, {.X = 130, .Y = 70});
-  const int foot = NextVertex(s, {.X = 107, .Y = 13, .MomentC = 3, .Radius = 10, .heading = 30});
-  const int body = NextVertex(s, {.X = 300, .Y = 200});
-  LinkAt(s, 1, {.id1 = hip, .id2 = knee, .Leng = 58.3f});
-  LinkAt(s, 2, {.id1 = knee, .id2 = foot, .Leng = 61.1f});
-  LinkAt(s, 3, {.id1 = hip, .id2 = body, .Leng = 222.2f});
+  const int hip = NextVertex(s.doc, {.X = 100, .Y = 120, .MomentX = 0.5, .MomentY = -1});
+  const int knee = NextVertex(s.doc, {.X = 130, .Y = 70});
+  const int foot =
+      NextVertex(s.doc, {.X = 107, .Y = 13, .MomentC = 3, .Radius = 10, .heading = 30});
+  const int body = NextVertex(s.doc, {.X = 300, .Y = 200});
+  LinkAt(s.doc, 1, {.id1 = hip, .id2 = knee, .Leng = 58.3f});
+  LinkAt(s.doc, 2, {.id1 = knee, .id2 = foot, .Leng = 61.1f});
+  LinkAt(s.doc, 3, {.id1 = hip, .id2 = body, .Leng = 222.2f});
   select({hip, knee, foot});
   const Scene start = s;
 
@@ -249,82 +250,82 @@ TEST_F(EditOpsTest, FlipsMirrorAboutTheBoxCentreAndTwiceGiveBackEveryBit) {
     SCOPED_TRACE(c.axis == FlipAxis::Horizontal ? "horizontal" : "vertical");
     s = start;
     FlipSelection(s, c.axis);
-    EXPECT_EQ(s.Vertices[hip].X, c.hip[0]);
-    EXPECT_EQ(s.Vertices[hip].Y, c.hip[1]);
-    EXPECT_EQ(s.Vertices[knee].X, c.knee[0]);
-    EXPECT_EQ(s.Vertices[knee].Y, c.knee[1]);
-    EXPECT_EQ(s.Vertices[foot].X, c.foot[0]);
-    EXPECT_EQ(s.Vertices[foot].Y, c.foot[1]);
-    EXPECT_EQ(s.Vertices[hip].MomentX, c.hipMoment[0]);
-    EXPECT_EQ(s.Vertices[hip].MomentY, c.hipMoment[1]);
-    EXPECT_EQ(s.Vertices[foot].MomentC, -3.0);  // the wheel turns the other way
-    EXPECT_EQ(s.Vertices[foot].heading, c.footHeading);
-    EXPECT_EQ(s.Vertices[body].X, 300.0f);  // not selected: unmoved
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.Links[k].Leng, start.Links[k].Leng);
+    EXPECT_EQ(s.doc.Vertices[hip].X, c.hip[0]);
+    EXPECT_EQ(s.doc.Vertices[hip].Y, c.hip[1]);
+    EXPECT_EQ(s.doc.Vertices[knee].X, c.knee[0]);
+    EXPECT_EQ(s.doc.Vertices[knee].Y, c.knee[1]);
+    EXPECT_EQ(s.doc.Vertices[foot].X, c.foot[0]);
+    EXPECT_EQ(s.doc.Vertices[foot].Y, c.foot[1]);
+    EXPECT_EQ(s.doc.Vertices[hip].MomentX, c.hipMoment[0]);
+    EXPECT_EQ(s.doc.Vertices[hip].MomentY, c.hipMoment[1]);
+    EXPECT_EQ(s.doc.Vertices[foot].MomentC, -3.0);  // the wheel turns the other way
+    EXPECT_EQ(s.doc.Vertices[foot].heading, c.footHeading);
+    EXPECT_EQ(s.doc.Vertices[body].X, 300.0f);  // not selected: unmoved
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.doc.Links[k].Leng, start.doc.Links[k].Leng);
     FlipSelection(s, c.axis);
     for (int i = 1; i <= 4; ++i) {
-      EXPECT_TRUE(sameBits(s.Vertices[i].X, start.Vertices[i].X)) << i;
-      EXPECT_TRUE(sameBits(s.Vertices[i].Y, start.Vertices[i].Y)) << i;
-      EXPECT_TRUE(sameBits(s.Vertices[i].heading, start.Vertices[i].heading)) << i;
+      EXPECT_TRUE(sameBits(s.doc.Vertices[i].X, start.doc.Vertices[i].X)) << i;
+      EXPECT_TRUE(sameBits(s.doc.Vertices[i].Y, start.doc.Vertices[i].Y)) << i;
+      EXPECT_TRUE(sameBits(s.doc.Vertices[i].heading, start.doc.Vertices[i].heading)) << i;
     }
-    EXPECT_TRUE(s.doc() == start.doc());
+    EXPECT_TRUE(s.doc == start.doc);
   }
 }
 
 TEST_F(EditOpsTest, RotationsTurnAboutTheBoxCentreInWholePixels) {
   // A square of side 40 centred on (100, 100) and a vertex off to the side.
-  const int a = NextVertex(s, {.X = 80, .Y = 80, .MomentX = 2});
-  const int b = NextVertex(s, {.X = 120, .Y = 80, .heading = 350});
-  const int c2 = NextVertex(s, {.X = 120, .Y = 120});
-  const int d = NextVertex(s, {.X = 80, .Y = 120});
-  const int other = NextVertex(s, {.X = 10, .Y = 10});
-  LinkAt(s, 1, {.id1 = a, .id2 = b, .Leng = 40});
+  const int a = NextVertex(s.doc, {.X = 80, .Y = 80, .MomentX = 2});
+  const int b = NextVertex(s.doc, {.X = 120, .Y = 80, .heading = 350});
+  const int c2 = NextVertex(s.doc, {.X = 120, .Y = 120});
+  const int d = NextVertex(s.doc, {.X = 80, .Y = 120});
+  const int other = NextVertex(s.doc, {.X = 10, .Y = 10});
+  LinkAt(s.doc, 1, {.id1 = a, .id2 = b, .Leng = 40});
   select({a, b, c2, d});
   // A quarter turn to the left (counter-clockwise): each corner goes to the next.
   RotateSelection(s, 90);
-  EXPECT_EQ(s.Vertices[a].X, 120.0f);
-  EXPECT_EQ(s.Vertices[a].Y, 80.0f);
-  EXPECT_EQ(s.Vertices[b].X, 120.0f);
-  EXPECT_EQ(s.Vertices[b].Y, 120.0f);
-  EXPECT_EQ(s.Vertices[d].X, 80.0f);
-  EXPECT_EQ(s.Vertices[d].Y, 80.0f);
-  EXPECT_NEAR(s.Vertices[a].MomentX, 0.0, 1e-12);  // rightwards becomes upwards
-  EXPECT_NEAR(s.Vertices[a].MomentY, 2.0, 1e-12);
-  EXPECT_EQ(s.Vertices[b].heading, 80.0f);  // 350 + 90, within 0..360
-  EXPECT_EQ(s.Vertices[other].X, 10.0f);
-  EXPECT_EQ(s.Links[1].Leng, 40.0f);
+  EXPECT_EQ(s.doc.Vertices[a].X, 120.0f);
+  EXPECT_EQ(s.doc.Vertices[a].Y, 80.0f);
+  EXPECT_EQ(s.doc.Vertices[b].X, 120.0f);
+  EXPECT_EQ(s.doc.Vertices[b].Y, 120.0f);
+  EXPECT_EQ(s.doc.Vertices[d].X, 80.0f);
+  EXPECT_EQ(s.doc.Vertices[d].Y, 80.0f);
+  EXPECT_NEAR(s.doc.Vertices[a].MomentX, 0.0, 1e-12);  // rightwards becomes upwards
+  EXPECT_NEAR(s.doc.Vertices[a].MomentY, 2.0, 1e-12);
+  EXPECT_EQ(s.doc.Vertices[b].heading, 80.0f);  // 350 + 90, within 0..360
+  EXPECT_EQ(s.doc.Vertices[other].X, 10.0f);
+  EXPECT_EQ(s.doc.Links[1].Leng, 40.0f);
 
   // Fifteen degrees to the right: whole pixels, each corner at its turned place.
   Scene turned = s;
   RotateSelection(turned, -15);
   const double r = std::sqrt(2.0) * 20;
   for (int i : {a, b, c2, d}) {
-    const Vertex& v = turned.Vertices[i];
+    const Vertex& v = turned.doc.Vertices[i];
     EXPECT_EQ(v.X, std::nearbyint(v.X));
     EXPECT_EQ(v.Y, std::nearbyint(v.Y));
-    const double was = std::atan2(s.Vertices[i].Y - 100.0, s.Vertices[i].X - 100.0);
+    const double was = std::atan2(s.doc.Vertices[i].Y - 100.0, s.doc.Vertices[i].X - 100.0);
     EXPECT_NEAR(v.X, 100 + r * std::cos(was - std::numbers::pi / 12), 0.5);
     EXPECT_NEAR(v.Y, 100 + r * std::sin(was - std::numbers::pi / 12), 0.5);
   }
   // Nothing selected: nothing moves.
-  ClearMultiSelect(s);
-  const Document before = s.doc();
+  ClearMultiSelect(s.interaction);
+  const Document before = s.doc;
   RotateSelection(s, 15);
   FlipSelection(s, FlipAxis::Horizontal);
-  EXPECT_TRUE(s.doc() == before);
+  EXPECT_TRUE(s.doc == before);
 }
 
 TEST_F(EditOpsTest, NudgesMoveOnlyTheSelection) {
-  const int a = NextVertex(s, {.X = 10, .Y = 10}), b = NextVertex(s, {.X = 20.5f, .Y = 30});
-  NextVertex(s, {.X = 50, .Y = 50});
+  const int a = NextVertex(s.doc, {.X = 10, .Y = 10}), b = NextVertex(s.doc, {.X = 20.5f, .Y = 30});
+  NextVertex(s.doc, {.X = 50, .Y = 50});
   select({a, b});
   NudgeSelection(s, -10, 1);
-  EXPECT_EQ(s.Vertices[a].X, 0.0f);
-  EXPECT_EQ(s.Vertices[a].Y, 11.0f);
-  EXPECT_EQ(s.Vertices[b].X, 10.5f);
-  EXPECT_EQ(s.Vertices[b].Y, 31.0f);
-  EXPECT_EQ(s.Vertices[3].X, 50.0f);
-  EXPECT_EQ(s.Vertices[3].Y, 50.0f);
+  EXPECT_EQ(s.doc.Vertices[a].X, 0.0f);
+  EXPECT_EQ(s.doc.Vertices[a].Y, 11.0f);
+  EXPECT_EQ(s.doc.Vertices[b].X, 10.5f);
+  EXPECT_EQ(s.doc.Vertices[b].Y, 31.0f);
+  EXPECT_EQ(s.doc.Vertices[3].X, 50.0f);
+  EXPECT_EQ(s.doc.Vertices[3].Y, 50.0f);
 }
 
 TEST(SnapToGrid, NearestMultipleHalvesToEven) {

@@ -27,22 +27,29 @@ class EditorTest : public ::testing::Test {
   RecordingControls c;
 
   EditorTest() {
-    SetViewGeometry(s, 640, kHeight);
-    c.onFieldChanged = [this](Field f, const std::string& text) { FieldChanged(s, s, f, text); };
+    SetViewGeometry(s.view, 640, kHeight);
+    c.onFieldChanged = [this](Field f, const std::string& text) {
+      FieldChanged(s.doc, s.interaction, f, text);
+    };
   }
 
   // The event row over Main of a model height.
   static float row(float my) { return kHeight - my - 3.0f; }
 
   void move(float mx, float my, int buttons = 0) {
-    Main_MouseMove(s, buttons, 0, mx, row(my), kHeight);
+    Main_MouseMove(s, {.button = buttons, .shift = 0, .x = mx, .y = row(my)}, kHeight);
   }
   // Presses and releases where the last move left the mouse.
   // True when the press wanted a new vertex and the table was full.
   bool press(int button = LeftButton, int shift = 0) {
-    return Main_MouseDown(s, c, button, shift, s.MouseX, s.MouseY, kHeight);
+    return Main_MouseDown(
+        s, {.button = button, .shift = shift, .x = s.interaction.MouseX, .y = s.interaction.MouseY},
+        kHeight);
   }
-  void release(int button = LeftButton) { Main_MouseUp(s, button, 0, s.MouseX, s.MouseY); }
+  void release(int button = LeftButton) {
+    Main_MouseUp(
+        s, {.button = button, .shift = 0, .x = s.interaction.MouseX, .y = s.interaction.MouseY});
+  }
   bool click(float mx, float my, int button = LeftButton, int shift = 0) {
     move(mx, my);
     const bool full = press(button, shift);
@@ -52,7 +59,7 @@ class EditorTest : public ::testing::Test {
 
   bool linked(int a, int b) const {
     for (int k = 1; k <= MaxLinks; ++k) {
-      const Link& l = s.Links[k];
+      const Link& l = s.doc.Links[k];
       if (l.InUse == kTrue && ((l.id1 == a && l.id2 == b) || (l.id1 == b && l.id2 == a)))
         return true;
     }
@@ -60,29 +67,30 @@ class EditorTest : public ::testing::Test {
   }
   int liveVertices() const {
     int n = 0;
-    for (int i = 1; i <= MaxVertices; ++i) n += s.Vertices[i].InUse == kTrue;
+    for (int i = 1; i <= MaxVertices; ++i) n += s.doc.Vertices[i].InUse == kTrue;
     return n;
   }
   int liveLinks() const {
     int n = 0;
-    for (int k = 1; k <= MaxLinks; ++k) n += s.Links[k].InUse == kTrue;
+    for (int k = 1; k <= MaxLinks; ++k) n += s.doc.Links[k].InUse == kTrue;
     return n;
   }
-  int selected(int i) const { return s.Selected[i]; }
+  int selected(int i) const { return s.interaction.Selected[i]; }
 
   // Everything the editor handlers may change, as text, so that "nothing changed" is one
   // comparison. Slot 0 is included: no handler may move it.
   std::string digest() const {
     std::ostringstream o;
-    o << "state " << int(s.DragState) << ' ' << s.DragVertex << ' ' << s.HeldVertex << ' '
-      << s.CurrentVertex << ' ' << s.CurrentLink << ' ' << int(s.EditMode) << '\n';
+    o << "state " << int(s.interaction.DragState) << ' ' << s.interaction.DragVertex << ' '
+      << s.interaction.HeldVertex << ' ' << s.interaction.CurrentVertex << ' '
+      << s.interaction.CurrentLink << ' ' << int(s.doc.EditMode) << '\n';
     for (int i = 0; i <= MaxVertices; ++i) {
-      const Vertex& v = s.Vertices[i];
-      o << 'v' << i << ' ' << v.InUse << ' ' << s.Selected[i] << ' ' << v.Released << ' ' << v.X
-        << ' ' << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
+      const Vertex& v = s.doc.Vertices[i];
+      o << 'v' << i << ' ' << v.InUse << ' ' << s.interaction.Selected[i] << ' ' << v.Released
+        << ' ' << v.X << ' ' << v.Y << ' ' << v.Radius << ' ' << v.HasWheel << '\n';
     }
     for (int k = 0; k <= MaxLinks; ++k) {
-      const Link& l = s.Links[k];
+      const Link& l = s.doc.Links[k];
       o << 'l' << k << ' ' << l.InUse << ' ' << l.id1 << ' ' << l.id2 << ' ' << l.Leng << ' '
         << l.stren << ' ' << l.timing << ' ' << l.pspan << '\n';
     }

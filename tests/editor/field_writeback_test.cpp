@@ -12,7 +12,7 @@ namespace {
 class WritebackTest : public EditorTest {
  protected:
   void frame() { Cycle_Misc(s, c); }
-  Vertex& current() { return s.Vertices[s.CurrentVertex]; }
+  Vertex& current() { return s.doc.Vertices[s.interaction.CurrentVertex]; }
 };
 
 struct MoveStep {
@@ -27,7 +27,7 @@ TEST_F(WritebackTest, PositionIsCutToItsIntegerPartWhenThatChanges) {
       {11.6f, "11", 11.6f}, {12.7f, "12", 12.0f}, {12.9f, "12", 12.9f},
       {11.8f, "11", 11.0f}, {-0.5f, "-1", -1.0f}, {-0.25f, "-1", -0.25f},
   };
-  AddVertex(s, 11.6f, 0, 0, 0, 0, 0);
+  AddVertex(s, {.X = 11.6f, .Y = 0});
   c.fields[0] = "11";  // the field already shows the whole pixel the vertex is in
   for (const MoveStep& t : kSteps) {
     current().X = t.x;
@@ -38,7 +38,7 @@ TEST_F(WritebackTest, PositionIsCutToItsIntegerPartWhenThatChanges) {
 }
 
 TEST_F(WritebackTest, SimulateModeDisablesThePositionFieldsButTheyStillFollow) {
-  AddVertex(s, 20.5f, 30.5f, 0, 0, 0, 0);
+  AddVertex(s, {.X = 20.5f, .Y = 30.5f});
   frame();
   EXPECT_TRUE(c.positionFieldsEnabled);
   EnterSimulateMode(s, c);
@@ -51,7 +51,7 @@ TEST_F(WritebackTest, SimulateModeDisablesThePositionFieldsButTheyStillFollow) {
 }
 
 TEST_F(WritebackTest, TypedPositionHoldsUntilTheNextFrameCutsIt) {
-  AddVertex(s, 3, 4, 0, 0, 0, 0);
+  AddVertex(s, {.X = 3, .Y = 4});
   frame();
   c.setFieldText(Field::X, "12.7");
   EXPECT_EQ(current().X, 12.7f);
@@ -61,7 +61,7 @@ TEST_F(WritebackTest, TypedPositionHoldsUntilTheNextFrameCutsIt) {
 }
 
 TEST_F(WritebackTest, ClearedOrUnreadableFieldIsRewrittenFromTheVertex) {
-  AddVertex(s, 3.5f, 4, 0, 0, 0, 0);
+  AddVertex(s, {.X = 3.5f, .Y = 4});
   frame();
   for (const char* typed : {"", "-", "q"}) {
     c.setFieldText(Field::X, typed);
@@ -73,27 +73,27 @@ TEST_F(WritebackTest, ClearedOrUnreadableFieldIsRewrittenFromTheVertex) {
 }
 
 TEST_F(WritebackTest, RadiusTypedOnAVertexWithoutAWheelIsKept) {
-  AddVertex(s, 3, 4, 0, 0, 0, 0);
+  AddVertex(s, {.X = 3, .Y = 4});
   frame();
   c.setFieldText(Field::Radius, "30");
   frame();
   EXPECT_EQ(current().Radius, 30);
   EXPECT_EQ(current().HasWheel, kFalse);
   EXPECT_EQ(c.fieldText(Field::Radius), "30");
-  AddWheelCommand(s);
+  AddWheelCommand(s.doc, s.interaction);
   frame();
   EXPECT_EQ(current().Radius, DefaultWheelRadius);
   EXPECT_EQ(c.fieldText(Field::Radius), "25");
 }
 
 TEST_F(WritebackTest, ADifferentCurrentVertexIsCutWhenItBecomesCurrent) {
-  AddVertex(s, 10.5f, 10.5f, 0, 0, 0, 0);
+  AddVertex(s, {.X = 10.5f, .Y = 10.5f});
   frame();
-  AddVertex(s, 20.5f, 20.5f, 0, 0, 0, 0);
+  AddVertex(s, {.X = 20.5f, .Y = 20.5f});
   frame();
-  EXPECT_EQ(s.Vertices[2].X, 20.0f);
-  EXPECT_EQ(s.Vertices[2].Y, 20.0f);
-  EXPECT_EQ(s.Vertices[1].X, 10.0f);  // cut while it was current
+  EXPECT_EQ(s.doc.Vertices[2].X, 20.0f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 20.0f);
+  EXPECT_EQ(s.doc.Vertices[1].X, 10.0f);  // cut while it was current
 }
 
 }  // namespace

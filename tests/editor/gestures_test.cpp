@@ -30,7 +30,7 @@ class GesturesTest : public ::testing::Test {
  protected:
   Scene s;
   RecordingSink sink;
-  Gestures g{s, sink};
+  Gestures g{s.doc, sink};
 };
 
 TEST_F(GesturesTest, NamesFollowWhatChanged) {
@@ -39,98 +39,98 @@ TEST_F(GesturesTest, NamesFollowWhatChanged) {
     void (*change)(Scene&);
   };
   const Case cases[] = {
-      {"Add Vertex", [](Scene& s) { AddVertex(s, 50, 50, 0, 0, 0, 0); }},
+      {"Add Vertex", [](Scene& s) { AddVertex(s, {.X = 50, .Y = 50}); }},
       {"Add Vertex",  // a new vertex that continues a chain adds a link too
-       [](Scene& s) { AddLink(s, 1, AddVertex(s, 90, 50, 0, 0, 0, 0)); }},
+       [](Scene& s) { AddLink(s, 1, AddVertex(s, {.X = 90, .Y = 50})); }},
       {"Add Link", [](Scene& s) { AddLink(s, 1, 2); }},
-      {"Move Vertex", [](Scene& s) { s.Vertices[1].X += 4; }},
-      {"Delete Link", [](Scene& s) { s.Links[1].InUse = kFalse; }},
-      {"Delete Vertex", [](Scene& s) { DeleteVertex(s, 2); }},
-      {"Edit Scene", [](Scene& s) { s.settings.Wind = 3; }},
+      {"Move Vertex", [](Scene& s) { s.doc.Vertices[1].X += 4; }},
+      {"Delete Link", [](Scene& s) { s.doc.Links[1].InUse = kFalse; }},
+      {"Delete Vertex", [](Scene& s) { DeleteVertex(s.doc, 2); }},
+      {"Edit Scene", [](Scene& s) { s.doc.settings.Wind = 3; }},
   };
-  for (int i = 1; i <= 3; ++i) PlaceVertex(s, 10.0f * i, 10, 0, 0, 0, 0);
+  for (int i = 1; i <= 3; ++i) PlaceVertex(s.doc, {.X = 10.0f * i, .Y = 10});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     const std::size_t n = sink.steps.size();
     g.run({}, [&] { c.change(s); });
     ASSERT_EQ(sink.steps.size(), n + 1);
     EXPECT_EQ(sink.steps.back().name, c.want);
-    EXPECT_TRUE(sink.steps.back().after == s);
+    EXPECT_TRUE(sink.steps.back().after == s.doc);
   }
 }
 
 TEST_F(GesturesTest, OnlyTheOutermostChangedGestureIsAStep) {
   // Interaction alone is no step: a selection, a hover, a current vertex.
   g.run("Select", [&] {
-    s.Selected[1] = kTrue;
-    s.HoverVertex = 1;
-    s.CurrentVertex = 1;
+    s.interaction.Selected[1] = kTrue;
+    s.interaction.HoverVertex = 1;
+    s.interaction.CurrentVertex = 1;
   });
   EXPECT_TRUE(sink.steps.empty());
   // Nested gestures make one step with the outer name, from the outer start.
-  const Document start = s;
+  const Document start = s.doc;
   g.begin("Outer");
-  g.run("Inner", [&] { PlaceVertex(s, 1, 2, 0, 0, 0, 0); });
+  g.run("Inner", [&] { PlaceVertex(s.doc, {.X = 1, .Y = 2}); });
   EXPECT_TRUE(sink.steps.empty());
-  s.Vertices[1].X = 9;
+  s.doc.Vertices[1].X = 9;
   g.end();
   ASSERT_EQ(sink.steps.size(), 1u);
   EXPECT_EQ(sink.steps[0].name, "Outer");
   EXPECT_TRUE(sink.steps[0].before == start);
   // A change back to where it started is no step; an extra end is harmless.
   g.run("Back and forth", [&] {
-    s.Vertices[1].X = 1;
-    s.Vertices[1].X = 9;
+    s.doc.Vertices[1].X = 1;
+    s.doc.Vertices[1].X = 9;
   });
   g.end();
   EXPECT_EQ(sink.steps.size(), 1u);
 }
 
 TEST_F(GesturesTest, ARunIsOneStepThatEndsInConstructMode) {
-  AddLink(s, PlaceVertex(s, 100, 100, 0, 0, 0, 0), PlaceVertex(s, 150, 120, 0, 0, 0, 0));
-  s.Links[1].stren = 20;
-  const Document start = s;
+  AddLink(s, PlaceVertex(s.doc, {.X = 100, .Y = 100}), PlaceVertex(s.doc, {.X = 150, .Y = 120}));
+  s.doc.Links[1].stren = 20;
+  const Document start = s.doc;
   g.beginRun();
-  s.EditMode = SimulateMode;
+  s.doc.EditMode = SimulateMode;
   for (int i = 0; i < 50; ++i) {
-    Cycle_Physics(s, {});
-    g.run("Drag", [&] { s.Vertices[1].X += 1; });  // part of the run
-    g.run("Wind", [&] { s.settings.Wind += 1; });
+    Cycle_Physics(s.doc, {});
+    g.run("Drag", [&] { s.doc.Vertices[1].X += 1; });  // part of the run
+    g.run("Wind", [&] { s.doc.settings.Wind += 1; });
   }
   EXPECT_TRUE(sink.steps.empty());
   EXPECT_TRUE(g.runStart() == start);
-  s.EditMode = ConstructMode;
+  s.doc.EditMode = ConstructMode;
   g.endRun();
   ASSERT_EQ(sink.steps.size(), 1u);
   EXPECT_EQ(sink.steps[0].name, kRunStepName);
   EXPECT_TRUE(sink.steps[0].before == start);
-  EXPECT_TRUE(sink.steps[0].after == s);
+  EXPECT_TRUE(sink.steps[0].after == s.doc);
 
   // Closed while still simulating (an undo in Simulate mode): the result is in Construct mode.
   g.beginRun();
-  s.EditMode = SimulateMode;
-  Cycle_Physics(s, {});
+  s.doc.EditMode = SimulateMode;
+  Cycle_Physics(s.doc, {});
   g.closeAll();
   ASSERT_EQ(sink.steps.size(), 2u);
   EXPECT_EQ(sink.steps[1].after.EditMode, ConstructMode);
-  EXPECT_EQ(sink.steps[1].after.CyclePos, s.CyclePos);
+  EXPECT_EQ(sink.steps[1].after.CyclePos, s.doc.CyclePos);
   EXPECT_FALSE(g.inRun());
 }
 
 TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
-  PlaceVertex(s, 100, 100, 0, 0, 0, 0);
+  PlaceVertex(s.doc, {.X = 100, .Y = 100});
   g.beginRun();
-  s.EditMode = SimulateMode;
-  Cycle_Physics(s, {});
+  s.doc.EditMode = SimulateMode;
+  Cycle_Physics(s.doc, {});
   // A load answered No changes nothing: the run goes on.
   g.run("Load Walker", [] {}, {.ownStep = true});
   EXPECT_TRUE(sink.steps.empty());
   EXPECT_TRUE(g.inRun());
-  Document runEnd = s;
+  Document runEnd = s.doc;
   g.run("Load Walker",
         [&] {
-          s.Vertices[1].InUse = kFalse;
-          s.EditMode = ConstructMode;
+          s.doc.Vertices[1].InUse = kFalse;
+          s.doc.EditMode = ConstructMode;
         },
         {.ownStep = true});
   ASSERT_EQ(sink.steps.size(), 2u);
@@ -141,21 +141,21 @@ TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
   EXPECT_TRUE(sink.steps[0].after == runEnd);
   EXPECT_EQ(sink.steps[1].name, "Load Walker");
   EXPECT_TRUE(sink.steps[1].before == runEnd);
-  EXPECT_TRUE(sink.steps[1].after == s);
+  EXPECT_TRUE(sink.steps[1].after == s.doc);
 }
 
 TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {
-  PlaceVertex(s, 100, 100, 0, 0, 0, 0);
+  PlaceVertex(s.doc, {.X = 100, .Y = 100});
   g.begin("Drag");
-  s.Vertices[1].X = 120;
+  s.doc.Vertices[1].X = 120;
   g.beginRun();  // F3 in the middle of a drag: the drag so far is a step
   ASSERT_EQ(sink.steps.size(), 1u);
   EXPECT_EQ(sink.steps[0].name, "Drag");
-  s.Vertices[1].X = 140;
+  s.doc.Vertices[1].X = 140;
   g.end();  // the release belongs to the run
   EXPECT_EQ(sink.steps.size(), 1u);
   g.begin("Drag again");
-  s.Vertices[1].X = 160;
+  s.doc.Vertices[1].X = 160;
   g.closeAll();
   ASSERT_EQ(sink.steps.size(), 2u);
   EXPECT_EQ(sink.steps[1].name, kRunStepName);
@@ -164,35 +164,35 @@ TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {
 
 TEST(KeepInteractionValid, ClearsWhatNoLongerNamesALiveObject) {
   Scene s;
-  const int a = AddVertex(s, 10, 10, 0, 0, 0, 0);
-  const int b = AddVertex(s, 50, 10, 0, 0, 0, 0);
+  const int a = AddVertex(s, {.X = 10, .Y = 10});
+  const int b = AddVertex(s, {.X = 50, .Y = 10});
   AddLink(s, a, b);
-  s.Selected[a] = kTrue;
-  s.HoverVertex = static_cast<std::int16_t>(b);
-  s.HoverLink = 1;
-  s.CurrentLink = 1;
-  s.DragState = LinkPicked;
-  s.HeldVertex = static_cast<std::int16_t>(b);
+  s.interaction.Selected[a] = kTrue;
+  s.interaction.HoverVertex = static_cast<std::int16_t>(b);
+  s.interaction.HoverLink = 1;
+  s.interaction.CurrentLink = 1;
+  s.interaction.DragState = LinkPicked;
+  s.interaction.HeldVertex = static_cast<std::int16_t>(b);
   // Still live: the picked link stays picked, the selection stays.
   KeepInteractionValid(s);
-  EXPECT_EQ(s.DragState, LinkPicked);
-  EXPECT_EQ(s.CurrentLink, 1);
-  EXPECT_EQ(s.Selected[a], kTrue);
-  EXPECT_EQ(s.HeldVertex, 0);
+  EXPECT_EQ(s.interaction.DragState, LinkPicked);
+  EXPECT_EQ(s.interaction.CurrentLink, 1);
+  EXPECT_EQ(s.interaction.Selected[a], kTrue);
+  EXPECT_EQ(s.interaction.HeldVertex, 0);
   // An undo that removed both: nothing names them any more.
-  DeleteVertex(s, b);
-  DeleteVertex(s, a);
-  s.DragState = Linking;
-  s.DragVertex = static_cast<std::int16_t>(a);
+  DeleteVertex(s.doc, b);
+  DeleteVertex(s.doc, a);
+  s.interaction.DragState = Linking;
+  s.interaction.DragVertex = static_cast<std::int16_t>(a);
   KeepInteractionValid(s);
-  EXPECT_EQ(s.Selected[a], kFalse);
-  EXPECT_EQ(s.Selected[b], kFalse);
-  EXPECT_EQ(s.CurrentVertex, 0);
-  EXPECT_EQ(s.CurrentLink, 0);
-  EXPECT_EQ(s.HoverVertex, 0);
-  EXPECT_EQ(s.HoverLink, 0);
-  EXPECT_EQ(s.DragState, Idle);
-  EXPECT_EQ(s.DragVertex, 0);
+  EXPECT_EQ(s.interaction.Selected[a], kFalse);
+  EXPECT_EQ(s.interaction.Selected[b], kFalse);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
+  EXPECT_EQ(s.interaction.CurrentLink, 0);
+  EXPECT_EQ(s.interaction.HoverVertex, 0);
+  EXPECT_EQ(s.interaction.HoverLink, 0);
+  EXPECT_EQ(s.interaction.DragState, Idle);
+  EXPECT_EQ(s.interaction.DragVertex, 0);
 }
 
 }  // namespace

@@ -31,13 +31,15 @@ class SceneToolsTest : public EditorTest {
     const float y = row(e.my);
     switch (e.kind) {
       case Event::Move:
-        SceneMouseMove(s, tools, e.button, e.shift, e.mx, y, kHeight);
+        SceneMouseMove(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
+                       kHeight);
         break;
       case Event::Down:
-        SceneMouseDown(s, c, tools, e.button, e.shift, e.mx, y, kHeight);
+        SceneMouseDown(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
+                       kHeight);
         break;
       case Event::Up:
-        SceneMouseUp(s, tools, e.button, e.shift, e.mx, y);
+        SceneMouseUp(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
         break;
     }
   }
@@ -46,13 +48,13 @@ class SceneToolsTest : public EditorTest {
     const float y = row(e.my);
     switch (e.kind) {
       case Event::Move:
-        Main_MouseMove(s, e.button, e.shift, e.mx, y, kHeight);
+        Main_MouseMove(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
         break;
       case Event::Down:
-        Main_MouseDown(s, c, e.button, e.shift, e.mx, y, kHeight);
+        Main_MouseDown(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
         break;
       case Event::Up:
-        Main_MouseUp(s, e.button, e.shift, e.mx, y);
+        Main_MouseUp(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
         break;
     }
   }
@@ -72,12 +74,12 @@ class SceneToolsTest : public EditorTest {
       press();
       release();
     }
-    UpdateLinkHandles(s);
+    UpdateLinkHandles(s.doc, s.handles);
   }
   std::set<int> selection() const {
     std::set<int> out;
     for (int i = 1; i <= MaxVertices; ++i)
-      if (s.Selected[i] == kTrue && s.Vertices[i].InUse == kTrue) out.insert(i);
+      if (s.interaction.Selected[i] == kTrue && s.doc.Vertices[i].InUse == kTrue) out.insert(i);
     return out;
   }
 };
@@ -106,9 +108,9 @@ TEST_F(SceneToolsTest, WithoutABoxDragAndTheGridOffEveryGestureIsAsBefore) {
       if (mode == ConstructMode && std::string(name) == "shift-drag on empty space") continue;
       SCOPED_TRACE(::testing::Message() << name << (mode ? " (Simulate)" : " (Construct)"));
       s = Scene{};
-      SetViewGeometry(s, 640, kHeight);
+      SetViewGeometry(s.view, 640, kHeight);
       triangle();
-      s.EditMode = mode;
+      s.doc.EditMode = mode;
       const Scene start = s;
       for (const Event& e : events) sendPlain(e);
       const std::string plain = digest();
@@ -126,7 +128,7 @@ TEST_F(SceneToolsTest, AShiftDragFromEmptySpaceSelectsWhatLiesInside) {
   move(400, 300);
   press(RightButton);  // ends the chain, keeps vertex 3 current
   release(RightButton);
-  const Document before = s.doc();
+  const Document before = s.doc;
   // From above the left of the triangle down to the right, past vertices 1 and 3 only.
   for (const Event& e : drag(90, 190, {{120, 150}, {160, 90}}, ShiftBit)) {
     send(e);
@@ -139,15 +141,15 @@ TEST_F(SceneToolsTest, AShiftDragFromEmptySpaceSelectsWhatLiesInside) {
   }
   EXPECT_FALSE(tools.box.active);
   EXPECT_EQ(selection(), (std::set<int>{1, 3}));
-  EXPECT_EQ(s.CurrentVertex, 3);
-  EXPECT_EQ(s.DragState, Idle);
-  EXPECT_TRUE(s.doc() == before);  // a selection is no edit
+  EXPECT_EQ(s.interaction.CurrentVertex, 3);
+  EXPECT_EQ(s.interaction.DragState, Idle);
+  EXPECT_TRUE(s.doc == before);  // a selection is no edit
   EXPECT_SCENE_VALID();
 
   // Adding: a second box over vertex 2 keeps 1 and 3 and makes 2 current.
   for (const Event& e : drag(190, 90, {{210, 110}}, ShiftBit)) send(e);
   EXPECT_EQ(selection(), (std::set<int>{1, 2, 3}));
-  EXPECT_EQ(s.CurrentVertex, 2);
+  EXPECT_EQ(s.interaction.CurrentVertex, 2);
 
   // A box over nothing changes nothing.
   const std::string was = digest();
@@ -162,11 +164,11 @@ TEST_F(SceneToolsTest, ABoxIsDroppedByARightPressAndByEscape) {
   send({Event::Down, 300, 300, LeftButton, ShiftBit});
   send({Event::Move, 50, 50, LeftButton, ShiftBit});
   ASSERT_TRUE(tools.box.active);
-  SceneEscape(s, c, tools, kHeight);
+  SceneEscape(s, tools, kHeight);
   EXPECT_FALSE(tools.box.active);
   send({Event::Up, 50, 50, LeftButton, ShiftBit});
   EXPECT_EQ(HowManySelected(s), 1);  // nothing boxed; the right click kept vertex 3
-  EXPECT_EQ(s.DragState, Idle);
+  EXPECT_EQ(s.interaction.DragState, Idle);
   EXPECT_NE(digest(), chain);
 }
 
@@ -174,16 +176,16 @@ TEST_F(SceneToolsTest, EscapeDoesWhatARightClickDoes) {
   for (int selectedBefore : {1, 2}) {
     SCOPED_TRACE(selectedBefore);
     s = Scene{};
-    SetViewGeometry(s, 640, kHeight);
+    SetViewGeometry(s.view, 640, kHeight);
     triangle();
-    if (selectedBefore == 2) s.Selected[1] = kTrue;
+    if (selectedBefore == 2) s.interaction.Selected[1] = kTrue;
     move(320, 200);
     const Scene start = s;
     press(RightButton);
     release(RightButton);
     const std::string rightClick = digest();
     s = start;
-    SceneEscape(s, c, tools, kHeight);
+    SceneEscape(s, tools, kHeight);
     EXPECT_EQ(digest(), rightClick);
   }
 }
@@ -193,14 +195,14 @@ TEST_F(SceneToolsTest, TheGridPlacesNewAndDraggedVerticesInConstructModeOnly) {
   send({Event::Move, 103, 197});
   send({Event::Down, 103, 197});
   send({Event::Up, 103, 197});
-  EXPECT_EQ(s.Vertices[1].X, 100.0f);
-  EXPECT_EQ(s.Vertices[1].Y, 200.0f);
+  EXPECT_EQ(s.doc.Vertices[1].X, 100.0f);
+  EXPECT_EQ(s.doc.Vertices[1].Y, 200.0f);
   // The chain goes on from it to a second snapped vertex.
   send({Event::Move, 156, 84});
   send({Event::Down, 156, 84});
   send({Event::Up, 156, 84});
-  EXPECT_EQ(s.Vertices[2].X, 160.0f);
-  EXPECT_EQ(s.Vertices[2].Y, 80.0f);
+  EXPECT_EQ(s.doc.Vertices[2].X, 160.0f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 80.0f);
   EXPECT_TRUE(linked(1, 2));
   send({Event::Down, 300, 300, RightButton});
   send({Event::Up, 300, 300, RightButton});
@@ -209,23 +211,23 @@ TEST_F(SceneToolsTest, TheGridPlacesNewAndDraggedVerticesInConstructModeOnly) {
   for (const Event& e : drag(160, 80, {{171, 93}, {238.9f, 41.2f}}, 0)) {
     send(e);
     if (e.kind == Event::Move && e.button == LeftButton) {
-      EXPECT_EQ(s.Vertices[2].X, SnapToGrid(e.mx, 10));
-      EXPECT_EQ(s.Vertices[2].Y, SnapToGrid(e.my, 10));
+      EXPECT_EQ(s.doc.Vertices[2].X, SnapToGrid(e.mx, 10));
+      EXPECT_EQ(s.doc.Vertices[2].Y, SnapToGrid(e.my, 10));
     }
   }
-  EXPECT_EQ(s.Vertices[2].X, 240.0f);
-  EXPECT_EQ(s.Vertices[2].Y, 40.0f);
+  EXPECT_EQ(s.doc.Vertices[2].X, 240.0f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 40.0f);
 
   // Simulate mode: the vertex follows the mouse exactly.
-  s.EditMode = SimulateMode;
+  s.doc.EditMode = SimulateMode;
   for (const Event& e : drag(240, 40, {{263, 77}}, 0)) send(e);
-  EXPECT_EQ(s.Vertices[2].X, 263.0f);
-  EXPECT_EQ(s.Vertices[2].Y, 77.0f);
+  EXPECT_EQ(s.doc.Vertices[2].X, 263.0f);
+  EXPECT_EQ(s.doc.Vertices[2].Y, 77.0f);
 }
 
 TEST_F(SceneToolsTest, ArrowsNudgeTheSelectionInConstructModeOnly) {
   triangle();  // vertex 3 selected at (150, 180)
-  s.Selected[1] = kTrue;
+  s.interaction.Selected[1] = kTrue;
   struct Case {
     Arrow a;
     bool shift;
@@ -240,16 +242,16 @@ TEST_F(SceneToolsTest, ArrowsNudgeTheSelectionInConstructModeOnly) {
     const Scene start = s;
     EXPECT_TRUE(SceneArrow(s, k.a, k.shift));
     for (int i : {1, 3}) {
-      EXPECT_EQ(s.Vertices[i].X, start.Vertices[i].X + k.dx);
-      EXPECT_EQ(s.Vertices[i].Y, start.Vertices[i].Y + k.dy);
+      EXPECT_EQ(s.doc.Vertices[i].X, start.doc.Vertices[i].X + k.dx);
+      EXPECT_EQ(s.doc.Vertices[i].Y, start.doc.Vertices[i].Y + k.dy);
     }
-    EXPECT_EQ(s.Vertices[2].X, start.Vertices[2].X);
-    EXPECT_EQ(s.Vertices[2].Y, start.Vertices[2].Y);
+    EXPECT_EQ(s.doc.Vertices[2].X, start.doc.Vertices[2].X);
+    EXPECT_EQ(s.doc.Vertices[2].Y, start.doc.Vertices[2].Y);
   }
-  s.EditMode = SimulateMode;
-  const Document before = s.doc();
+  s.doc.EditMode = SimulateMode;
+  const Document before = s.doc;
   EXPECT_FALSE(SceneArrow(s, Arrow::Up, false));
-  EXPECT_TRUE(s.doc() == before);
+  EXPECT_TRUE(s.doc == before);
 }
 
 }  // namespace

@@ -12,13 +12,15 @@ class StripTest : public EditorTest {
  protected:
   // Link 1 picked, timing 50, pspan 40, stren 0.
   void SetUp() override {
-    NextVertex(s, {.X = 0, .Y = 0});
-    NextVertex(s, {.X = 30, .Y = 40});
-    ASSERT_TRUE(AddLink2(s, 1, 2, 50, 0.9f, 40, 0, 0, 0, 50, 1));
-    s.DragState = LinkPicked;
-    s.CurrentLink = 1;
+    NextVertex(s.doc, {.X = 0, .Y = 0});
+    NextVertex(s.doc, {.X = 30, .Y = 40});
+    ASSERT_TRUE(AddLink2(
+        s.doc,
+        {.id1 = 1, .id2 = 2, .Leng = 50, .Tens = 0.9f, .timing = 50, .pspan = 40, .phase = 1}));
+    s.interaction.DragState = LinkPicked;
+    s.interaction.CurrentLink = 1;
   }
-  Link& link() { return s.Links[1]; }
+  Link& link() { return s.doc.Links[1]; }
 };
 
 struct LeftCase {
@@ -34,7 +36,7 @@ constexpr LeftCase kLeftCases[] = {
 
 TEST_F(StripTest, LeftButtonSetsTimingAndStrength) {
   for (const LeftCase& t : kLeftCases) {
-    StripMouse(s, LeftButton, t.x, t.y);
+    StripMouse(s.doc, s.interaction, LeftButton, t.x, t.y);
     EXPECT_EQ(link().timing, t.timing) << t.x;
     EXPECT_EQ(link().stren, t.stren) << t.y;
     EXPECT_EQ(link().pspan, 40);
@@ -53,7 +55,7 @@ constexpr RightCase kRightCases[] = {
 
 TEST_F(StripTest, RightButtonSetsTheHalfWidthUpTo100) {
   for (const RightCase& t : kRightCases) {
-    StripMouse(s, RightButton, t.x, 5);
+    StripMouse(s.doc, s.interaction, RightButton, t.x, 5);
     EXPECT_EQ(link().pspan, t.pspan) << t.x;
     EXPECT_EQ(link().timing, 50);
     EXPECT_EQ(link().stren, 0.0f);
@@ -63,54 +65,54 @@ TEST_F(StripTest, RightButtonSetsTheHalfWidthUpTo100) {
 TEST_F(StripTest, NothingChangesWithoutALivePickedLinkOrWithOtherButtons) {
   const std::string before = digest();
   for (int buttons : {0, int{MiddleButton}, LeftButton | RightButton, LeftButton | MiddleButton})
-    StripMouse(s, buttons, 100, 5);
+    StripMouse(s.doc, s.interaction, buttons, 100, 5);
   EXPECT_EQ(digest(), before);
 
   for (std::uint8_t state : {Idle, Linking, Dragging}) {
-    s.DragState = state;
-    StripMouse(s, LeftButton, 100, 5);
-    StripMouse(s, RightButton, 100, 5);
+    s.interaction.DragState = state;
+    StripMouse(s.doc, s.interaction, LeftButton, 100, 5);
+    StripMouse(s.doc, s.interaction, RightButton, 100, 5);
   }
-  s.DragState = LinkPicked;
+  s.interaction.DragState = LinkPicked;
   link().InUse = kFalse;  // deleted while picked
-  StripMouse(s, LeftButton, 100, 5);
+  StripMouse(s.doc, s.interaction, LeftButton, 100, 5);
   link().InUse = kTrue;
   for (std::int16_t k : {0, -3, 201}) {
-    s.CurrentLink = k;
-    StripMouse(s, LeftButton, 100, 5);
+    s.interaction.CurrentLink = k;
+    StripMouse(s.doc, s.interaction, LeftButton, 100, 5);
   }
-  s.CurrentLink = 1;
+  s.interaction.CurrentLink = 1;
   EXPECT_EQ(digest(), before);
 }
 
 TEST_F(StripTest, PauseTogglesTheHighlightAndMovesTheFocus) {
-  PauseCommand(s, c);
-  EXPECT_EQ(s.Paused, kTrue);
+  PauseCommand(s.interaction, c);
+  EXPECT_EQ(s.interaction.Paused, kTrue);
   EXPECT_TRUE(c.pauseHighlight);
-  PauseCommand(s, c);
-  EXPECT_EQ(s.Paused, kFalse);
+  PauseCommand(s.interaction, c);
+  EXPECT_EQ(s.interaction.Paused, kFalse);
   EXPECT_FALSE(c.pauseHighlight);
   EXPECT_EQ(c.focusDummyCount, 2);
 }
 
 TEST_F(StripTest, ReverseTwiceRestoresSpeedAndLabel) {
-  ReverseCommand(s, c);
-  EXPECT_EQ(s.settings.MuscleSpeed, -3.0f);
+  ReverseCommand(s.doc, c);
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, -3.0f);
   EXPECT_EQ(c.speedLabel, "Spd: -3");
-  ReverseCommand(s, c);
-  EXPECT_EQ(s.settings.MuscleSpeed, 3.0f);
+  ReverseCommand(s.doc, c);
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, 3.0f);
   EXPECT_EQ(c.speedLabel, "Spd: 3");
 }
 
 TEST_F(StripTest, SpeedStepsByOneWithoutBounds) {
-  for (int i = 0; i < 3; ++i) SpeedDownCommand(s, c);
-  EXPECT_EQ(s.settings.MuscleSpeed, 0.0f);
+  for (int i = 0; i < 3; ++i) SpeedDownCommand(s.doc, c);
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, 0.0f);
   EXPECT_EQ(c.speedLabel, "Spd: 0");
-  SpeedDownCommand(s, c);
+  SpeedDownCommand(s.doc, c);
   EXPECT_EQ(c.speedLabel, "Spd: -1");
-  s.settings.MuscleSpeed = 2.5f;
-  SpeedUpCommand(s, c);
-  EXPECT_EQ(s.settings.MuscleSpeed, 3.5f);
+  s.doc.settings.MuscleSpeed = 2.5f;
+  SpeedUpCommand(s.doc, c);
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, 3.5f);
   EXPECT_EQ(c.speedLabel, "Spd: 3.5");
 }
 

@@ -9,7 +9,7 @@ namespace velk {
 namespace {
 
 TEST(Globals, FillShowsDefaultsWithGravityDoubled) {
-  const GlobalTexts t = GlobalsFill(Declares{});
+  const GlobalTexts t = GlobalsFill(PhysicsSettings{});
   const GlobalTexts expected = {"0.8", "0.01", "0", "0.9", "0.7", "0.4"};
   EXPECT_EQ(t, expected);
 }
@@ -45,7 +45,7 @@ TEST(Globals, LimitingKeepsFieldsWithinTheirRange) {
 struct ApplyCase {
   GlobalField field;
   const char* typed;
-  float Declares::*setting;
+  float PhysicsSettings::*setting;
   float expected;
   Slider slider;
   int sliderValue;
@@ -55,11 +55,14 @@ struct ApplyCase {
 // Gravity to whole hundredths of their 32-bit values (0.005f and 0.015f times 100 lie just
 // below 0.5 and 1.5); Gravity is read doubled.
 const ApplyCase kApplyCases[] = {
-    {GlobalField::Wind, "2.5", &Declares::Wind, 2.0f, Slider::Wind, 2, "Wind 2"},
-    {GlobalField::Wind, "3.5", &Declares::Wind, 4.0f, Slider::Wind, 4, "Wind 4"},
-    {GlobalField::Grav, "0.7", &Declares::Gravity, 0.35f, Slider::Gravity, 35, "Gravity 0.7"},
-    {GlobalField::Atmos, "0.005", &Declares::Atmosphere, 0.0f, Slider::Air, 0, "Air Friction 0%"},
-    {GlobalField::Atmos, "0.015", &Declares::Atmosphere, 0.01f, Slider::Air, 1, "Air Friction 1%"},
+    {GlobalField::Wind, "2.5", &PhysicsSettings::Wind, 2.0f, Slider::Wind, 2, "Wind 2"},
+    {GlobalField::Wind, "3.5", &PhysicsSettings::Wind, 4.0f, Slider::Wind, 4, "Wind 4"},
+    {GlobalField::Grav, "0.7", &PhysicsSettings::Gravity, 0.35f, Slider::Gravity, 35,
+     "Gravity 0.7"},
+    {GlobalField::Atmos, "0.005", &PhysicsSettings::Atmosphere, 0.0f, Slider::Air, 0,
+     "Air Friction 0%"},
+    {GlobalField::Atmos, "0.015", &PhysicsSettings::Atmosphere, 0.01f, Slider::Air, 1,
+     "Air Friction 1%"},
 };
 
 TEST(GlobalsApply, SettingsPassThroughTheSliders) {
@@ -67,10 +70,10 @@ TEST(GlobalsApply, SettingsPassThroughTheSliders) {
     SCOPED_TRACE(t.typed);
     Scene s;
     RecordingControls c;
-    GlobalTexts texts = GlobalsFill(Declares{});
+    GlobalTexts texts = GlobalsFill(PhysicsSettings{});
     texts[static_cast<int>(t.field)] = t.typed;
-    GlobalsApply(s, c, texts);
-    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    GlobalsApply(s.doc, c, texts);
+    EXPECT_EQ(s.doc.settings.*t.setting, t.expected);
     EXPECT_EQ(c.sliderValue(t.slider), t.sliderValue);
     EXPECT_EQ(c.slider(t.slider).label, t.caption);
   }
@@ -81,30 +84,31 @@ TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
   RecordingControls c;
   // Grav, Atmos, Wind, Tens, Fric, Bounce.
   const GlobalTexts texts = {"-", "0.01", "0", "-3.25", "12abc", ""};
-  GlobalsApply(s, c, texts);
-  EXPECT_EQ(s.settings.DefaultTension, -3.25f);
-  EXPECT_EQ(s.settings.WallFriction, 0.7f);
-  EXPECT_EQ(s.settings.WallBounce, 0.4f);
-  EXPECT_EQ(s.settings.Gravity, 0.4f);
+  GlobalsApply(s.doc, c, texts);
+  EXPECT_EQ(s.doc.settings.DefaultTension, -3.25f);
+  EXPECT_EQ(s.doc.settings.WallFriction, 0.7f);
+  EXPECT_EQ(s.doc.settings.WallBounce, 0.4f);
+  EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
   EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
 }
 
 struct SliderCase {
   Slider slider;
   int value;
-  float Declares::*setting;
+  float PhysicsSettings::*setting;
   float expected;
   const char* tip;
   const char* caption;
 };
 const SliderCase kSliderCases[] = {
-    {Slider::Wind, -5, &Declares::Wind, -5.0f, "Wind -5", "Wind -5"},
-    {Slider::Air, 100, &Declares::Atmosphere, 1.0f, "Air Friction 100%", "Air Friction 100%"},
-    {Slider::Air, 1, &Declares::Atmosphere, 0.01f, "Air Friction 1%", "Air Friction 1%"},
+    {Slider::Wind, -5, &PhysicsSettings::Wind, -5.0f, "Wind -5", "Wind -5"},
+    {Slider::Air, 100, &PhysicsSettings::Atmosphere, 1.0f, "Air Friction 100%",
+     "Air Friction 100%"},
+    {Slider::Air, 1, &PhysicsSettings::Atmosphere, 0.01f, "Air Friction 1%", "Air Friction 1%"},
     // Gravity is shown doubled, from the stored 32-bit value.
-    {Slider::Gravity, -7, &Declares::Gravity, -0.07f, "Gravity", "Gravity -0.14"},
-    {Slider::Gravity, 40, &Declares::Gravity, 0.4f, "Gravity", "Gravity 0.8"},
-    {Slider::Gravity, -100, &Declares::Gravity, -1.0f, "Gravity", "Gravity -2"},  // top end
+    {Slider::Gravity, -7, &PhysicsSettings::Gravity, -0.07f, "Gravity", "Gravity -0.14"},
+    {Slider::Gravity, 40, &PhysicsSettings::Gravity, 0.4f, "Gravity", "Gravity 0.8"},
+    {Slider::Gravity, -100, &PhysicsSettings::Gravity, -1.0f, "Gravity", "Gravity -2"},  // top end
 };
 
 TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
@@ -113,8 +117,8 @@ TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
     Scene s;
     RecordingControls c;
     c.setSliderValue(t.slider, t.value);
-    SliderHandler(t.slider, s, c);
-    EXPECT_EQ(s.settings.*t.setting, t.expected);
+    SliderHandler(t.slider, s.doc, c);
+    EXPECT_EQ(s.doc.settings.*t.setting, t.expected);
     EXPECT_EQ(c.slider(t.slider).tip, t.tip);
     EXPECT_EQ(c.slider(t.slider).label, t.caption);
   }
@@ -123,13 +127,13 @@ TEST(Sliders, CaptionsAndSettingsFollowTheSliders) {
 TEST(Sliders, SettingsBeyondTheSliderRangeEndAtItsEnds) {
   Scene s;
   RecordingControls c;
-  s.settings.Wind = 55;
-  s.settings.Gravity = -3;
-  s.settings.Atmosphere = 1e30f;
-  SetSlidersFromSettings(s, c);
-  EXPECT_EQ(s.settings.Wind, 20.0f);
-  EXPECT_EQ(s.settings.Gravity, -1.0f);
-  EXPECT_EQ(s.settings.Atmosphere, 1.0f);
+  s.doc.settings.Wind = 55;
+  s.doc.settings.Gravity = -3;
+  s.doc.settings.Atmosphere = 1e30f;
+  SetSlidersFromSettings(s.doc, c);
+  EXPECT_EQ(s.doc.settings.Wind, 20.0f);
+  EXPECT_EQ(s.doc.settings.Gravity, -1.0f);
+  EXPECT_EQ(s.doc.settings.Atmosphere, 1.0f);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class PresetFile : public ::testing::TestWithParam<const char*> {
 
   // The load of the presets list: an empty scene, the window's default view.
   void Load() {
-    SetViewGeometry(s, 640, 341);
+    SetViewGeometry(s.view, 640, 341);
     ASSERT_EQ(File_Read(s, c, presetPath()), ReadStatus::Loaded) << presetPath();
     ASSERT_EQ(validateScene(s), "");
   }
@@ -63,18 +63,18 @@ TEST_P(PresetFile, IsWrittenAsTheWriterWritesIt) {
   Load();
   const std::string file = Contents(presetPath());
   ASSERT_FALSE(file.empty());
-  const std::string text = SceneText(s);
+  const std::string text = SceneText(s.doc);
   EXPECT_TRUE(text == file) << FirstDifference(text, file);
-  EXPECT_EQ(s.EditMode, ConstructMode);
+  EXPECT_EQ(s.doc.EditMode, ConstructMode);
 }
 
 TEST_P(PresetFile, ThreeHundredStepsGiveTheStoredScene) {
   Load();
   const PhysicsInputs inputs{true, true};  // ceiling and Auto Reverse on, as at start-up
-  for (int i = 0; i < 300; ++i) Cycle_Physics(s, inputs);
+  for (int i = 0; i < 300; ++i) Cycle_Physics(s.doc, inputs);
   const std::string golden = Contents(kSource + "/tests/shared/golden/" + GetParam() + ".300.velk");
   ASSERT_FALSE(golden.empty());
-  const std::string got = SceneText(s);
+  const std::string got = SceneText(s.doc);
   EXPECT_TRUE(got == golden) << FirstDifference(got, golden);
 }
 

@@ -59,15 +59,15 @@ class FileTest : public ::testing::Test {
 };
 
 TEST_F(FileTest, MissingFileLoadsNothingAndStillRunsTheSteps) {
-  s.settings.MuscleSpeed = 4;
-  s.settings.Wind = 3.5f;
-  AddVertex(s, 1, 2, 0, 0, 0, 0);
+  s.doc.settings.MuscleSpeed = 4;
+  s.doc.settings.Wind = 3.5f;
+  AddVertex(s, {.X = 1, .Y = 2});
   std::string error = "untouched";
   EXPECT_EQ(read(dir_ / "absent.velk", &error), ReadStatus::Missing);
   EXPECT_EQ(read(dir_ / "absent" / "deeper.velk", &error), ReadStatus::Missing);
   EXPECT_EQ(error, "untouched");
   EXPECT_EQ(c.speedLabel, "Spd: 4");
-  EXPECT_EQ(s.settings.Wind, 4);
+  EXPECT_EQ(s.doc.settings.Wind, 4);
   EXPECT_EQ(HowManySelected(s), 0);
   EXPECT_EQ(c.focusDummyCount, 0);
   EXPECT_TRUE(CanReadFile((dir_ / "absent.velk").string(), &error));
@@ -93,7 +93,7 @@ TEST_F(FileTest, AFileWithoutReadPermissionIsUnreadable) {
   EXPECT_FALSE(CanReadFile(p.string(), &error));
   EXPECT_EQ(error, "Cannot read " + p.string() + ": Permission denied");
   EXPECT_EQ(read(p), ReadStatus::Unreadable);
-  EXPECT_EQ(s.settings.Gravity, 0.4f);
+  EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
 }
 
 TEST_F(FileTest, EmptyFileLoadsNothing) {
@@ -101,7 +101,7 @@ TEST_F(FileTest, EmptyFileLoadsNothing) {
   EXPECT_TRUE(CanReadFile(p.string(), nullptr));
   EXPECT_EQ(read(p), ReadStatus::Loaded);
   EXPECT_EQ(c.focusDummyCount, 0);
-  EXPECT_EQ(SceneText(s), "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;");
+  EXPECT_EQ(SceneText(s.doc), "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;");
   EXPECT_EQ(c.slider(Slider::Air).label, "Air Friction 1%");
   EXPECT_EQ(c.slider(Slider::Gravity).label, "Gravity 0.8");
 }
@@ -114,12 +114,12 @@ TEST_F(FileTest, RecordsAcrossTheReadChunksOfALargeFile) {
   text += "VX9|D2|;LA1|B2|L3|;";
   const fs::path p = write("large.velk", text);
   EXPECT_EQ(read(p), ReadStatus::Loaded);
-  ASSERT_EQ(s.Vertices[1].InUse, kTrue);
-  EXPECT_EQ(s.Vertices[1].X, 7);
-  EXPECT_EQ(s.Vertices[1].Y, 8);
-  EXPECT_EQ(s.Vertices[2].X, 9);
-  EXPECT_EQ(s.Links[1].Leng, 3);
-  EXPECT_EQ(s.settings.MuscleSpeed, -4);
+  ASSERT_EQ(s.doc.Vertices[1].InUse, kTrue);
+  EXPECT_EQ(s.doc.Vertices[1].X, 7);
+  EXPECT_EQ(s.doc.Vertices[1].Y, 8);
+  EXPECT_EQ(s.doc.Vertices[2].X, 9);
+  EXPECT_EQ(s.doc.Links[1].Leng, 3);
+  EXPECT_EQ(s.doc.settings.MuscleSpeed, -4);
   EXPECT_EQ(c.speedLabel, "Spd: -4");
 }
 
@@ -127,17 +127,17 @@ TEST_F(FileTest, RecordsAcrossTheReadChunksOfALargeFile) {
 // by deletions, settings within the sliders' reach, Simulate mode.
 Scene richScene() {
   Scene s;
-  s.settings = {0.35f, 0.02f, 0.6f, 0.5f, -3.0f, 0.75f, -2.5f};
-  s.EditMode = SimulateMode;
-  VertexAt(s, 1, {.X = 100, .Y = 40, .MomentX = 0.5, .MomentY = -1.25});
-  VertexAt(s, 2, {.X = 160, .Y = 40, .phase = 2});
-  VertexAt(s, 3, {.X = 130, .Y = 90.5f, .MomentX = -0.75, .MomentY = 2.125, .phase = 3});
-  VertexAt(s, 4,
+  s.doc.settings = {0.35f, 0.02f, 0.6f, 0.5f, -3.0f, 0.75f, -2.5f};
+  s.doc.EditMode = SimulateMode;
+  VertexAt(s.doc, 1, {.X = 100, .Y = 40, .MomentX = 0.5, .MomentY = -1.25});
+  VertexAt(s.doc, 2, {.X = 160, .Y = 40, .phase = 2});
+  VertexAt(s.doc, 3, {.X = 130, .Y = 90.5f, .MomentX = -0.75, .MomentY = 2.125, .phase = 3});
+  VertexAt(s.doc, 4,
            {.X = 220.25f, .Y = 25, .MomentX = 1.5, .MomentC = -4.5, .Radius = 25, .phase = 0});
-  VertexAt(s, 5, {.X = 300, .Y = 25, .MomentC = 6.75, .Radius = 18, .phase = 4});
-  VertexAt(s, 6,
+  VertexAt(s.doc, 5, {.X = 300, .Y = 25, .MomentC = 6.75, .Radius = 18, .phase = 4});
+  VertexAt(s.doc, 6,
            {.X = 2.0f / 3.0f, .Y = 1e-5f, .MomentX = 1.0 / 3.0, .MomentY = -1e-7, .MomentC = 1e20});
-  VertexAt(s, 7,
+  VertexAt(s.doc, 7,
            {.X = 999,
             .Y = 335,
             .MomentX = 12345.678901234567,
@@ -147,7 +147,7 @@ Scene richScene() {
   // Two links made in the editor, then five with every field given.
   AddLink(s, 1, 2);
   AddLink(s, 2, 3);
-  LinkAt(s, 3,
+  LinkAt(s.doc, 3,
          {.id1 = 3,
           .id2 = 1,
           .Leng = 58.30952f,
@@ -158,7 +158,7 @@ Scene richScene() {
           .pushr = 1.5f,
           .lastlen = 58.30952f,
           .phase = 2});
-  LinkAt(s, 4,
+  LinkAt(s.doc, 4,
          {.id1 = 4,
           .id2 = 5,
           .Leng = 79.75f,
@@ -168,7 +168,7 @@ Scene richScene() {
           .stren = -3,
           .pushr = -2.25f,
           .phase = 3});
-  LinkAt(s, 5,
+  LinkAt(s.doc, 5,
          {.id1 = 5,
           .id2 = 6,
           .Leng = 1.0f / 3.0f,
@@ -179,7 +179,7 @@ Scene richScene() {
           .pushr = 0.5f,
           .lastlen = 50,
           .phase = 4});
-  LinkAt(s, 6,
+  LinkAt(s.doc, 6,
          {.id1 = 7,
           .id2 = 4,
           .Leng = 1e7f,
@@ -188,29 +188,30 @@ Scene richScene() {
           .pspan = -5,
           .lastlen = 1e-30f,
           .phase = 0});
-  LinkAt(s, 7, {.id1 = 6, .id2 = 7, .Leng = 12, .Tens = 0.9f, .phase = 1});
-  DeleteVertex(s, 2);  // leaves a gap: saved indices 1, 3, 4, ...
+  LinkAt(s.doc, 7, {.id1 = 6, .id2 = 7, .Leng = 12, .Tens = 0.9f, .phase = 1});
+  DeleteVertex(s.doc, 2);  // leaves a gap: saved indices 1, 3, 4, ...
   return s;
 }
 
 TEST_F(FileTest, ARichSceneComesBackThroughSaveAndRead) {
   const Scene original = richScene();
   const fs::path p = dir_ / "rich.velk";
-  ASSERT_TRUE(File_Save(original, p.string()));
+  ASSERT_TRUE(File_Save(original.doc, p.string()));
   EXPECT_EQ(read(p), ReadStatus::Loaded);
 
-  EXPECT_EQ(s.EditMode, SimulateMode);
+  EXPECT_EQ(s.doc.EditMode, SimulateMode);
   EXPECT_EQ(c.status.substr(0, 15), " Simulate Mode:");
-  for (float Declares::*f :
-       {&Declares::Gravity, &Declares::Atmosphere, &Declares::WallBounce, &Declares::WallFriction,
-        &Declares::Wind, &Declares::DefaultTension, &Declares::MuscleSpeed})
-    EXPECT_EQ(s.settings.*f, original.settings.*f);
+  for (float PhysicsSettings::*f :
+       {&PhysicsSettings::Gravity, &PhysicsSettings::Atmosphere, &PhysicsSettings::WallBounce,
+        &PhysicsSettings::WallFriction, &PhysicsSettings::Wind, &PhysicsSettings::DefaultTension,
+        &PhysicsSettings::MuscleSpeed})
+    EXPECT_EQ(s.doc.settings.*f, original.doc.settings.*f);
   // Live vertices move down into the lowest slots in their order; the links follow.
   const int slotOf[] = {0, 1, 0, 2, 3, 4, 5, 6};
   for (int i = 1; i <= MaxVertices; ++i) {
-    const Vertex& o = original.Vertices[i];
+    const Vertex& o = original.doc.Vertices[i];
     if (o.InUse != kTrue) continue;
-    const Vertex& v = s.Vertices[slotOf[i]];
+    const Vertex& v = s.doc.Vertices[slotOf[i]];
     SCOPED_TRACE(i);
     EXPECT_EQ(v.InUse, kTrue);
     // Values come back as the nearest value to their text.
@@ -223,13 +224,13 @@ TEST_F(FileTest, ARichSceneComesBackThroughSaveAndRead) {
     EXPECT_EQ(v.HasWheel, o.HasWheel);
     EXPECT_EQ(v.phase, o.phase);
     EXPECT_EQ(v.heading, 0);
-    EXPECT_EQ(s.Selected[slotOf[i]], kFalse);
+    EXPECT_EQ(s.interaction.Selected[slotOf[i]], kFalse);
   }
   int k = 1;
   for (int i = 1; i <= MaxLinks; ++i) {
-    const Link& o = original.Links[i];
+    const Link& o = original.doc.Links[i];
     if (o.InUse != kTrue) continue;
-    const Link& l = s.Links[k++];
+    const Link& l = s.doc.Links[k++];
     SCOPED_TRACE(i);
     EXPECT_EQ(l.id1, slotOf[o.id1]);
     EXPECT_EQ(l.id2, slotOf[o.id2]);
@@ -243,7 +244,7 @@ TEST_F(FileTest, ARichSceneComesBackThroughSaveAndRead) {
     EXPECT_EQ(l.phase, o.phase);
   }
   EXPECT_EQ(k - 1, 5);  // the two links of vertex 2 went with it
-  EXPECT_EQ(s.CurrentVertex, 0);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
 }
 
 TEST_F(FileTest, SharedScenesAreWrittenBackByteForByte) {
@@ -255,15 +256,15 @@ TEST_F(FileTest, SharedScenesAreWrittenBackByteForByte) {
     s = Scene{};
     c = RecordingControls{};
     EXPECT_EQ(read(p), ReadStatus::Loaded);
-    EXPECT_EQ(SceneText(s), text) << name;
+    EXPECT_EQ(SceneText(s.doc), text) << name;
   }
 }
 
 TEST_F(FileTest, TheFullSharedSceneFillsBothTables) {
   EXPECT_EQ(read(fs::path(VELK_TEST_SCENES) / "full.velk"), ReadStatus::Loaded);
   for (int i = 1; i <= 200; ++i) {
-    EXPECT_EQ(s.Vertices[i].InUse, kTrue);
-    EXPECT_EQ(s.Links[i].InUse, kTrue);
+    EXPECT_EQ(s.doc.Vertices[i].InUse, kTrue);
+    EXPECT_EQ(s.doc.Links[i].InUse, kTrue);
   }
 }
 

@@ -18,13 +18,13 @@ namespace {
 
 int liveVertices(const Scene& s) {
   int n = 0;
-  for (int i = 1; i <= MaxVertices; ++i) n += s.Vertices[i].InUse == kTrue;
+  for (int i = 1; i <= MaxVertices; ++i) n += s.doc.Vertices[i].InUse == kTrue;
   return n;
 }
 
 int liveLinks(const Scene& s) {
   int n = 0;
-  for (int i = 1; i <= MaxLinks; ++i) n += s.Links[i].InUse == kTrue;
+  for (int i = 1; i <= MaxLinks; ++i) n += s.doc.Links[i].InUse == kTrue;
   return n;
 }
 
@@ -45,15 +45,15 @@ TEST_F(ReaderTest, TheTwoVertexFileLoadsAsItWasWritten) {
   load(text);
   ASSERT_EQ(liveVertices(s), 2);
   ASSERT_EQ(liveLinks(s), 1);
-  EXPECT_EQ(s.Vertices[2].X, 160);
-  EXPECT_EQ(s.Links[1].Leng, 60);
-  EXPECT_EQ(s.Links[1].HandleX, 130);  // placed at the midpoint
-  EXPECT_EQ(SceneText(s), text);
+  EXPECT_EQ(s.doc.Vertices[2].X, 160);
+  EXPECT_EQ(s.doc.Links[1].Leng, 60);
+  EXPECT_EQ(s.handles[1].X, 130);  // placed at the midpoint
+  EXPECT_EQ(SceneText(s.doc), text);
 }
 
 TEST_F(ReaderTest, WheelVertexRecord) {
   load("VX21.5|Y25|D3|H1.25|U-0.5|C-4.5|R25|P2|;");
-  const Vertex& v = s.Vertices[1];
+  const Vertex& v = s.doc.Vertices[1];
   EXPECT_EQ(v.X, 21.5f);
   EXPECT_EQ(v.Y, 25);
   EXPECT_EQ(v.MomentX, 1.25);
@@ -68,26 +68,26 @@ TEST_F(ReaderTest, WheelVertexRecord) {
 TEST_F(ReaderTest, SavedIndicesWithGapsJoinTheSameVertices) {
   // Saved from a scene whose vertex 2 had been deleted.
   Scene saved;
-  for (int i = 0; i < 3; ++i) AddVertex(saved, 10.0f * i, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) AddVertex(saved, {.X = 10.0f * i, .Y = 0});
   AddLink(saved, 1, 2);
   AddLink(saved, 3, 1);
-  DeleteVertex(saved, 2);
-  load(SceneText(saved));
+  DeleteVertex(saved.doc, 2);
+  load(SceneText(saved.doc));
   ASSERT_EQ(liveVertices(s), 2);
-  EXPECT_EQ(s.Vertices[2].X, 20);
+  EXPECT_EQ(s.doc.Vertices[2].X, 20);
   ASSERT_EQ(liveLinks(s), 1);
-  EXPECT_EQ(s.Links[1].id1, 2);
-  EXPECT_EQ(s.Links[1].id2, 1);
+  EXPECT_EQ(s.doc.Links[1].id1, 2);
+  EXPECT_EQ(s.doc.Links[1].id2, 1);
 }
 
 TEST_F(ReaderTest, SavedIndexMapFollowsTheFile) {
   // D1 twice: the later entry counts. A number the map does not hold is kept as it is.
   load("VD5|;VD1|;VD1|;VD9|;LA1|B5|;LA2|B9|;");
   ASSERT_EQ(liveLinks(s), 2);
-  EXPECT_EQ(s.Links[1].id1, 3);
-  EXPECT_EQ(s.Links[1].id2, 1);
-  EXPECT_EQ(s.Links[2].id1, 2);  // 2 was never saved: slot 2
-  EXPECT_EQ(s.Links[2].id2, 4);
+  EXPECT_EQ(s.doc.Links[1].id1, 3);
+  EXPECT_EQ(s.doc.Links[1].id2, 1);
+  EXPECT_EQ(s.doc.Links[2].id1, 2);  // 2 was never saved: slot 2
+  EXPECT_EQ(s.doc.Links[2].id2, 4);
 }
 
 TEST_F(ReaderTest, ANewLoadStartsWithAnEmptyMap) {
@@ -106,15 +106,15 @@ struct RecordCase {
 
 const RecordCase kRecordCases[] = {
     {"lower-case kind letter", "g0.5;",
-     [](const Scene& s) { EXPECT_EQ(s.settings.Gravity, 0.5f); }},
+     [](const Scene& s) { EXPECT_EQ(s.doc.settings.Gravity, 0.5f); }},
     {"lower-case field key is no key", "VX100|x200|y7|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 100);
-       EXPECT_EQ(s.Vertices[1].Y, 0);
+       EXPECT_EQ(s.doc.Vertices[1].X, 100);
+       EXPECT_EQ(s.doc.Vertices[1].Y, 0);
      }},
     {"vertex without fields", "V;",
      [](const Scene& s) {
-       const Vertex& v = s.Vertices[1];
+       const Vertex& v = s.doc.Vertices[1];
        EXPECT_EQ(v.InUse, kTrue);
        EXPECT_EQ(v.X, 0);
        EXPECT_EQ(v.Y, 0);
@@ -123,10 +123,10 @@ const RecordCase kRecordCases[] = {
        EXPECT_EQ(v.phase, 1);
      }},
     {"lower-case vertex and link kinds", "vX1|;vX2|;lA1|B2|L5|;",
-     [](const Scene& s) { EXPECT_EQ(s.Links[1].Leng, 5); }},
+     [](const Scene& s) { EXPECT_EQ(s.doc.Links[1].Leng, 5); }},
     {"single P gives pushr and phase", "V;V;LA1|B2|P3|;",
      [](const Scene& s) {
-       const Link& l = s.Links[1];
+       const Link& l = s.doc.Links[1];
        ASSERT_EQ(l.InUse, kTrue);
        EXPECT_EQ(l.pushr, 3);
        EXPECT_EQ(l.phase, 3);
@@ -139,18 +139,18 @@ const RecordCase kRecordCases[] = {
      }},
     {"first P pushr, last P phase", "V;V;LA1|B2|P2.5|P7|P4|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Links[1].pushr, 2.5f);
-       EXPECT_EQ(s.Links[1].phase, 4);
+       EXPECT_EQ(s.doc.Links[1].pushr, 2.5f);
+       EXPECT_EQ(s.doc.Links[1].phase, 4);
      }},
     {"single fractional P", "V;V;LA1|B2|P2.5|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Links[1].pushr, 2.5f);
-       EXPECT_EQ(s.Links[1].phase, 2);  // half to even
+       EXPECT_EQ(s.doc.Links[1].pushr, 2.5f);
+       EXPECT_EQ(s.doc.Links[1].phase, 2);  // half to even
      }},
     {"link without P gets phase 1", "V;V;LA1|B2|L9|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Links[1].pushr, 0);
-       EXPECT_EQ(s.Links[1].phase, 1);
+       EXPECT_EQ(s.doc.Links[1].pushr, 0);
+       EXPECT_EQ(s.doc.Links[1].phase, 1);
      }},
     {"self-link", "V;V;V;V;LA4|B4|L50|P1|;", [](const Scene& s) { EXPECT_EQ(liveLinks(s), 0); }},
     {"self-link through the map", "VD1|;VD2|;VD2|;LA2|B3|;",
@@ -162,45 +162,45 @@ const RecordCase kRecordCases[] = {
      [](const Scene& s) { EXPECT_EQ(liveLinks(s), 2); }},
     {"last occurrence of a key counts", "VX1|X2|Y3|Y4|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 2);
-       EXPECT_EQ(s.Vertices[1].Y, 4);
+       EXPECT_EQ(s.doc.Vertices[1].X, 2);
+       EXPECT_EQ(s.doc.Vertices[1].Y, 4);
      }},
     {"empty fields and text after the last bar", "V||X5||Y6;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 5);
-       EXPECT_EQ(s.Vertices[1].Y, 0);
+       EXPECT_EQ(s.doc.Vertices[1].X, 5);
+       EXPECT_EQ(s.doc.Vertices[1].Y, 0);
      }},
     {"unknown keys and kinds", "VZ1|X3|;Q12;;;  ;Z;",
      [](const Scene& s) {
        EXPECT_EQ(liveVertices(s), 1);
-       EXPECT_EQ(s.Vertices[1].X, 3);
+       EXPECT_EQ(s.doc.Vertices[1].X, 3);
      }},
     {"spaces around records", "  V X4|Y  -2.5|  ;   G0.3   ;",
      [](const Scene& s) {
        // Only the record's ends are trimmed: " X4" is a field with the key ' '.
-       EXPECT_EQ(s.Vertices[1].X, 0);
-       EXPECT_EQ(s.Vertices[1].Y, -2.5f);
-       EXPECT_EQ(s.settings.Gravity, 0.3f);
+       EXPECT_EQ(s.doc.Vertices[1].X, 0);
+       EXPECT_EQ(s.doc.Vertices[1].Y, -2.5f);
+       EXPECT_EQ(s.doc.settings.Gravity, 0.3f);
      }},
     {"spaces inside a value", "VX 4 |Y  -2.5|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 4);
-       EXPECT_EQ(s.Vertices[1].Y, -2.5f);
+       EXPECT_EQ(s.doc.Vertices[1].X, 4);
+       EXPECT_EQ(s.doc.Vertices[1].Y, -2.5f);
      }},
     {"a tab is no space", "\tG0.5;VX\t1|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.settings.Gravity, 0.4f);
-       EXPECT_EQ(s.Vertices[1].X, 0);
+       EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
+       EXPECT_EQ(s.doc.Vertices[1].X, 0);
      }},
     {"plus signs and exponents", "VX+1.5E+01|Y2e-1|H-1E+300|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 15);
-       EXPECT_EQ(s.Vertices[1].Y, 0.2f);
-       EXPECT_EQ(s.Vertices[1].MomentX, -1e300);
+       EXPECT_EQ(s.doc.Vertices[1].X, 15);
+       EXPECT_EQ(s.doc.Vertices[1].Y, 0.2f);
+       EXPECT_EQ(s.doc.Vertices[1].MomentX, -1e300);
      }},
     {"non-number values are absent", "VXabc|Y1,5|H0x10|Unan|Cinf|Rfive|P|;",
      [](const Scene& s) {
-       const Vertex& v = s.Vertices[1];
+       const Vertex& v = s.doc.Vertices[1];
        EXPECT_EQ(v.InUse, kTrue);
        EXPECT_EQ(v.X, 0);
        EXPECT_EQ(v.Y, 0);
@@ -211,10 +211,10 @@ const RecordCase kRecordCases[] = {
        EXPECT_EQ(v.phase, 1);
      }},
     {"an unreadable last occurrence makes the field absent", "VX7|Xjunk|;",
-     [](const Scene& s) { EXPECT_EQ(s.Vertices[1].X, 0); }},
+     [](const Scene& s) { EXPECT_EQ(s.doc.Vertices[1].X, 0); }},
     {"values beyond their type's range are absent", "VX1E+39|Y-4E+38|H1E+309|R3E+9|P1E+10|;",
      [](const Scene& s) {
-       const Vertex& v = s.Vertices[1];
+       const Vertex& v = s.doc.Vertices[1];
        EXPECT_EQ(v.X, 0);
        EXPECT_EQ(v.Y, 0);
        EXPECT_EQ(v.MomentX, 0);
@@ -223,68 +223,68 @@ const RecordCase kRecordCases[] = {
      }},
     {"underflow reads as zero", "VX1E-50|H-1E-400|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].X, 0);
-       EXPECT_EQ(s.Vertices[1].MomentX, 0);
+       EXPECT_EQ(s.doc.Vertices[1].X, 0);
+       EXPECT_EQ(s.doc.Vertices[1].MomentX, 0);
      }},
     {"whole numbers round half to even", "VR12.5|P2.5|;VR13.5|P3.5|;VR0.5|P0|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].Radius, 12);
-       EXPECT_EQ(s.Vertices[1].phase, 2);
-       EXPECT_EQ(s.Vertices[2].Radius, 14);
-       EXPECT_EQ(s.Vertices[2].phase, 4);
-       EXPECT_EQ(s.Vertices[3].HasWheel, kFalse);  // 0.5 rounds to 0: no wheel
-       EXPECT_EQ(s.Vertices[3].phase, 0);          // phase 0 is a real phase
+       EXPECT_EQ(s.doc.Vertices[1].Radius, 12);
+       EXPECT_EQ(s.doc.Vertices[1].phase, 2);
+       EXPECT_EQ(s.doc.Vertices[2].Radius, 14);
+       EXPECT_EQ(s.doc.Vertices[2].phase, 4);
+       EXPECT_EQ(s.doc.Vertices[3].HasWheel, kFalse);  // 0.5 rounds to 0: no wheel
+       EXPECT_EQ(s.doc.Vertices[3].phase, 0);          // phase 0 is a real phase
      }},
     {"whole numbers clamp to their range",
      "VR40000|P300|;VR-4|P-1|;V;V;LA1|B2|S-99999|M99999|P999|;",
      [](const Scene& s) {
-       EXPECT_EQ(s.Vertices[1].Radius, 32767);
-       EXPECT_EQ(s.Vertices[1].phase, 255);
-       EXPECT_EQ(s.Vertices[2].Radius, 0);
-       EXPECT_EQ(s.Vertices[2].HasWheel, kFalse);
-       EXPECT_EQ(s.Vertices[2].phase, 0);
-       EXPECT_EQ(s.Links[1].pspan, -32768);
-       EXPECT_EQ(s.Links[1].timing, 32767);
-       EXPECT_EQ(s.Links[1].pushr, 999);
-       EXPECT_EQ(s.Links[1].phase, 255);
+       EXPECT_EQ(s.doc.Vertices[1].Radius, 32767);
+       EXPECT_EQ(s.doc.Vertices[1].phase, 255);
+       EXPECT_EQ(s.doc.Vertices[2].Radius, 0);
+       EXPECT_EQ(s.doc.Vertices[2].HasWheel, kFalse);
+       EXPECT_EQ(s.doc.Vertices[2].phase, 0);
+       EXPECT_EQ(s.doc.Links[1].pspan, -32768);
+       EXPECT_EQ(s.doc.Links[1].timing, 32767);
+       EXPECT_EQ(s.doc.Links[1].pushr, 999);
+       EXPECT_EQ(s.doc.Links[1].phase, 255);
      }},
     {"whole-number ends read from decimals", "V;V;V;V;LA1.5|B2.5E0|;LA2.5|B3.5|;",
      [](const Scene& s) {
        // 1.5 and 2.5 both give 2: a self-link, refused. 2.5 and 3.5 give 2 and 4.
        ASSERT_EQ(liveLinks(s), 1);
-       EXPECT_EQ(s.Links[1].id1, 2);
-       EXPECT_EQ(s.Links[1].id2, 4);
+       EXPECT_EQ(s.doc.Links[1].id1, 2);
+       EXPECT_EQ(s.doc.Links[1].id2, 4);
      }},
     {"settings that do not read leave the setting", "Gabc;A;W1E+39;T0.5x;C-3.5;",
      [](const Scene& s) {
-       EXPECT_EQ(s.settings.Gravity, 0.4f);
-       EXPECT_EQ(s.settings.Atmosphere, 0.01f);
-       EXPECT_EQ(s.settings.Wind, 0);
-       EXPECT_EQ(s.settings.DefaultTension, 0.9f);
-       EXPECT_EQ(s.settings.MuscleSpeed, -3.5f);
+       EXPECT_EQ(s.doc.settings.Gravity, 0.4f);
+       EXPECT_EQ(s.doc.settings.Atmosphere, 0.01f);
+       EXPECT_EQ(s.doc.settings.Wind, 0);
+       EXPECT_EQ(s.doc.settings.DefaultTension, 0.9f);
+       EXPECT_EQ(s.doc.settings.MuscleSpeed, -3.5f);
      }},
     {"every setting record", "F0.25;B0.75;T1.5;C7;",
      [](const Scene& s) {
-       EXPECT_EQ(s.settings.WallFriction, 0.25f);
-       EXPECT_EQ(s.settings.WallBounce, 0.75f);
-       EXPECT_EQ(s.settings.DefaultTension, 1.5f);
-       EXPECT_EQ(s.settings.MuscleSpeed, 7);
+       EXPECT_EQ(s.doc.settings.WallFriction, 0.25f);
+       EXPECT_EQ(s.doc.settings.WallBounce, 0.75f);
+       EXPECT_EQ(s.doc.settings.DefaultTension, 1.5f);
+       EXPECT_EQ(s.doc.settings.MuscleSpeed, 7);
      }},
     {"records on separate lines: only the first loads", "G0.5;\nA0.05;\nVX1|;\n",
      [](const Scene& s) {
-       EXPECT_EQ(s.settings.Gravity, 0.5f);
-       EXPECT_EQ(s.settings.Atmosphere, 0.01f);
+       EXPECT_EQ(s.doc.settings.Gravity, 0.5f);
+       EXPECT_EQ(s.doc.settings.Atmosphere, 0.01f);
        EXPECT_EQ(liveVertices(s), 0);
      }},
     {"unclosed last record is dropped", "VX1|;VX2|",
      [](const Scene& s) { EXPECT_EQ(liveVertices(s), 1); }},
     {"text after the last semicolon is never read", "G0.5;G0.7",
-     [](const Scene& s) { EXPECT_EQ(s.settings.Gravity, 0.5f); }},
+     [](const Scene& s) { EXPECT_EQ(s.doc.settings.Gravity, 0.5f); }},
     {"load ends with no selection and no current vertex", "V;V;V;",
      [](const Scene& s) {
        EXPECT_EQ(HowManySelected(s), 0);
-       EXPECT_EQ(s.CurrentVertex, 0);
-       EXPECT_EQ(s.VertexCount, 3);
+       EXPECT_EQ(s.interaction.CurrentVertex, 0);
+       EXPECT_EQ(s.doc.VertexCount, 3);
      }},
 };
 
@@ -299,25 +299,25 @@ TEST_F(ReaderTest, RecordTable) {
 }
 
 TEST_F(ReaderTest, ModeRecordSwitchesAtOnceAndEveryLaterRecordRunsTheSwitch) {
-  s.CurrentPhase = 3;  // the Construct switch would reset it
+  s.interaction.CurrentPhase = 3;  // the Construct switch would reset it
   load("V;M1;V;Q;;V;");
-  EXPECT_EQ(s.EditMode, SimulateMode);
+  EXPECT_EQ(s.doc.EditMode, SimulateMode);
   EXPECT_EQ(c.status, kSimulateStatus);
   EXPECT_EQ(c.modePictures, ModePictures::Simulate);
   EXPECT_FALSE(c.objectButtonsEnabled);
   // One switch per record: V (Construct), then M1, V, Q, the empty record and V; the
   // window shows the last one once.
   EXPECT_EQ(c.focusDummyCount, 1);
-  EXPECT_EQ(s.CurrentPhase, 1);  // the first record ran the Construct switch
+  EXPECT_EQ(s.interaction.CurrentPhase, 1);  // the first record ran the Construct switch
 }
 
 TEST_F(ReaderTest, WithoutModeRecordTheModeStaysAndItsSwitchIsShownOnce) {
-  s.EditMode = SimulateMode;
-  s.CurrentPhase = 3;
+  s.doc.EditMode = SimulateMode;
+  s.interaction.CurrentPhase = 3;
   load("G0.5;V;V;");
-  EXPECT_EQ(s.EditMode, SimulateMode);
+  EXPECT_EQ(s.doc.EditMode, SimulateMode);
   EXPECT_EQ(c.focusDummyCount, 1);
-  EXPECT_EQ(s.CurrentPhase, 3);
+  EXPECT_EQ(s.interaction.CurrentPhase, 3);
   EXPECT_EQ(c.status, kSimulateStatus);
 }
 
@@ -335,22 +335,22 @@ TEST_F(ReaderTest, ModeRecordValues) {
     s = Scene{};
     c = RecordingControls{};
     load(mc.text);
-    EXPECT_EQ(s.EditMode, mc.mode) << mc.text;
+    EXPECT_EQ(s.doc.EditMode, mc.mode) << mc.text;
     EXPECT_EQ(c.focusDummyCount, mc.switches) << mc.text;
   }
 }
 
 TEST_F(ReaderTest, EmptyFileRunsNoSwitchButStillSetsLabelAndSliders) {
-  s.settings.MuscleSpeed = 5;
-  s.settings.Wind = 2.5f;
-  AddVertex(s, 1, 1, 0, 0, 0, 0);
+  s.doc.settings.MuscleSpeed = 5;
+  s.doc.settings.Wind = 2.5f;
+  AddVertex(s, {.X = 1, .Y = 1});
   load("");
   EXPECT_EQ(c.focusDummyCount, 0);
   EXPECT_EQ(c.speedLabel, "Spd: 5");
-  EXPECT_EQ(s.settings.Wind, 2);
+  EXPECT_EQ(s.doc.settings.Wind, 2);
   EXPECT_EQ(c.slider(Slider::Wind).label, "Wind 2");
   EXPECT_EQ(HowManySelected(s), 0);
-  EXPECT_EQ(s.CurrentVertex, 0);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
 }
 
 TEST_F(ReaderTest, SlidersRoundTheLoadedSettings) {
@@ -374,9 +374,9 @@ TEST_F(ReaderTest, SlidersRoundTheLoadedSettings) {
     s = Scene{};
     c = RecordingControls{};
     load(sc.text);
-    EXPECT_EQ(s.settings.Wind, sc.wind) << sc.text;
-    EXPECT_EQ(s.settings.Atmosphere, sc.atmosphere) << sc.text;
-    EXPECT_EQ(s.settings.Gravity, sc.gravity) << sc.text;
+    EXPECT_EQ(s.doc.settings.Wind, sc.wind) << sc.text;
+    EXPECT_EQ(s.doc.settings.Atmosphere, sc.atmosphere) << sc.text;
+    EXPECT_EQ(s.doc.settings.Gravity, sc.gravity) << sc.text;
     EXPECT_EQ(c.slider(Slider::Wind).label, sc.windLabel) << sc.text;
     EXPECT_EQ(c.slider(Slider::Air).label, sc.airLabel) << sc.text;
     EXPECT_EQ(c.slider(Slider::Gravity).label, sc.gravityLabel) << sc.text;
@@ -394,10 +394,10 @@ TEST_F(ReaderTest, AFullTableDropsTheExtraVertexAndItsLinks) {
   text += "LA200|B201|;LA201|B1|;LA1|B2|;";
   load(text);
   EXPECT_EQ(liveVertices(s), 200);
-  EXPECT_EQ(s.Vertices[200].X, 200);
+  EXPECT_EQ(s.doc.Vertices[200].X, 200);
   ASSERT_EQ(liveLinks(s), 1);
-  EXPECT_EQ(s.Links[1].id1, 1);
-  EXPECT_EQ(s.Links[1].id2, 2);
+  EXPECT_EQ(s.doc.Links[1].id1, 1);
+  EXPECT_EQ(s.doc.Links[1].id2, 2);
 }
 
 TEST_F(ReaderTest, AFullLinkTableRefusesTheRest) {
@@ -405,7 +405,7 @@ TEST_F(ReaderTest, AFullLinkTableRefusesTheRest) {
   for (int i = 0; i < 205; ++i) text += "LA1|B2|L" + std::to_string(i) + "|;";
   load(text);
   EXPECT_EQ(liveLinks(s), 200);
-  EXPECT_EQ(s.Links[200].Leng, 199);
+  EXPECT_EQ(s.doc.Links[200].Leng, 199);
 }
 
 TEST_F(ReaderTest, RecordsCutAcrossChunksLoadAsOne) {
@@ -417,15 +417,15 @@ TEST_F(ReaderTest, RecordsCutAcrossChunksLoadAsOne) {
   LoadSceneText(whole, wc, text);
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     Scene parts;
-    SceneReader r(parts);
+    SceneReader r(parts.doc);
     r.Feed(std::string_view(text).substr(0, cut));
     r.Feed(std::string_view(text).substr(cut));
     r.Finish();
-    ASSERT_EQ(SceneText(parts), SceneText(whole)) << cut;
+    ASSERT_EQ(SceneText(parts.doc), SceneText(whole.doc)) << cut;
   }
   EXPECT_EQ(liveVertices(whole), 2);
   EXPECT_EQ(liveLinks(whole), 1);
-  EXPECT_EQ(whole.settings.Gravity, 0.5f);
+  EXPECT_EQ(whole.doc.settings.Gravity, 0.5f);
 }
 
 }  // namespace

@@ -27,39 +27,54 @@ constexpr const char* kEmptyScene = "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;";
 
 TEST(SceneText, EmptySceneIsTheEightSettingsRecords) {
   const Scene s;
-  EXPECT_EQ(SceneText(s), kEmptyScene);
-  EXPECT_EQ(SceneText(s).size(), 35u);
+  EXPECT_EQ(SceneText(s.doc), kEmptyScene);
+  EXPECT_EQ(SceneText(s.doc).size(), 35u);
 }
 
 TEST(SceneText, TwoVerticesAndAnEditorLink) {
   Scene s;
-  AddVertex(s, 100, 50, 0, 0, 0, 0);
-  AddVertex(s, 160, 50, 0, 0, 0, 0);
+  AddVertex(s, {.X = 100, .Y = 50});
+  AddVertex(s, {.X = 160, .Y = 50});
   ASSERT_TRUE(AddLink(s, 1, 2));
   const std::string expected =
       "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;VX100|Y50|D1|H0|U0|C0|R0|P1|;"
       "VX160|Y50|D2|H0|U0|C0|R0|P1|;LA1|B2|L60|T0.9|S40|P0|N0|E0|M180|P1|;";
   EXPECT_EQ(expected.size(), 131u);
-  EXPECT_EQ(SceneText(s), expected);
+  EXPECT_EQ(SceneText(s.doc), expected);
 }
 
 TEST(SceneText, WheelVertexRecord) {
   Scene s;
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 0, 0, 0, 0, 0, 0);
-  AddVertex(s, 21.5f, 25, 1.25, -0.5, 25, -4.5, 2);
-  EXPECT_NE(SceneText(s).find(";VX21.5|Y25|D3|H1.25|U-0.5|C-4.5|R25|P2|;"), std::string::npos)
-      << SceneText(s);
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 0, .Y = 0});
+  AddVertex(s, {.X = 21.5f,
+                .Y = 25,
+                .MomentX = 1.25,
+                .MomentY = -0.5,
+                .MomentC = -4.5,
+                .Radius = 25,
+                .phase = 2});
+  EXPECT_NE(SceneText(s.doc).find(";VX21.5|Y25|D3|H1.25|U-0.5|C-4.5|R25|P2|;"), std::string::npos)
+      << SceneText(s.doc);
 }
 
 TEST(SceneText, SettingsModeAndEveryLinkFieldInOrder) {
   Scene s;
-  s.settings = {-0.14f, 0.02f, 0.5f, 0.6f, -3.0f, 0.75f, -2.5f};
-  s.EditMode = SimulateMode;
-  AddVertex(s, 1, 2, 0, 0, 0, 0);
-  AddVertex(s, 3, 4, 0, 0, 0, 0);
-  ASSERT_TRUE(AddLink2(s, 2, 1, 12.5f, 1.25f, 33, -2.25f, 4, 7.5f, 150, 3));
-  EXPECT_EQ(SceneText(s),
+  s.doc.settings = {-0.14f, 0.02f, 0.5f, 0.6f, -3.0f, 0.75f, -2.5f};
+  s.doc.EditMode = SimulateMode;
+  AddVertex(s, {.X = 1, .Y = 2});
+  AddVertex(s, {.X = 3, .Y = 4});
+  ASSERT_TRUE(AddLink2(s.doc, {.id1 = 2,
+                               .id2 = 1,
+                               .Leng = 12.5f,
+                               .Tens = 1.25f,
+                               .timing = 150,
+                               .pspan = 33,
+                               .stren = 4,
+                               .pushr = -2.25f,
+                               .lastlen = 7.5f,
+                               .phase = 3}));
+  EXPECT_EQ(SceneText(s.doc),
             "G-0.14;A0.02;F0.6;B0.5;W-3;T0.75;C-2.5;M1;"
             "VX1|Y2|D1|H0|U0|C0|R0|P1|;VX3|Y4|D2|H0|U0|C0|R0|P1|;"
             "LA2|B1|L12.5|T1.25|S33|P-2.25|N4|E7.5|M150|P3|;");
@@ -67,25 +82,29 @@ TEST(SceneText, SettingsModeAndEveryLinkFieldInOrder) {
 
 TEST(SceneText, DeletedSlotsLeaveGapsInTheSavedIndices) {
   Scene s;
-  for (int i = 0; i < 3; ++i) AddVertex(s, 10.0f * i, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) AddVertex(s, {.X = 10.0f * i, .Y = 0});
   ASSERT_TRUE(AddLink(s, 1, 2));
   ASSERT_TRUE(AddLink(s, 2, 3));
   ASSERT_TRUE(AddLink(s, 1, 3));
-  DeleteVertex(s, 2);
-  EXPECT_EQ(SceneText(s), std::string(kEmptyScene) +
-                              "VX0|Y0|D1|H0|U0|C0|R0|P1|;VX20|Y0|D3|H0|U0|C0|R0|P1|;"
-                              "LA1|B3|L20|T0.9|S40|P0|N0|E0|M180|P1|;");
+  DeleteVertex(s.doc, 2);
+  EXPECT_EQ(SceneText(s.doc), std::string(kEmptyScene) +
+                                  "VX0|Y0|D1|H0|U0|C0|R0|P1|;VX20|Y0|D3|H0|U0|C0|R0|P1|;"
+                                  "LA1|B3|L20|T0.9|S40|P0|N0|E0|M180|P1|;");
 }
 
 TEST(SceneText, ValuesThatCannotBeReadBackAreNeverWritten) {
   Scene s;
   const float inf = std::numeric_limits<float>::infinity();
-  AddVertex(s, std::nanf(""), -inf, std::numeric_limits<double>::quiet_NaN(),
-            std::numeric_limits<double>::max(), 0, -std::numeric_limits<double>::max());
-  AddVertex(s, -0.0f, 1, -0.0, 0, 0, 0);
-  ASSERT_TRUE(AddLink2(s, 1, 2, inf, std::nanf(""), 0, -inf, 0, 0, 0, 1));
-  s.settings.Gravity = std::nanf("");
-  const std::string text = SceneText(s);
+  AddVertex(s, {.X = std::nanf(""),
+                .Y = -inf,
+                .MomentX = std::numeric_limits<double>::quiet_NaN(),
+                .MomentY = std::numeric_limits<double>::max(),
+                .MomentC = -std::numeric_limits<double>::max()});
+  AddVertex(s, {.X = -0.0f, .Y = 1, .MomentX = -0.0});
+  ASSERT_TRUE(AddLink2(
+      s.doc, {.id1 = 1, .id2 = 2, .Leng = inf, .Tens = std::nanf(""), .pushr = -inf, .phase = 1}));
+  s.doc.settings.Gravity = std::nanf("");
+  const std::string text = SceneText(s.doc);
   EXPECT_EQ(text,
             "G0;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;"
             "VX0|Y0|D1|H0|U1.79769313486231E+308|C-1.79769313486231E+308|R0|P1|;"
@@ -101,7 +120,7 @@ class SaveTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    AddVertex(scene_, 100, 50, 0, 0, 0, 0);
+    AddVertex(scene_, {.X = 100, .Y = 50});
   }
   void TearDown() override {
     std::error_code ec;
@@ -128,9 +147,9 @@ class SaveTest : public ::testing::Test {
 TEST_F(SaveTest, CreatesTheFileWithExactlyTheSceneText) {
   const fs::path target = dir_ / "new.velk";
   std::string error = "untouched";
-  ASSERT_TRUE(File_Save(scene_, target.string(), &error));
+  ASSERT_TRUE(File_Save(scene_.doc, target.string(), &error));
   EXPECT_EQ(error, "untouched");
-  EXPECT_EQ(contents(target), SceneText(scene_));
+  EXPECT_EQ(contents(target), SceneText(scene_.doc));
   EXPECT_EQ(entries(), 1);  // no temporary file left beside it
 }
 
@@ -138,8 +157,8 @@ TEST_F(SaveTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
   const fs::path target = dir_ / "old.velk";
   put(target, std::string(5000, 'x'));
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_TRUE(File_Save(scene_, target.string()));
-  EXPECT_EQ(contents(target), SceneText(scene_));
+  ASSERT_TRUE(File_Save(scene_.doc, target.string()));
+  EXPECT_EQ(contents(target), SceneText(scene_.doc));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(entries(), 1);
@@ -150,9 +169,9 @@ TEST_F(SaveTest, SavingThroughALinkReplacesTheFileItNames) {
   const fs::path link = dir_ / "link.velk";
   put(real, "old");
   fs::create_symlink(real, link);
-  ASSERT_TRUE(File_Save(scene_, link.string()));
+  ASSERT_TRUE(File_Save(scene_.doc, link.string()));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(contents(real), SceneText(scene_));
+  EXPECT_EQ(contents(real), SceneText(scene_.doc));
   EXPECT_EQ(entries(), 2);
 }
 
@@ -173,7 +192,7 @@ TEST_F(SaveTest, FailsWithAClearMessageAndLeavesNothingBehind) {
   for (const auto& c : cases) {
     const std::string target = (dir_ / c.target).string();
     std::string error;
-    EXPECT_FALSE(File_Save(scene_, target, &error)) << c.name;
+    EXPECT_FALSE(File_Save(scene_.doc, target, &error)) << c.name;
     EXPECT_EQ(error, "Cannot write " + target + ": " + c.reason) << c.name;
   }
   EXPECT_EQ(contents(dir_ / "plain"), "a file, not a folder");
@@ -193,7 +212,7 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousFileIntact) {
   small.rlim_cur = 16;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool saved = File_Save(scene_, target.string(), &error);
+  const bool saved = File_Save(scene_.doc, target.string(), &error);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
@@ -211,7 +230,7 @@ TEST_F(SaveTest, AReadOnlyFolderKeepsThePreviousFile) {
   {
     const testing::WithoutPermissionOverride asUser;
     if (!asUser.active()) GTEST_SKIP() << "cannot give up the permission override";
-    EXPECT_FALSE(File_Save(scene_, target.string(), &error));
+    EXPECT_FALSE(File_Save(scene_.doc, target.string(), &error));
   }
   EXPECT_EQ(error, "Cannot write " + target.string() + ": Permission denied");
   fs::permissions(dir_, fs::perms::owner_all);

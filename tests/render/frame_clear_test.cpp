@@ -32,34 +32,35 @@ TEST_F(FrameClearTest, EverythingOfEarlierFramesIsCleared) {
   // A full scene with every mark: rubber band, ring, target, wheels, crosses.
   view.handles = true;
   s = MarkedFullScene(640, 341);
-  s.DragState = Linking;
-  s.CurrentVertex = 10;
-  s.MouseX = 630;
-  s.MouseY = 2;
+  s.interaction.DragState = Linking;
+  s.interaction.CurrentVertex = 10;
+  s.interaction.MouseX = 630;
+  s.interaction.MouseY = 2;
   frame();
   // Then the same scene moved, then shrunk to a corner, then empty.
-  for (auto& v : s.Vertices) v.X += 7.5f, v.Y -= 3.25f;
+  for (auto& v : s.doc.Vertices) v.X += 7.5f, v.Y -= 3.25f;
   expectLikeFresh();
-  for (auto& v : s.Vertices) v.X *= 0.1f, v.Y *= 0.1f;
+  for (auto& v : s.doc.Vertices) v.X *= 0.1f, v.Y *= 0.1f;
   expectLikeFresh();
   s = Scene{};
-  SetViewGeometry(s, 640, 341);
+  SetViewGeometry(s.view, 640, 341);
   expectLikeFresh();
   EXPECT_EQ(r.Buffer.pixel(630, 2), kWhite);
 }
 
 TEST_F(FrameClearTest, WritesByOthersAndAnotherGroundAreCleared) {
-  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 120, .Y = 100});
-  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100}),
+            b = NextVertex(s.doc, {.X = 120, .Y = 100});
+  NextLink(s.doc, {.id1 = a, .id2 = b, .phase = 1});
   frame();
   {
     QPainter p(&r.Buffer);  // somebody draws far from the scene
     p.fillRect(500, 10, 20, 20, QColor(255, 0, 0));
   }
   expectLikeFresh();
-  s.GroundColour = Rgb{200, 210, 220};
+  s.view.GroundColour = Rgb{200, 210, 220};
   expectLikeFresh();
-  s.GroundColour = Rgb{255, 255, 255};
+  s.view.GroundColour = Rgb{255, 255, 255};
   expectLikeFresh();
 }
 
@@ -67,25 +68,25 @@ TEST_F(FrameClearTest, HoverRingBeyondItsLinkIsCleared) {
   // Handles and vertices off: the ring reaches further from the line than the line does.
   view.vertices = false;
   // The right end takes the lower slot, the order this scene has always had.
-  const int right = NextVertex(s, {.X = 300, .Y = 100});
-  const int left = NextVertex(s, {.X = 100, .Y = 100});
-  NextLink(s, {.id1 = left, .id2 = right, .phase = 1});
-  s.HoverLink = 1;
+  const int right = NextVertex(s.doc, {.X = 300, .Y = 100});
+  const int left = NextVertex(s.doc, {.X = 100, .Y = 100});
+  NextLink(s.doc, {.id1 = left, .id2 = right, .phase = 1});
+  s.interaction.HoverLink = 1;
   frame();
-  s.Links[1].InUse = kFalse;
+  s.doc.Links[1].InUse = kFalse;
   expectLikeFresh();
 }
 
 TEST_F(FrameClearTest, FarOffCoordinatesAndResizes) {
-  const int a = NextVertex(s, {.X = 100, .Y = 100});
-  const int b = NextVertex(s, {.X = 3e9f, .Y = -3e9f, .Radius = 30000});
-  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100});
+  const int b = NextVertex(s.doc, {.X = 3e9f, .Y = -3e9f, .Radius = 30000});
+  NextLink(s.doc, {.id1 = a, .id2 = b, .phase = 1});
   frame();
-  s.Vertices[b].InUse = kFalse;
-  s.Links[1].InUse = kFalse;
+  s.doc.Vertices[b].InUse = kFalse;
+  s.doc.Links[1].InUse = kFalse;
   expectLikeFresh();
   r.resizeBuffer(300, 200);
-  SetViewGeometry(s, 300, 200);
+  SetViewGeometry(s.view, 300, 200);
   expectLikeFresh();
 }
 

@@ -43,14 +43,14 @@ inline bool BlockShows(const QImage& img, int x, int y, const QImage& sprite) {
 
 // Places the handles and draws the scene, with the controls' handlers in the two yields.
 inline void DrawLikeWindow(Renderer& r, Scene& s, const ViewOptions& view, Controls& c) {
-  UpdateLinkHandles(s);
+  UpdateLinkHandles(s.doc, s.handles);
   r.drawScene(s, view, [&c] { c.yield(); });
 }
 
 class RenderTest : public ::testing::Test {
  protected:
   RenderTest() {
-    SetViewGeometry(s, 640, 341);
+    SetViewGeometry(s.view, 640, 341);
     r.resizeBuffer(640, 341);
   }
 
@@ -60,7 +60,7 @@ class RenderTest : public ::testing::Test {
   void frame() {
     r.clearStrip();
     draw();
-    r.finishStrip(s);
+    r.finishStrip(s.doc);
   }
 
   // View row of a model height in the 341-row view.

@@ -14,9 +14,9 @@ namespace {
 TEST_F(RenderTest, VertexAtHeightZeroSitsThreeRowsAboveTheBottom) {
   for (int height : {341, 1080, 500}) {
     SCOPED_TRACE(height);
-    SetViewGeometry(s, 640, height);
+    SetViewGeometry(s.view, 640, height);
     r.resizeBuffer(640, height);
-    NextVertex(s, {.X = 100, .Y = 0, .phase = 2});
+    NextVertex(s.doc, {.X = 100, .Y = 0, .phase = 2});
     frame();
     ASSERT_EQ(r.Buffer.height(), height);
     // The dot of radius 2 is centred on row height - 3: rows height - 5 .. height - 1.
@@ -24,7 +24,7 @@ TEST_F(RenderTest, VertexAtHeightZeroSitsThreeRowsAboveTheBottom) {
     EXPECT_EQ(at(100, height - 5), Hex(kRed));
     EXPECT_EQ(at(100, height - 1), Hex(kRed));
     EXPECT_EQ(at(100, height - 6), Hex(kWhite));
-    s.Vertices = {};
+    s.doc.Vertices = {};
   }
 }
 
@@ -38,11 +38,11 @@ TEST_F(RenderTest, PhaseColoursOfVerticesAndLinks) {
     SCOPED_TRACE(k.phase);
     const auto phase = static_cast<std::uint8_t>(k.phase);
     EXPECT_EQ(Hex(PhaseColor(phase)), Hex(k.colour));
-    s.Vertices = {};
-    s.Links = {};
-    const int a = NextVertex(s, {.X = 100, .Y = 100, .phase = phase});
-    const int b = NextVertex(s, {.X = 300, .Y = 100, .phase = phase});
-    NextLink(s, {.id1 = a, .id2 = b, .phase = phase});
+    s.doc.Vertices = {};
+    s.doc.Links = {};
+    const int a = NextVertex(s.doc, {.X = 100, .Y = 100, .phase = phase});
+    const int b = NextVertex(s.doc, {.X = 300, .Y = 100, .phase = phase});
+    NextLink(s.doc, {.id1 = a, .id2 = b, .phase = phase});
     frame();
     EXPECT_EQ(at(100, Row(100)), Hex(k.colour));  // dot
     EXPECT_EQ(at(200, Row(100)), Hex(k.colour));  // link line
@@ -54,9 +54,9 @@ TEST_F(RenderTest, PhaseColoursOfVerticesAndLinks) {
 class HandleMarkTest : public RenderTest {
  protected:
   HandleMarkTest() {
-    const int right = NextVertex(s, {.X = 202, .Y = 101});
-    const int left = NextVertex(s, {.X = 100, .Y = 101});
-    link = NextLink(s, {.id1 = left, .id2 = right, .phase = 1});
+    const int right = NextVertex(s.doc, {.X = 202, .Y = 101});
+    const int left = NextVertex(s.doc, {.X = 100, .Y = 101});
+    link = NextLink(s.doc, {.id1 = left, .id2 = right, .phase = 1});
   }
   // The ring's top-left: (151 - 4.5, 237 - 4.5) rounded halves to even = (146, 232),
   // one pixel left of and above the rounded centre minus 4.
@@ -81,9 +81,9 @@ TEST_F(HandleMarkTest, CrossRingAndTheirColours) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     view.handles = k.handles;
-    s.HoverLink = static_cast<std::int16_t>(k.hovered ? link : 0);
-    s.CurrentLink = static_cast<std::int16_t>(k.current ? link : 0);
-    s.DragState = k.current ? LinkPicked : Idle;
+    s.interaction.HoverLink = static_cast<std::int16_t>(k.hovered ? link : 0);
+    s.interaction.CurrentLink = static_cast<std::int16_t>(k.current ? link : 0);
+    s.interaction.DragState = k.current ? LinkPicked : Idle;
     frame();
     EXPECT_EQ(at(151, 242), Hex(k.tip));
     if (!k.ring) {
@@ -95,19 +95,20 @@ TEST_F(HandleMarkTest, CrossRingAndTheirColours) {
 
 TEST_F(HandleMarkTest, RingHidesEarlierLinksAndLaterLinksPassOverIt) {
   // A red vertical link through the handle point, in a slot before or after the hovered one.
-  const int top = NextVertex(s, {.X = 151, .Y = 150}), bottom = NextVertex(s, {.X = 151, .Y = 50});
+  const int top = NextVertex(s.doc, {.X = 151, .Y = 150}),
+            bottom = NextVertex(s.doc, {.X = 151, .Y = 50});
   for (bool later : {false, true}) {
     SCOPED_TRACE(later);
-    s.Links = {};
+    s.doc.Links = {};
     int hovered;
     if (later) {
-      hovered = NextLink(s, {.id1 = 1, .id2 = 2, .phase = 1});
-      NextLink(s, {.id1 = top, .id2 = bottom, .phase = 2});
+      hovered = NextLink(s.doc, {.id1 = 1, .id2 = 2, .phase = 1});
+      NextLink(s.doc, {.id1 = top, .id2 = bottom, .phase = 2});
     } else {
-      NextLink(s, {.id1 = top, .id2 = bottom, .phase = 2});
-      hovered = NextLink(s, {.id1 = 1, .id2 = 2, .phase = 1});
+      NextLink(s.doc, {.id1 = top, .id2 = bottom, .phase = 2});
+      hovered = NextLink(s.doc, {.id1 = 1, .id2 = 2, .phase = 1});
     }
-    s.HoverLink = static_cast<std::int16_t>(hovered);
+    s.interaction.HoverLink = static_cast<std::int16_t>(hovered);
     frame();
     EXPECT_EQ(at(151, 235), Hex(later ? kRed : kWhite));
     EXPECT_EQ(at(151, 220), Hex(kRed));  // outside the ring the line always shows
@@ -129,12 +130,12 @@ TEST_F(RenderTest, VertexSpritesAndWhichWins) {
       {"hovered and selected", true, false, true, Target},
       {"current and selected", false, true, true, Target},
   };
-  const int v = NextVertex(s, {.X = 300, .Y = 100, .phase = 2});
+  const int v = NextVertex(s.doc, {.X = 300, .Y = 100, .phase = 2});
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    s.HoverVertex = static_cast<std::int16_t>(k.hovered ? v : 0);
-    s.CurrentVertex = static_cast<std::int16_t>(k.current ? v : 0);
-    s.Selected[v] = toFlag(k.selected);
+    s.interaction.HoverVertex = static_cast<std::int16_t>(k.hovered ? v : 0);
+    s.interaction.CurrentVertex = static_cast<std::int16_t>(k.current ? v : 0);
+    s.interaction.Selected[v] = toFlag(k.selected);
     frame();
     EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VHoverVertex), k.shows == Hover);
     EXPECT_EQ(BlockShows(r.Buffer, 296, Row(100) - 4, r.VSelVertex), k.shows == Target);
@@ -178,9 +179,9 @@ TEST_F(RenderTest, SpritesAreRoundedToEvenAndClippedNotMoved) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    s.Vertices = {};
-    const int v = NextVertex(s, {.X = k.x, .Y = k.y});
-    s.Selected[v] = kTrue;
+    s.doc.Vertices = {};
+    const int v = NextVertex(s.doc, {.X = k.x, .Y = k.y});
+    s.interaction.Selected[v] = kTrue;
     frame();
     EXPECT_TRUE(BlockShows(r.Buffer, k.left, k.top, r.VSelVertex));
     EXPECT_EQ(NonWhite(r.Buffer), NonWhiteInside(r.VSelVertex, k.left, k.top, r.Buffer));
@@ -196,30 +197,30 @@ TEST_F(RenderTest, RubberBandOnlyWhileLinkingInConstructMode) {
       {ConstructMode, Idle, false},       {ConstructMode, Dragging, false},
       {ConstructMode, LinkPicked, false},
   };
-  s.CurrentVertex = static_cast<std::int16_t>(NextVertex(s, {.X = 100, .Y = 100}));
-  s.MouseX = 300;
-  s.MouseY = static_cast<float>(Row(100));
+  s.interaction.CurrentVertex = static_cast<std::int16_t>(NextVertex(s.doc, {.X = 100, .Y = 100}));
+  s.interaction.MouseX = 300;
+  s.interaction.MouseY = static_cast<float>(Row(100));
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << int(k.mode) << " " << int(k.drag));
-    s.EditMode = k.mode;
-    s.DragState = k.drag;
+    s.doc.EditMode = k.mode;
+    s.interaction.DragState = k.drag;
     frame();
     EXPECT_EQ(at(250, Row(100)), Hex(k.drawn ? kBlack : kWhite));
     EXPECT_EQ(at(300, Row(100)), Hex(k.drawn ? kBlack : kWhite));  // up to the mouse
   }
   // A current vertex whose slot was freed (Delete, New, a load) starts no band.
-  s.EditMode = ConstructMode;
-  s.DragState = Linking;
-  s.Vertices[s.CurrentVertex].InUse = kFalse;
+  s.doc.EditMode = ConstructMode;
+  s.interaction.DragState = Linking;
+  s.doc.Vertices[s.interaction.CurrentVertex].InUse = kFalse;
   frame();
   EXPECT_EQ(at(250, Row(100)), Hex(kWhite));
 }
 
 TEST_F(RenderTest, ViewTogglesDecideWhatIsDrawn) {
   // A red link from (100, 100) to (300, 100), a wheel of radius 20 on its right end.
-  const int a = NextVertex(s, {.X = 100, .Y = 100});
-  const int b = NextVertex(s, {.X = 300, .Y = 100, .Radius = 20});
-  NextLink(s, {.id1 = a, .id2 = b, .timing = 50, .pspan = 20, .stren = 10, .phase = 2});
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100});
+  const int b = NextVertex(s.doc, {.X = 300, .Y = 100, .Radius = 20});
+  NextLink(s.doc, {.id1 = a, .id2 = b, .timing = 50, .pspan = 20, .stren = 10, .phase = 2});
   const int row = Row(100);
   for (int mask = 0; mask < 8; ++mask) {
     view.vertices = mask & 1;
@@ -243,11 +244,11 @@ TEST_F(RenderTest, SpokesTurnFromStraightDownTowardsTheRight) {
     float heading;
     int onX, onY;  // a spoke passes 15 pixels from the centre in this direction
   } cases[] = {{0, 0, 15}, {90, 15, 0}, {180, 0, -15}, {270, -15, 0}};
-  const int v = NextVertex(s, {.X = 300, .Y = 100, .Radius = 20});
+  const int v = NextVertex(s.doc, {.X = 300, .Y = 100, .Radius = 20});
   const int cy = Row(100);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.heading);
-    s.Vertices[v].heading = k.heading;
+    s.doc.Vertices[v].heading = k.heading;
     frame();
     EXPECT_EQ(at(300 + k.onX, cy + k.onY), Hex(kSpoke));
     EXPECT_EQ(at(300 - k.onX, cy - k.onY), Hex(kWhite));  // none straight opposite
@@ -255,14 +256,14 @@ TEST_F(RenderTest, SpokesTurnFromStraightDownTowardsTheRight) {
 }
 
 TEST_F(RenderTest, SpokeRoutineSpreadsAnyNumberEvenly) {
-  const int v = NextVertex(s, {.X = 50, .Y = 50});
-  s.Vertices[v].Radius = 20;  // the radius alone, no wheel flag
+  const int v = NextVertex(s.doc, {.X = 50, .Y = 50});
+  s.doc.Vertices[v].Radius = 20;  // the radius alone, no wheel flag
   QImage img(100, 100, QImage::Format_RGB32);
   img.fill(kWhite);
   {
     QPainter p(&img);
     // floorRow 100: the centre is at view row 50.
-    Display_MakeCircleSpokes(p, s, v, 0, 4, 100);
+    Display_MakeCircleSpokes(p, s.doc, v, 0, 4, 100);
   }
   for (auto [dx, dy] : {std::pair{0, 15}, {15, 0}, {0, -15}, {-15, 0}})
     EXPECT_EQ(Hex(img.pixel(50 + dx, 50 + dy)), Hex(kSpoke)) << dx << " " << dy;
@@ -273,7 +274,7 @@ TEST_F(RenderTest, EmptySceneIsWhiteAndTheStripShowsOnlyItsMarks) {
   // At CyclePos 100 the grey quarter line, drawn after the cursor, covers it.
   for (int pos : {120, 0, 100}) {
     SCOPED_TRACE(pos);
-    s.CyclePos = static_cast<std::int16_t>(pos);
+    s.doc.CyclePos = static_cast<std::int16_t>(pos);
     frame();
     EXPECT_EQ(NonWhite(r.Buffer), 0);
     int wrong = 0;
@@ -289,9 +290,9 @@ TEST_F(RenderTest, EmptySceneIsWhiteAndTheStripShowsOnlyItsMarks) {
 }
 
 TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
-  s.Vertices[0].X = 0;  // the never-live slot that out-of-range ids read
-  s.Vertices[0].Y = 0;
-  const int a = NextVertex(s, {.X = 100, .Y = 50}), b = NextVertex(s, {.X = 200, .Y = 150});
+  s.doc.Vertices[0].X = 0;  // the never-live slot that out-of-range ids read
+  s.doc.Vertices[0].Y = 0;
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 50}), b = NextVertex(s.doc, {.X = 200, .Y = 150});
   const struct {
     int slot;
     bool live;
@@ -303,13 +304,13 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
       {7, false, b, a, 150, 100},
   };
   // Link records lie beside the vertex table: a read past its end would find these.
-  for (auto& l : s.Links) {
-    l.HandleX = l.HandleY = std::numeric_limits<float>::quiet_NaN();
+  for (auto& h : s.handles) h.X = h.Y = std::numeric_limits<float>::quiet_NaN();
+  for (auto& l : s.doc.Links) {
     l.Leng = 777;
     l.Tens = 555;
   }
   for (const auto& k : cases) {
-    Link& l = s.Links[k.slot];
+    Link& l = s.doc.Links[k.slot];
     l.InUse = toFlag(k.live);
     l.id1 = static_cast<std::int16_t>(k.id1);
     l.id2 = static_cast<std::int16_t>(k.id2);
@@ -318,26 +319,27 @@ TEST_F(RenderTest, HandlesRecomputedForEverySlotWithinTheTables) {
   frame();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.slot);
-    EXPECT_EQ(s.Links[k.slot].HandleX, k.hx);
-    EXPECT_EQ(s.Links[k.slot].HandleY, k.hy);
+    EXPECT_EQ(s.handles[k.slot].X, k.hx);
+    EXPECT_EQ(s.handles[k.slot].Y, k.hy);
   }
   for (int i = 8; i <= MaxLinks; ++i) {  // ids 0 and 0: slot 0 at both ends
-    EXPECT_EQ(s.Links[i].HandleX, 0) << i;
-    EXPECT_EQ(s.Links[i].HandleY, 0) << i;
+    EXPECT_EQ(s.handles[i].X, 0) << i;
+    EXPECT_EQ(s.handles[i].Y, 0) << i;
   }
-  EXPECT_TRUE(std::isnan(s.Links[0].HandleX));  // slot 0 is never touched
+  EXPECT_TRUE(std::isnan(s.handles[0].X));  // slot 0 is never touched
 }
 
 TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
-  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
-  NextLink(s, {.id1 = a, .id2 = b, .phase = 1});
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100}),
+            b = NextVertex(s.doc, {.X = 200, .Y = 100});
+  NextLink(s.doc, {.id1 = a, .id2 = b, .phase = 1});
   c.onYield = [&] {
-    if (c.yields == 1) s.Vertices[a].X = 400;  // between the link pass and the vertices
-    if (c.yields == 2) {                       // between the vertices and the rubber band
-      s.CurrentVertex = static_cast<std::int16_t>(b);
-      s.DragState = Linking;
-      s.MouseX = 200;
-      s.MouseY = 20;
+    if (c.yields == 1) s.doc.Vertices[a].X = 400;  // between the link pass and the vertices
+    if (c.yields == 2) {                           // between the vertices and the rubber band
+      s.interaction.CurrentVertex = static_cast<std::int16_t>(b);
+      s.interaction.DragState = Linking;
+      s.interaction.MouseX = 200;
+      s.interaction.MouseY = 20;
     }
   };
   frame();
@@ -349,7 +351,7 @@ TEST_F(RenderTest, PassesReadTheSceneAfreshAfterEachYield) {
 }
 
 TEST_F(RenderTest, BufferResizedDuringAYieldIsDrawnOn) {
-  NextVertex(s, {.X = 700, .Y = 100});
+  NextVertex(s.doc, {.X = 700, .Y = 100});
   c.onYield = [&] {
     if (c.yields == 1) r.resizeBuffer(800, 600);
   };
@@ -362,28 +364,30 @@ TEST_F(RenderTest, BufferResizedDuringAYieldIsDrawnOn) {
 TEST_F(RenderTest, WildCoordinatesDrawWithoutHarm) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const int wild[] = {NextVertex(s, {.X = nan, .Y = 1e30f, .Radius = 32767, .heading = nan}),
-                      NextVertex(s, {.X = -inf, .Y = inf, .Radius = 32767, .heading = nan}),
-                      NextVertex(s, {.X = 3e38f, .Y = -3e38f, .Radius = 32767, .heading = nan})};
-  const int calm = NextVertex(s, {.X = 300, .Y = 100, .phase = 2});
+  const int wild[] = {
+      NextVertex(s.doc, {.X = nan, .Y = 1e30f, .Radius = 32767, .heading = nan}),
+      NextVertex(s.doc, {.X = -inf, .Y = inf, .Radius = 32767, .heading = nan}),
+      NextVertex(s.doc, {.X = 3e38f, .Y = -3e38f, .Radius = 32767, .heading = nan})};
+  const int calm = NextVertex(s.doc, {.X = 300, .Y = 100, .phase = 2});
   for (int w : wild) {
-    s.Selected[w] = kTrue;
-    NextLink(s,
+    s.interaction.Selected[w] = kTrue;
+    NextLink(s.doc,
              {.id1 = calm, .id2 = w, .timing = 32767, .pspan = -32768, .stren = nan, .phase = 1});
   }
   view.handles = true;
-  s.HoverLink = 1;
+  s.interaction.HoverLink = 1;
   frame();
   EXPECT_EQ(at(300, Row(100)), Hex(kRed));
 }
 
 TEST_F(RenderTest, NoBufferStillRecomputesHandlesAndStrip) {
   r.resizeBuffer(0, 0);
-  const int a = NextVertex(s, {.X = 100, .Y = 100}), b = NextVertex(s, {.X = 200, .Y = 100});
-  const Link& l = s.Links[NextLink(s, {.id1 = a, .id2 = b, .timing = 50, .stren = 10, .phase = 1})];
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100}),
+            b = NextVertex(s.doc, {.X = 200, .Y = 100});
+  const int k = NextLink(s.doc, {.id1 = a, .id2 = b, .timing = 50, .stren = 10, .phase = 1});
   frame();
   EXPECT_TRUE(r.Buffer.isNull());
-  EXPECT_EQ(l.HandleX, 150);
+  EXPECT_EQ(s.handles[k].X, 150);
   EXPECT_EQ(stripAt(52, 9), Hex(kGrey));
   EXPECT_EQ(c.yields, 2);
 }

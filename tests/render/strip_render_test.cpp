@@ -17,10 +17,10 @@ class StripTest : public RenderTest {
  protected:
   Link& muscle(int timing, int pspan, float stren) {
     // The right end takes the lower slot, the order these scenes have always had.
-    const int right = NextVertex(s, {.X = 200, .Y = 100});
-    const int left = NextVertex(s, {.X = 100, .Y = 100});
-    return s.Links[NextLink(
-        s,
+    const int right = NextVertex(s.doc, {.X = 200, .Y = 100});
+    const int left = NextVertex(s.doc, {.X = 100, .Y = 100});
+    return s.doc.Links[NextLink(
+        s.doc,
         {.id1 = left, .id2 = right, .timing = timing, .pspan = pspan, .stren = stren, .phase = 1})];
   }
   // The figures alone: the scene pass without the strip's fixed marks.
@@ -83,8 +83,8 @@ TEST_F(StripTest, FiguresWithTheirWrapAroundCopies) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    s.Links = {};
-    s.Vertices = {};
+    s.doc.Links = {};
+    s.doc.Vertices = {};
     muscle(k.timing, k.pspan, k.stren);
     drawFigures();
     for (Point p : k.grey) EXPECT_EQ(stripAt(p.x, p.y), Hex(kGrey)) << p.x << "," << p.y;
@@ -102,9 +102,9 @@ TEST_F(StripTest, HoveredRedOverPickedBlueOverGrey) {
   muscle(50, 20, 10);
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.hovered << k.current);
-    s.HoverLink = k.hovered ? 1 : 0;
-    s.CurrentLink = k.current ? 1 : 0;
-    s.DragState = k.current ? LinkPicked : Idle;
+    s.interaction.HoverLink = k.hovered ? 1 : 0;
+    s.interaction.CurrentLink = k.current ? 1 : 0;
+    s.interaction.DragState = k.current ? LinkPicked : Idle;
     drawFigures();
     EXPECT_EQ(stripAt(52, 9), Hex(k.colour));
     EXPECT_TRUE(columnHasColour(40, 13, 16, k.colour));  // on the left flank
@@ -139,12 +139,12 @@ TEST_F(StripTest, ApexFallsOnTheMarkerCentre) {
   // Marker top-left (t, 17 - s) as the upkeep stamps it; the apex (t + 2, 19 - s) lands on
   // the disc's centre, and the strip's lines are drawn over the marker.
   Link& l = muscle(60, 30, 7);
-  s.CurrentLink = 1;
-  s.DragState = LinkPicked;
+  s.interaction.CurrentLink = 1;
+  s.interaction.DragState = LinkPicked;
   r.clearStrip();
   r.stampStripMarker(60, 10);
   draw();
-  r.finishStrip(s);
+  r.finishStrip(s.doc);
   EXPECT_EQ(stripAt(62, 12), Hex(kBlue));
   EXPECT_EQ(stripAt(62, 10), Hex(kBlack));  // the marker's top, above the figure
   EXPECT_EQ(l.timing, 60);

@@ -15,26 +15,26 @@ namespace velk {
 // neighbours (190) and the left column (10). Links have rest length and stiffness 0.
 inline Scene MarkedFullScene(int viewWidth, int viewHeight, bool spread = false) {
   Scene s;
-  SetViewGeometry(s, viewWidth, viewHeight);
+  SetViewGeometry(s.view, viewWidth, viewHeight);
   const float dx = spread ? (viewWidth - 80) / 19.0f : 28.0f;
   const float dy = spread ? (viewHeight - 40) / 9.0f : 25.0f;
   int n = 0;
   for (int row = 0; row < 10; ++row) {
     for (int col = 0; col < 20; ++col) {
       const bool wheel = row == 0;
-      VertexAt(s, ++n,
+      VertexAt(s.doc, ++n,
                {.X = 40.0f + dx * col + 0.25f * row,
                 .Y = 14.0f + dy * row + 0.5f * (col % 3),
                 .Radius = wheel ? 12 : 0,
                 .heading = wheel ? 17.0f * col : 0.0f,
                 .phase = (row + col) % 5});
-      s.Selected[n] = toFlag(n % 37 == 0);
+      s.interaction.Selected[n] = toFlag(n % 37 == 0);
     }
   }
   int k = 0;
   auto addLink = [&](int a, int b) {
     ++k;
-    LinkAt(s, k,
+    LinkAt(s.doc, k,
            {.id1 = a,
             .id2 = b,
             .timing = (k * 37) % 200,
@@ -45,13 +45,13 @@ inline Scene MarkedFullScene(int viewWidth, int viewHeight, bool spread = false)
   for (int row = 0; row < 10; ++row)
     for (int col = 0; col < 19; ++col) addLink(row * 20 + col + 1, row * 20 + col + 2);
   for (int row = 0; row < 10; ++row) addLink(row * 20 + 1, ((row + 1) % 10) * 20 + 1);
-  s.VertexCount = 200;
-  s.CyclePos = 120;
-  s.DragState = LinkPicked;
-  s.CurrentLink = 7;
-  s.HoverLink = 30;
-  s.HoverVertex = 45;
-  s.CurrentVertex = 46;
+  s.doc.VertexCount = 200;
+  s.doc.CyclePos = 120;
+  s.interaction.DragState = LinkPicked;
+  s.interaction.CurrentLink = 7;
+  s.interaction.HoverLink = 30;
+  s.interaction.HoverVertex = 45;
+  s.interaction.CurrentVertex = 46;
   return s;
 }
 

@@ -3,8 +3,7 @@
 //   LinkAt(s, 5, {.id1 = 1, .id2 = 2, .Leng = 100, .Tens = 0.5f, .stren = 30});
 //   const int a = NextVertex(s, {.X = 100, .Y = 50});  // the lowest free slot
 // Each call replaces the whole record: the named fields, the defaults below for the others,
-// InUse set. Nothing else changes: no selection, no current object, no VertexCount, no
-// link handles (UpdateLinkHandles places those).
+// InUse set. Nothing else changes: no selection, no current object, no VertexCount.
 #pragma once
 
 #include <cstdint>
@@ -41,41 +40,41 @@ struct LinkFields {
 };
 
 // Slot i (0..200; out of range throws) becomes the live vertex f; returns it.
-inline Vertex& VertexAt(Document& d, int i, const VertexFields& f) {
+inline Vertex& VertexAt(Document& doc, int i, const VertexFields& f) {
   const auto radius = static_cast<std::int16_t>(f.Radius);
-  return d.Vertices.at(i) = Vertex{.InUse = kTrue,
-                                   .X = f.X,
-                                   .Y = f.Y,
-                                   .MomentX = f.MomentX,
-                                   .MomentY = f.MomentY,
-                                   .MomentC = f.MomentC,
-                                   .Radius = radius,
-                                   .HasWheel = toFlag(radius > 0),
-                                   .heading = f.heading,
-                                   .phase = static_cast<std::uint8_t>(f.phase)};
+  return doc.Vertices.at(i) = Vertex{.InUse = kTrue,
+                                     .X = f.X,
+                                     .Y = f.Y,
+                                     .MomentX = f.MomentX,
+                                     .MomentY = f.MomentY,
+                                     .MomentC = f.MomentC,
+                                     .Radius = radius,
+                                     .HasWheel = toFlag(radius > 0),
+                                     .heading = f.heading,
+                                     .phase = static_cast<std::uint8_t>(f.phase)};
 }
 
 // Slot k (0..200; out of range throws) becomes the live link f; returns it.
-inline Link& LinkAt(Document& d, int k, const LinkFields& f) {
-  return d.Links.at(k) = Link{.InUse = kTrue,
-                              .id1 = static_cast<std::int16_t>(f.id1),
-                              .id2 = static_cast<std::int16_t>(f.id2),
-                              .Leng = f.Leng,
-                              .Tens = f.Tens,
-                              .timing = static_cast<std::int16_t>(f.timing),
-                              .pspan = static_cast<std::int16_t>(f.pspan),
-                              .stren = f.stren,
-                              .pushr = f.pushr,
-                              .lastlen = f.lastlen,
-                              .phase = static_cast<std::uint8_t>(f.phase)};
+inline Link& LinkAt(Document& doc, int k, const LinkFields& f) {
+  return doc.Links.at(k) = Link{.InUse = kTrue,
+                                .id1 = static_cast<std::int16_t>(f.id1),
+                                .id2 = static_cast<std::int16_t>(f.id2),
+                                .Leng = f.Leng,
+                                .Tens = f.Tens,
+                                .timing = static_cast<std::int16_t>(f.timing),
+                                .pspan = static_cast<std::int16_t>(f.pspan),
+                                .stren = f.stren,
+                                .pushr = f.pushr,
+                                .lastlen = f.lastlen,
+                                .phase = static_cast<std::uint8_t>(f.phase)};
 }
 
 // VertexAt in the lowest slot not in use. Returns that slot, or 0 (changing nothing) when
 // all 200 are live.
-inline int NextVertex(Document& d, const VertexFields& f) {
+inline int NextVertex(Document& doc, const VertexFields& f) {
   for (int i = 1; i <= MaxVertices; ++i)
-    if (d.Vertices[i].InUse != kTrue) {
-      VertexAt(d, i, f);
+    if (doc.Vertices[i].InUse != kTrue) {
+      VertexAt(doc, i, f);
       return i;
     }
   return 0;
@@ -83,10 +82,10 @@ inline int NextVertex(Document& d, const VertexFields& f) {
 
 // LinkAt in the lowest slot not in use. Returns that slot, or 0 (changing nothing) when all
 // 200 are live.
-inline int NextLink(Document& d, const LinkFields& f) {
+inline int NextLink(Document& doc, const LinkFields& f) {
   for (int k = 1; k <= MaxLinks; ++k)
-    if (d.Links[k].InUse != kTrue) {
-      LinkAt(d, k, f);
+    if (doc.Links[k].InUse != kTrue) {
+      LinkAt(doc, k, f);
       return k;
     }
   return 0;

@@ -25,10 +25,10 @@ inline std::filesystem::path SharedScenePath(const std::string& name) {
 // default 640 x 341 view. Throws std::runtime_error when the file is missing or unreadable.
 inline Scene LoadSharedScene(const std::string& name) {
   Scene s;
-  SetViewGeometry(s, 640, 341);
+  SetViewGeometry(s.view, 640, 341);
   const std::filesystem::path p = SharedScenePath(name);
   std::string error = "no such file";
-  if (ReadDocument(s, p.string(), &error) != ReadStatus::Loaded)
+  if (ReadDocument(s.doc, p.string(), &error) != ReadStatus::Loaded)
     throw std::runtime_error("cannot load " + p.string() + ": " + error);
   return s;
 }

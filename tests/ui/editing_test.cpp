@@ -56,7 +56,7 @@ class EditingTest : public FormTest {
     frame();
   }
   Scene& s() { return form->scene(); }
-  std::string text() { return SceneText(s()); }
+  std::string text() { return SceneText(s().doc); }
   QWidget* view() { return w<QWidget>("Main"); }
   QPoint at(float x, float y) {
     return QPoint(static_cast<int>(x), view()->height() - 3 - static_cast<int>(y));
@@ -96,12 +96,12 @@ class EditingTest : public FormTest {
   std::set<int> selection() {
     std::set<int> out;
     for (int i = 1; i <= MaxVertices; ++i)
-      if (s().Selected[i] == kTrue && s().Vertices[i].InUse == kTrue) out.insert(i);
+      if (s().interaction.Selected[i] == kTrue && s().doc.Vertices[i].InUse == kTrue) out.insert(i);
     return out;
   }
   int live() {
     int n = 0;
-    for (int i = 1; i <= MaxVertices; ++i) n += s().Vertices[i].InUse == kTrue;
+    for (int i = 1; i <= MaxVertices; ++i) n += s().doc.Vertices[i].InUse == kTrue;
     return n;
   }
   const QImage& shown() { return static_cast<Surface*>(view())->image(); }
@@ -110,9 +110,9 @@ class EditingTest : public FormTest {
 TEST_F(EditingTest, ABoxSelectsExactlyTheVerticesInsideAndShowsWhileDragged) {
   begin();
   // Five vertices on a row and one above, placed apart (no links).
-  for (float x : {100.f, 150.f, 200.f, 250.f, 300.f}) AddVertex(s(), x, 100, 0, 0, 0, 0);
-  AddVertex(s(), 200, 200, 0, 0, 0, 0);
-  ClearMultiSelect(s());
+  for (float x : {100.f, 150.f, 200.f, 250.f, 300.f}) AddVertex(s(), {.X = x, .Y = 100});
+  AddVertex(s(), {.X = 200, .Y = 200});
+  ClearMultiSelect(s().interaction);
   frame();
   const std::string before = text();
   // Shift + drag from empty space over vertices 2, 3 and 6 (X 140..230, Y 90..210).
@@ -135,7 +135,7 @@ TEST_F(EditingTest, ABoxSelectsExactlyTheVerticesInsideAndShowsWhileDragged) {
   QTest::mouseRelease(view(), Qt::LeftButton, Qt::ShiftModifier, to);
   frame();
   EXPECT_EQ(selection(), (std::set<int>{2, 3, 6}));
-  EXPECT_EQ(s().CurrentVertex, 6);
+  EXPECT_EQ(s().interaction.CurrentVertex, 6);
   EXPECT_EQ(w<QGroupBox>("VBOX")->title(), "Vertex 6");
   EXPECT_TRUE(w<QMenu>("mnusel")->menuAction()->isVisible());
   EXPECT_EQ(text(), before);  // selecting is no edit
@@ -146,7 +146,7 @@ TEST_F(EditingTest, ABoxSelectsExactlyTheVerticesInsideAndShowsWhileDragged) {
   // A Shift-click on a vertex still toggles it, without a box.
   click(at(250, 100), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(selection(), (std::set<int>{2, 3, 4, 6}));
-  EXPECT_EQ(s().CurrentVertex, 6);
+  EXPECT_EQ(s().interaction.CurrentVertex, 6);
 }
 
 TEST_F(EditingTest, CopyThenPasteAddsTheTriangleTwentyRightAndTwentyUp) {
@@ -161,43 +161,41 @@ TEST_F(EditingTest, CopyThenPasteAddsTheTriangleTwentyRightAndTwentyUp) {
   // The clipboard holds the scene text of the three vertices and three links.
   Document copied;
   LoadDocument(copied, QGuiApplication::clipboard()->text().toStdString());
-  Document expectedCopy = start.doc();
+  Document expectedCopy = start.doc;
   expectedCopy.VertexCount = copied.VertexCount;
-  UpdateLinkHandles(copied);
-  UpdateLinkHandles(expectedCopy);
   EXPECT_TRUE(copied == expectedCopy) << QGuiApplication::clipboard()->text().toStdString();
 
   key(Qt::Key_V, Qt::ControlModifier);
   // What the scene must be: the triangle, and its copy in slots 4..6 moved by (20, 20).
-  Document expected = start.doc();
+  Document expected = start.doc;
   for (int i = 1; i <= 3; ++i) {
-    Vertex v = start.Vertices[i];
+    Vertex v = start.doc.Vertices[i];
     v.X += 20;
     v.Y += 20;
     v.heading = 0;
     expected.Vertices[i + 3] = v;
   }
   for (int k = 1; k <= 3; ++k) {
-    Link l = start.Links[k];
+    Link l = start.doc.Links[k];
     l.id1 = static_cast<std::int16_t>(l.id1 + 3);
     l.id2 = static_cast<std::int16_t>(l.id2 + 3);
     expected.Links[k + 3] = l;
   }
-  expected.VertexCount = static_cast<std::int16_t>(start.VertexCount + 3);
+  expected.VertexCount = static_cast<std::int16_t>(start.doc.VertexCount + 3);
   EXPECT_EQ(text(), SceneText(expected));
   EXPECT_EQ(validateScene(s()), "");
   EXPECT_EQ(selection(), (std::set<int>{4, 5, 6}));
-  EXPECT_EQ(s().CurrentVertex, 6);
+  EXPECT_EQ(s().interaction.CurrentVertex, 6);
   EXPECT_EQ(undoText(), "&Undo Paste");
   undo();
-  EXPECT_EQ(text(), SceneText(start));
+  EXPECT_EQ(text(), SceneText(start.doc));
 }
 
 TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) {
   begin();
-  AddVertex(s(), 400, 50, 0, 0, 0, 0);  // vertex 1 of the scene, which no link may reach
+  AddVertex(s(), {.X = 400, .Y = 50});  // vertex 1 of the scene, which no link may reach
   frame();
-  const Declares settings = s().settings;
+  const PhysicsSettings settings = s().doc.settings;
   QGuiApplication::clipboard()->setText(
       "G0.9; W12;\n"
       "  vX10|Y30|D7|R12|P2|;\n"
@@ -211,7 +209,7 @@ TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) 
   w<QWidget>("focusdummy")->setFocus();
   key(Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(live(), 3);
-  const Vertex &a = s().Vertices[2], &b = s().Vertices[3];
+  const Vertex &a = s().doc.Vertices[2], &b = s().doc.Vertices[3];
   EXPECT_EQ(a.X, 30.0f);
   EXPECT_EQ(a.Y, 50.0f);
   EXPECT_EQ(a.HasWheel, kTrue);
@@ -221,9 +219,9 @@ TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) 
   EXPECT_EQ(b.MomentX, 1.5);
   EXPECT_EQ(b.phase, 1);
   int links = 0;
-  for (int k = 1; k <= MaxLinks; ++k) links += s().Links[k].InUse == kTrue;
+  for (int k = 1; k <= MaxLinks; ++k) links += s().doc.Links[k].InUse == kTrue;
   ASSERT_EQ(links, 1);
-  const Link& l = s().Links[1];
+  const Link& l = s().doc.Links[1];
   EXPECT_EQ(l.id1, 2);
   EXPECT_EQ(l.id2, 3);
   EXPECT_EQ(l.Leng, 44.5f);
@@ -234,8 +232,8 @@ TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) 
   EXPECT_EQ(l.lastlen, 2.0f);
   EXPECT_EQ(l.timing, 120);
   EXPECT_EQ(l.phase, 3);
-  EXPECT_EQ(s().settings.Gravity, settings.Gravity);  // settings records are ignored
-  EXPECT_EQ(s().settings.Wind, settings.Wind);
+  EXPECT_EQ(s().doc.settings.Gravity, settings.Gravity);  // settings records are ignored
+  EXPECT_EQ(s().doc.settings.Wind, settings.Wind);
   EXPECT_EQ(selection(), (std::set<int>{2, 3}));
   EXPECT_EQ(validateScene(s()), "");
 
@@ -249,7 +247,7 @@ TEST_F(EditingTest, AFullTableRefusesAPasteWithAMessageAndChangesNothing) {
   std::ofstream(path("resume.velk")) << contents(SharedScenePath(kFullScene).string());
   begin();
   ASSERT_EQ(live(), 200);
-  click(at(s().Vertices[1].X, s().Vertices[1].Y));
+  click(at(s().doc.Vertices[1].X, s().doc.Vertices[1].Y));
   ASSERT_EQ(selection().size(), 1u);
   const std::string before = text();
   const int steps = undoCount();
@@ -278,26 +276,26 @@ TEST_F(EditingTest, FlipHorizontalTwiceGivesBackEveryBitAndKeepsRestLengths) {
   click(at(500, 300));  // a vertex outside the selection, linked to nothing
   click(at(600, 320), Qt::RightButton);
   key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-  s().Selected[4] = kFalse;  // the three of the triangle
+  s().interaction.Selected[4] = kFalse;  // the three of the triangle
   frame();
   const Scene start = s();
   key(Qt::Key_H);
   EXPECT_EQ(undoText(), "&Undo Flip Horizontal");
   // Box X 100..160: X becomes 260 - X.
-  EXPECT_EQ(s().Vertices[1].X, 160.0f);
-  EXPECT_EQ(s().Vertices[2].X, 100.0f);
-  EXPECT_EQ(s().Vertices[3].X, 130.0f);
-  EXPECT_EQ(s().Vertices[3].Y, 150.0f);
-  EXPECT_EQ(s().Vertices[4].X, 500.0f);
-  for (int k = 1; k <= 3; ++k) EXPECT_EQ(s().Links[k].Leng, start.Links[k].Leng) << k;
+  EXPECT_EQ(s().doc.Vertices[1].X, 160.0f);
+  EXPECT_EQ(s().doc.Vertices[2].X, 100.0f);
+  EXPECT_EQ(s().doc.Vertices[3].X, 130.0f);
+  EXPECT_EQ(s().doc.Vertices[3].Y, 150.0f);
+  EXPECT_EQ(s().doc.Vertices[4].X, 500.0f);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(s().doc.Links[k].Leng, start.doc.Links[k].Leng) << k;
   key(Qt::Key_H);
-  EXPECT_EQ(text(), SceneText(start));
-  EXPECT_TRUE(s().doc() == start.doc());
+  EXPECT_EQ(text(), SceneText(start.doc));
+  EXPECT_TRUE(s().doc == start.doc);
   // Each flip undone by one Ctrl+Z.
   undo();
-  EXPECT_EQ(s().Vertices[1].X, 160.0f);
+  EXPECT_EQ(s().doc.Vertices[1].X, 160.0f);
   undo();
-  EXPECT_EQ(text(), SceneText(start));
+  EXPECT_EQ(text(), SceneText(start.doc));
 }
 
 TEST_F(EditingTest, EveryEditIsOneStepUndoneByOneCtrlZ) {
@@ -326,9 +324,9 @@ TEST_F(EditingTest, EveryEditIsOneStepUndoneByOneCtrlZ) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     // The triangle selected, the lone vertex not.
-    ClearMultiSelect(s());
-    for (int i = 1; i <= 3; ++i) s().Selected[i] = kTrue;
-    s().CurrentVertex = 3;
+    ClearMultiSelect(s().interaction);
+    for (int i = 1; i <= 3; ++i) s().interaction.Selected[i] = kTrue;
+    s().interaction.CurrentVertex = 3;
     w<QWidget>("focusdummy")->setFocus();
     frame();
     const std::string before = text();
@@ -382,8 +380,8 @@ TEST_F(EditingTest, ArrowKeysNudgeTheSelectionByOneOrTenPixels) {
       const int steps = undoCount();
       key(c.key, c.modifiers);
       for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(s().Vertices[i].X, before.Vertices[i].X + c.dx);
-        EXPECT_EQ(s().Vertices[i].Y, before.Vertices[i].Y + c.dy);
+        EXPECT_EQ(s().doc.Vertices[i].X, before.doc.Vertices[i].X + c.dx);
+        EXPECT_EQ(s().doc.Vertices[i].Y, before.doc.Vertices[i].Y + c.dy);
       }
       EXPECT_EQ(undoCount(), steps + 1);
     }
@@ -391,9 +389,9 @@ TEST_F(EditingTest, ArrowKeysNudgeTheSelectionByOneOrTenPixels) {
   // In Simulate mode the arrows move nothing.
   key(Qt::Key_F3);
   w<QWidget>("focusdummy")->setFocus();
-  const float x = s().Vertices[1].X;
+  const float x = s().doc.Vertices[1].X;
   QTest::keyClick(w<QWidget>("focusdummy"), Qt::Key_Right);
-  EXPECT_EQ(s().Vertices[1].X, x);
+  EXPECT_EQ(s().doc.Vertices[1].X, x);
 }
 
 TEST_F(EditingTest, ATextBoxKeepsItsOwnKeys) {
@@ -448,18 +446,18 @@ TEST_F(EditingTest, EscapeEndsAChainAndSpacePausesInSimulateMode) {
   begin();
   click(at(100, 100));
   click(at(200, 100));
-  ASSERT_EQ(s().DragState, Linking);
+  ASSERT_EQ(s().interaction.DragState, Linking);
   key(Qt::Key_Escape);
-  EXPECT_EQ(s().DragState, Idle);
-  EXPECT_EQ(s().CurrentVertex, 2);  // as a right click: one vertex stays current
+  EXPECT_EQ(s().interaction.DragState, Idle);
+  EXPECT_EQ(s().interaction.CurrentVertex, 2);  // as a right click: one vertex stays current
   w<QWidget>("focusdummy")->setFocus();
   key(Qt::Key_Space);
-  EXPECT_EQ(s().Paused, kFalse);  // Construct mode
+  EXPECT_EQ(s().interaction.Paused, kFalse);  // Construct mode
   key(Qt::Key_F3);
   key(Qt::Key_Space);
-  EXPECT_EQ(s().Paused, kTrue);
+  EXPECT_EQ(s().interaction.Paused, kTrue);
   key(Qt::Key_Space);
-  EXPECT_EQ(s().Paused, kFalse);
+  EXPECT_EQ(s().interaction.Paused, kFalse);
 }
 
 TEST_F(EditingTest, EntriesAreDisabledWithNothingToActOn) {
@@ -480,7 +478,7 @@ TEST_F(EditingTest, EntriesAreDisabledWithNothingToActOn) {
   for (const char* e : selectionEntries) EXPECT_TRUE(enabled(e)) << e;
   EXPECT_TRUE(enabled("mnuSelectAll"));
   click(at(600, 320), Qt::RightButton);
-  ClearMultiSelect(s());
+  ClearMultiSelect(s().interaction);
   frame();
   for (const char* e : selectionEntries) EXPECT_FALSE(enabled(e)) << e;
   // A disabled entry's key does nothing.
@@ -497,8 +495,8 @@ TEST_F(EditingTest, SnapToGridPlacesClicksOnGridPointsAndDrawsItsGridInTheWindow
   EXPECT_EQ(shown(), form->renderer().Buffer);
   w<QAction>("mnuSnap")->setChecked(true);
   click(at(103, 197));
-  EXPECT_EQ(s().Vertices[2].X, 100.0f);
-  EXPECT_EQ(s().Vertices[2].Y, 200.0f);
+  EXPECT_EQ(s().doc.Vertices[2].X, 100.0f);
+  EXPECT_EQ(s().doc.Vertices[2].Y, 200.0f);
   click(at(600, 320), Qt::RightButton);
 
   // The grid: every pixel that differs from the renderer's picture is a ground pixel of a
@@ -588,18 +586,19 @@ TEST_F(EditingTest, FreezeSetInConstructModeHoldsTheRunFromItsStart) {
   frame();
   QTest::mouseRelease(view(), Qt::LeftButton, {}, q);
   frame();
-  EXPECT_EQ(s().Vertices[2].X, 180.0f);
-  EXPECT_EQ(s().Vertices[2].Y, 140.0f);
+  EXPECT_EQ(s().doc.Vertices[2].X, 180.0f);
+  EXPECT_EQ(s().doc.Vertices[2].Y, 140.0f);
   // Step runs one physics step with the window's inputs (compared before the next frame,
   // whose write-back of the current vertex's fields takes its whole pixels).
   for (int i = 0; i < 2; ++i) {
-    Document expected = s().doc();
+    Document expected = s().doc;
     RunSteps(expected, 1,
-             WindowInputs(s(), form->controls().ceilingEnabled(), form->controls().autoReverse()));
+             WindowInputs(s().interaction, s().view, form->controls().ceilingEnabled(),
+                          form->controls().autoReverse()));
     keyOnly(Qt::Key_F8);
-    EXPECT_TRUE(s().doc() == expected) << i;
+    EXPECT_TRUE(s().doc == expected) << i;
   }
-  EXPECT_NE(s().Vertices[2].Y, 140.0f);  // gravity pulls
+  EXPECT_NE(s().doc.Vertices[2].Y, 140.0f);  // gravity pulls
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class EvolveDialogTest : public FormTest {
     presets->setCurrentIndex(walker);
     emit presets->activated(walker);
     frame();
-    if (s().EditMode != ConstructMode) w<QToolButton>("BTNpicCon")->click();
+    if (s().doc.EditMode != ConstructMode) w<QToolButton>("BTNpicCon")->click();
     frame();
   }
   Scene& s() { return form->scene(); }
@@ -127,7 +127,7 @@ TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
   in<QDoubleSpinBox>(d, "evolveKeepHeight")->setValue(0.3);
   in<QSpinBox>(d, "evolveSeed")->setValue(7);
 
-  const Document before = s().doc();
+  const Document before = s().doc;
   const int steps = undoCount();
   in<QPushButton>(d, "evolveStart")->click();
   EXPECT_FALSE(in<QPushButton>(d, "evolveStart")->isEnabled());
@@ -135,7 +135,7 @@ TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
   EXPECT_FALSE(goal->isEnabled());  // the settings are fixed while it runs
   ASSERT_TRUE(waitForEnd(d));
   EXPECT_FALSE(in<QPushButton>(d, "evolveStop")->isEnabled());
-  EXPECT_TRUE(s().doc() == before) << "the search touched the scene";
+  EXPECT_TRUE(s().doc == before) << "the search touched the scene";
   EXPECT_EQ(undoCount(), steps);
 
   // The same search without the window, on one thread: the dialog's must equal it.
@@ -177,19 +177,19 @@ TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
   Document want = before;
   ApplyCandidate(want, problem.links, expected.best);
   ASSERT_FALSE(want == before) << "the best settings are those the scene had";
-  EXPECT_TRUE(s().doc() == want) << "Apply changed more than the chosen links' muscle fields";
+  EXPECT_TRUE(s().doc == want) << "Apply changed more than the chosen links' muscle fields";
   EXPECT_EQ(validateScene(s()), "");
   // The scene as saved scores in the trial what the search found.
   Document replay;
-  LoadDocument(replay, SceneText(s()));
+  LoadDocument(replay, SceneText(s().doc));
   EXPECT_EQ(RunTrial(replay, setup).score, expected.bestScore);
   EXPECT_EQ(best.back().y(), expected.bestScore);
 
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_TRUE(s().doc() == before);
+  EXPECT_TRUE(s().doc == before);
   EXPECT_EQ(undoCount(), steps);
   key(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_TRUE(s().doc() == want);
+  EXPECT_TRUE(s().doc == want);
 }
 
 TEST_F(EvolveDialogTest, StopEndsTheSearchWhileTheWindowRunsAndApplyTakesTheBestSoFar) {
@@ -198,18 +198,18 @@ TEST_F(EvolveDialogTest, StopEndsTheSearchWhileTheWindowRunsAndApplyTakesTheBest
   goal->setCurrentIndex(goal->findText("Jump"));
   in<QSpinBox>(d, "evolveSteps")->setValue(300);
   in<QSpinBox>(d, "evolveBudget")->setValue(in<QSpinBox>(d, "evolveBudget")->maximum());
-  const Document atStart = s().doc();
+  const Document atStart = s().doc;
   in<QPushButton>(d, "evolveStart")->click();
   QProgressBar* bar = in<QProgressBar>(d, "evolveProgress");
 
   // The bot runs in the window while the search goes on over its copy.
   w<QToolButton>("BTNpicSim")->click();
-  ASSERT_EQ(s().EditMode, SimulateMode);
+  ASSERT_EQ(s().doc.EditMode, SimulateMode);
   int live = 0;
-  for (int i = 1; i <= MaxVertices; ++i) live += s().Vertices[i].InUse == kTrue ? i : 0;
+  for (int i = 1; i <= MaxVertices; ++i) live += s().doc.Vertices[i].InUse == kTrue ? i : 0;
   ASSERT_GT(live, 0);
   ASSERT_TRUE(frameUntil([&] { return bar->value() >= 128; }));  // two generations or more
-  EXPECT_FALSE(s().doc() == atStart) << "the window's frames did not run during the search";
+  EXPECT_FALSE(s().doc == atStart) << "the window's frames did not run during the search";
   // Moving vertices are the same body: Apply stays on.
   EXPECT_TRUE(in<QPushButton>(d, "evolveApply")->isEnabled());
   EXPECT_FALSE(in<QLabel>(d, "evolveNote")->isVisible());
@@ -230,19 +230,19 @@ TEST_F(EvolveDialogTest, StopEndsTheSearchWhileTheWindowRunsAndApplyTakesTheBest
 
   w<QToolButton>("BTNpicCon")->click();
   frame();
-  const Document before = s().doc();
+  const Document before = s().doc;
   const int steps = undoCount();
   in<QPushButton>(d, "evolveApply")->click();
   frame();
   EXPECT_EQ(undoCount(), steps + 1);
   EXPECT_EQ(undoText(), "&Undo Evolve");
   const std::vector<std::int16_t>& links = d->search().problem().links;
-  EXPECT_EQ(fieldsOf(s(), links), p.bestCandidate);
+  EXPECT_EQ(fieldsOf(s().doc, links), p.bestCandidate);
   // The best so far is the candidate of the best score charted, in the copy's trial.
   EXPECT_EQ(d->search().problem().Run(p.bestCandidate).score, p.bestScore);
   EXPECT_EQ(series(d, "Best").back().y(), p.bestScore);
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_TRUE(s().doc() == before);
+  EXPECT_TRUE(s().doc == before);
 }
 
 TEST_F(EvolveDialogTest, ApplyDuringASimulationRunIsAStepOfItsOwnAndTheRunGoesOn) {
@@ -251,11 +251,11 @@ TEST_F(EvolveDialogTest, ApplyDuringASimulationRunIsAStepOfItsOwnAndTheRunGoesOn
   in<QSpinBox>(d, "evolveBudget")->setValue(128);
   in<QPushButton>(d, "evolveStart")->click();
   ASSERT_TRUE(waitForEnd(d));
-  const Document atConstruct = s().doc();
+  const Document atConstruct = s().doc;
   const int steps = undoCount();
   w<QToolButton>("BTNpicSim")->click();
   for (int i = 0; i < 5; ++i) frame();
-  const Document running = s().doc();
+  const Document running = s().doc;
   in<QPushButton>(d, "evolveApply")->click();
   frame();
   // The run up to Apply, then Apply.
@@ -263,9 +263,9 @@ TEST_F(EvolveDialogTest, ApplyDuringASimulationRunIsAStepOfItsOwnAndTheRunGoesOn
   ASSERT_EQ(undoCount(), steps + 2);
   EXPECT_EQ(stack.text(steps), kRunStepName);
   EXPECT_EQ(stack.text(steps + 1), "Evolve");
-  EXPECT_EQ(s().EditMode, SimulateMode);
+  EXPECT_EQ(s().doc.EditMode, SimulateMode);
   const EvolveProgress p = d->search().progress();
-  EXPECT_EQ(fieldsOf(s(), d->search().problem().links), p.bestCandidate);
+  EXPECT_EQ(fieldsOf(s().doc, d->search().problem().links), p.bestCandidate);
   // The simulation goes on as a run of its own, one more step when it ends.
   for (int i = 0; i < 5; ++i) frame();
   w<QToolButton>("BTNpicCon")->click();
@@ -277,9 +277,9 @@ TEST_F(EvolveDialogTest, ApplyDuringASimulationRunIsAStepOfItsOwnAndTheRunGoesOn
   key(Qt::Key_Z, Qt::ControlModifier);
   Document runEnd = running;
   runEnd.EditMode = ConstructMode;
-  EXPECT_TRUE(s().doc() == runEnd);
+  EXPECT_TRUE(s().doc == runEnd);
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_TRUE(s().doc() == atConstruct);
+  EXPECT_TRUE(s().doc == atConstruct);
 }
 
 TEST_F(EvolveDialogTest, ApplyIsOffWithANoteOnceTheBodyDiffersFromTheCopy) {
@@ -301,10 +301,10 @@ TEST_F(EvolveDialogTest, ApplyIsOffWithANoteOnceTheBodyDiffersFromTheCopy) {
   ASSERT_TRUE(frameUntil([&] { return !apply->isEnabled(); }, 5000));
   EXPECT_TRUE(note->isVisible());
   EXPECT_TRUE(note->text().contains("changed since Start")) << note->text().toStdString();
-  const Document changed = s().doc();
+  const Document changed = s().doc;
   d->apply();  // refused, even when called past the button
   EXPECT_EQ(undoCount(), steps);
-  EXPECT_TRUE(s().doc() == changed);
+  EXPECT_TRUE(s().doc == changed);
 
   // Undone, the body is the copy's again.
   key(Qt::Key_Z, Qt::ControlModifier);

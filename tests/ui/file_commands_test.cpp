@@ -37,7 +37,7 @@ std::vector<std::string> listing(const std::string& folder) {
 
 int liveVertices(const Scene& s) {
   int n = 0;
-  for (int i = 1; i <= 200; ++i) n += s.Vertices[i].InUse == kTrue;
+  for (int i = 1; i <= 200; ++i) n += s.doc.Vertices[i].InUse == kTrue;
   return n;
 }
 
@@ -50,8 +50,8 @@ class FileCommandsTest : public FormTest {
   // Two linked vertices built as the editor builds them.
   void buildPair() {
     Scene& s = form->scene();
-    const int a = AddVertex(s, 100, 50, 0, 0, 0, 0, 1);
-    const int b = AddVertex(s, 160, 50, 0, 0, 0, 0, 1);
+    const int a = AddVertex(s, {.X = 100, .Y = 50, .phase = 1});
+    const int b = AddVertex(s, {.X = 160, .Y = 50, .phase = 1});
     ASSERT_TRUE(AddLink(s, b, a));
   }
 };
@@ -59,19 +59,19 @@ class FileCommandsTest : public FormTest {
 TEST_F(FileCommandsTest, NewAnsweredYesClearsButKeepsSettings) {
   buildPair();
   Scene& s = form->scene();
-  s.settings.Gravity = 0.25f;
-  s.CyclePos = 77;
+  s.doc.settings.Gravity = 0.25f;
+  s.doc.CyclePos = 77;
   w<QToolButton>("BTNpicSim")->click();
   dialogs.confirmAnswers = {true};
   w<QToolButton>("btnNew")->click();
   EXPECT_EQ(dialogs.confirmsAsked, 1);
   EXPECT_EQ(liveVertices(s), 0);
-  for (int i = 1; i <= 200; ++i) EXPECT_NE(s.Links[i].InUse, kTrue);
-  EXPECT_EQ(s.VertexCount, 0);
-  EXPECT_EQ(s.CyclePos, 0);
-  EXPECT_EQ(s.EditMode, ConstructMode);
-  EXPECT_EQ(s.DragState, Idle);
-  EXPECT_EQ(s.settings.Gravity, 0.25f);
+  for (int i = 1; i <= 200; ++i) EXPECT_NE(s.doc.Links[i].InUse, kTrue);
+  EXPECT_EQ(s.doc.VertexCount, 0);
+  EXPECT_EQ(s.doc.CyclePos, 0);
+  EXPECT_EQ(s.doc.EditMode, ConstructMode);
+  EXPECT_EQ(s.interaction.DragState, Idle);
+  EXPECT_EQ(s.doc.settings.Gravity, 0.25f);
 }
 
 TEST_F(FileCommandsTest, NewAnsweredNoChangesNothing) {
@@ -91,7 +91,7 @@ TEST_F(FileCommandsTest, NewAsksEvenOnAnEmptyScene) {
 TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
   const std::string file = path("pair.velk");
   buildPair();
-  ASSERT_TRUE(File_Save(form->scene(), file));
+  ASSERT_TRUE(File_Save(form->scene().doc, file));
 
   // Right after New nothing is asked.
   dialogs.confirmAnswers = {true};
@@ -105,8 +105,8 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
   EXPECT_EQ(validateScene(form->scene()), "");
 
   // After deleting every vertex the scene has still had content: Open asks.
-  DeleteVertex(form->scene(), 1);
-  DeleteVertex(form->scene(), 2);
+  DeleteVertex(form->scene().doc, 1);
+  DeleteVertex(form->scene().doc, 2);
   dialogs.fileAnswers = {file};
   dialogs.confirmAnswers = {false};
   w<QAction>("mnuOpen")->trigger();
@@ -116,12 +116,12 @@ TEST_F(FileCommandsTest, OpenAsksOnlyWhenTheSceneHasHadContent) {
 
 TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
   buildPair();
-  const std::string before = SceneText(form->scene());
+  const std::string before = SceneText(form->scene().doc);
   const auto files = listing(folder);
   w<QToolButton>("btnOpen")->click();  // the dialog answers with an empty name
   w<QAction>("mnuSaveAs")->trigger();
   EXPECT_EQ(dialogs.confirmsAsked, 0);
-  EXPECT_EQ(SceneText(form->scene()), before);
+  EXPECT_EQ(SceneText(form->scene().doc), before);
   EXPECT_EQ(listing(folder), files);
 }
 
@@ -133,7 +133,7 @@ TEST_F(FileCommandsTest, SaveWritesWhatSaveAsWritesUnderTheNameAsGiven) {
   EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Save to Bot File", "Save to Bot File"}));
   ASSERT_TRUE(QFile::exists(QString::fromStdString(path("plain"))));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path("plain.velk"))));
-  EXPECT_EQ(readAll(path("plain")), SceneText(form->scene()));
+  EXPECT_EQ(readAll(path("plain")), SceneText(form->scene().doc));
   EXPECT_EQ(readAll(path("plain")), readAll(path("other.velk")));
 }
 
@@ -176,10 +176,10 @@ TEST_F(FileCommandsTest, PresetReplacesTheSceneWithoutAQuestionAndAgainWhenChose
   EXPECT_EQ(validateScene(s), "");
   EXPECT_EQ(w<QComboBox>("Combo1")->currentText(), "Walker.velk");
   // Moving a vertex and choosing the same entry again loads it afresh.
-  const float x = s.Vertices[1].X;
-  s.Vertices[1].X += 40;
+  const float x = s.doc.Vertices[1].X;
+  s.doc.Vertices[1].X += 40;
   emit w<QComboBox>("Combo1")->activated(walker);
-  EXPECT_EQ(s.Vertices[1].X, x);
+  EXPECT_EQ(s.doc.Vertices[1].X, x);
   EXPECT_EQ(liveVertices(s), loaded);
 }
 
@@ -217,7 +217,7 @@ TEST_F(SettingsDialogTest, TypedNumbersAreLimitedAndApplied) {
   type(GlobalField::Grav, "0.7");
   type(GlobalField::Atmos, "0.015");
   only<GlobalsDialog>()->applyButton()->click();
-  const Declares& d = form->scene().settings;
+  const PhysicsSettings& d = form->scene().doc.settings;
   EXPECT_EQ(d.Wind, 4.0f);
   EXPECT_EQ(d.Gravity, 0.35f);
   EXPECT_EQ(d.Atmosphere, 0.01f);
@@ -234,7 +234,7 @@ TEST_F(SettingsDialogTest, CancelAndClosingDiscardWhatWasTyped) {
   type(GlobalField::Tens, "5");
   only<GlobalsDialog>()->cancelButton()->click();
   EXPECT_FALSE(only<GlobalsDialog>()->isVisible());
-  EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
+  EXPECT_EQ(form->scene().doc.settings.DefaultTension, 0.9f);
   // Reopened after closing: filled afresh.
   w<QAction>("mnuglobal")->trigger();
   EXPECT_EQ(box(GlobalField::Tens)->text(), "0.9");
@@ -243,7 +243,7 @@ TEST_F(SettingsDialogTest, CancelAndClosingDiscardWhatWasTyped) {
   w<QAction>("mnuglobal")->trigger();
   EXPECT_EQ(box(GlobalField::Tens)->text(), "5");
   only<GlobalsDialog>()->close();
-  EXPECT_EQ(form->scene().settings.DefaultTension, 0.9f);
+  EXPECT_EQ(form->scene().doc.settings.DefaultTension, 0.9f);
 }
 
 TEST_F(SettingsDialogTest, OkAppliesAndCloses) {
@@ -251,20 +251,20 @@ TEST_F(SettingsDialogTest, OkAppliesAndCloses) {
   type(GlobalField::Bounce, "0.9");
   only<GlobalsDialog>()->okButton()->click();
   EXPECT_FALSE(only<GlobalsDialog>()->isVisible());
-  EXPECT_EQ(form->scene().settings.WallBounce, 0.9f);
+  EXPECT_EQ(form->scene().doc.settings.WallBounce, 0.9f);
 }
 
 TEST_F(SettingsDialogTest, SlidersRunTheirHandlersOnUserChanges) {
   // A click on the groove moves by a page; a key press by a step: both are user changes.
   w<QSlider>("Slider3")->triggerAction(QAbstractSlider::SliderToMinimum);
-  EXPECT_EQ(form->scene().settings.Gravity, -1.0f);
+  EXPECT_EQ(form->scene().doc.settings.Gravity, -1.0f);
   EXPECT_EQ(w<QLabel>("Label8")->text(), "Gravity -2");
   w<QSlider>("Slider1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  EXPECT_EQ(form->scene().settings.Wind, -1.0f);
+  EXPECT_EQ(form->scene().doc.settings.Wind, -1.0f);
   EXPECT_EQ(w<QLabel>("Label6")->text(), "Wind -1");
   EXPECT_EQ(w<QSlider>("Slider1")->toolTip(), "Wind -1");
   w<QSlider>("Slider2")->triggerAction(QAbstractSlider::SliderToMaximum);
-  EXPECT_EQ(form->scene().settings.Atmosphere, 1.0f);
+  EXPECT_EQ(form->scene().doc.settings.Atmosphere, 1.0f);
   EXPECT_EQ(w<QLabel>("Label7")->text(), "Air Friction 100%");
 }
 

@@ -89,7 +89,7 @@ class FormTest : public ::testing::Test {
   // The work of one frame without its waiting.
   void frame() {
     form->cycleMisc();
-    if (form->scene().EditMode == SimulateMode) form->cyclePhysics();
+    if (form->scene().doc.EditMode == SimulateMode) form->cyclePhysics();
     form->cycleDisplay();
   }
   std::string path(const std::string& name) const { return folder + "/" + name; }

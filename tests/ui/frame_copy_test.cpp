@@ -32,30 +32,36 @@ class FrameCopyTest : public FormTest {
 TEST_F(FrameCopyTest, TheViewEqualsTheBufferAfterEveryFrame) {
   Scene& s = form->scene();
   for (int i = 0; i < 12; ++i) {
-    const int a = AddVertex(s, 40.0f + 45 * i, 60.0f + 9 * i, 0.5 * i, 0, i % 3 ? 0 : 14, 3, 1);
+    const int a = AddVertex(s, {.X = 40.0f + 45 * i,
+                                .Y = 60.0f + 9 * i,
+                                .MomentX = 0.5 * i,
+                                .MomentC = 3,
+                                .Radius = static_cast<std::int16_t>(i % 3 ? 0 : 14),
+                                .phase = 1});
     if (i > 0) AddLink(s, a, a - 1);
   }
-  s.Links[2].stren = 20;
+  s.doc.Links[2].stren = 20;
   const struct {
     const char* what;
     void (*change)(Scene&);
   } steps[] = {
       {"nothing", [](Scene&) {}},
-      {"a far vertex", [](Scene& s) { s.Vertices[3].X = 630, s.Vertices[3].Y = 330; }},
-      {"back again", [](Scene& s) { s.Vertices[3].X = 10, s.Vertices[3].Y = 5; }},
-      {"a vertex freed", [](Scene& s) { DeleteVertex(s, 5); }},
-      {"hover and selection", [](Scene& s) { s.HoverVertex = 2, s.Selected[7] = kTrue; }},
+      {"a far vertex", [](Scene& s) { s.doc.Vertices[3].X = 630, s.doc.Vertices[3].Y = 330; }},
+      {"back again", [](Scene& s) { s.doc.Vertices[3].X = 10, s.doc.Vertices[3].Y = 5; }},
+      {"a vertex freed", [](Scene& s) { DeleteVertex(s.doc, 5); }},
+      {"hover and selection",
+       [](Scene& s) { s.interaction.HoverVertex = 2, s.interaction.Selected[7] = kTrue; }},
       {"another ground",
        [](Scene& s) {
-         s.GroundColour = Rgb{230, 240, 250};
+         s.view.GroundColour = Rgb{230, 240, 250};
        }},
       {"the ground back",
        [](Scene& s) {
-         s.GroundColour = Rgb{255, 255, 255};
+         s.view.GroundColour = Rgb{255, 255, 255};
        }},
       {"everything freed",
        [](Scene& s) {
-         for (int i = 1; i <= MaxVertices; ++i) DeleteVertex(s, i);
+         for (int i = 1; i <= MaxVertices; ++i) DeleteVertex(s.doc, i);
        }},
   };
   for (const auto& step : steps) {
@@ -68,7 +74,9 @@ TEST_F(FrameCopyTest, TheViewEqualsTheBufferAfterEveryFrame) {
 
 TEST_F(FrameCopyTest, ARunAndTheFullScreenSwitchKeepTheViewEqual) {
   Scene& s = form->scene();
-  for (int i = 0; i < 20; ++i) AddVertex(s, 30.0f + 30 * i, 200.0f - 5 * i, 1.5, 2, 0, 0, 1);
+  for (int i = 0; i < 20; ++i)
+    AddVertex(s,
+              {.X = 30.0f + 30 * i, .Y = 200.0f - 5 * i, .MomentX = 1.5, .MomentY = 2, .phase = 1});
   w<QAction>("mnuSimulate")->trigger();
   for (int f = 0; f < 40; ++f) {
     frame();

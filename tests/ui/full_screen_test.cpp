@@ -25,10 +25,10 @@ TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
   EXPECT_FALSE(w<QCheckBox>("CHKTop")->isVisible());
   // The view fills the inner area; the walls and the ceiling follow it.
   EXPECT_EQ(w<QWidget>("Main")->size(), form->centralWidget()->size());
-  EXPECT_GT(s.ViewHeight, 341);
-  EXPECT_EQ(s.ViewWidth, w<QWidget>("Main")->width());
-  EXPECT_EQ(s.RightWall, s.ViewWidth - 3.0f);
-  EXPECT_EQ(s.Ceiling, s.ViewHeight - 6.0f);
+  EXPECT_GT(s.view.ViewHeight, 341);
+  EXPECT_EQ(s.view.ViewWidth, w<QWidget>("Main")->width());
+  EXPECT_EQ(s.view.RightWall, s.view.ViewWidth - 3.0f);
+  EXPECT_EQ(s.view.Ceiling, s.view.ViewHeight - 6.0f);
   EXPECT_EQ(form->renderer().Buffer.size(), w<QWidget>("Main")->size());
   // The menu bar stays, and with it F11.
   EXPECT_TRUE(form->menuBar()->isVisible());
@@ -42,10 +42,10 @@ TEST_F(FormTest, F11TwiceRestoresTheNormalLayout) {
   EXPECT_TRUE(w<QLabel>("ModeIND")->isVisible());
   EXPECT_TRUE(w<QCheckBox>("CHKTop")->isVisible());
   EXPECT_EQ(w<QWidget>("Main")->size(), QSize(640, 341));
-  EXPECT_EQ(s.ViewWidth, 640);
-  EXPECT_EQ(s.ViewHeight, 341);
-  EXPECT_EQ(s.RightWall, 637.0f);
-  EXPECT_EQ(s.Ceiling, 335.0f);
+  EXPECT_EQ(s.view.ViewWidth, 640);
+  EXPECT_EQ(s.view.ViewHeight, 341);
+  EXPECT_EQ(s.view.RightWall, 637.0f);
+  EXPECT_EQ(s.view.Ceiling, 335.0f);
   EXPECT_EQ(form->centralWidget()->size(), QSize(640, 473));
 }
 
@@ -63,7 +63,7 @@ TEST_F(FormTest, WindowStateFollowsTheWindowSystem) {
   form->showNormal();
   frame();
   EXPECT_FALSE(w<QAction>("fs")->isChecked());
-  EXPECT_EQ(form->scene().ViewHeight, 341);
+  EXPECT_EQ(form->scene().view.ViewHeight, 341);
 }
 
 TEST_F(FormTest, ResumeFileIsReadAtStartAndWrittenOnClose) {
@@ -77,11 +77,11 @@ TEST_F(FormTest, ResumeFileIsReadAtStartAndWrittenOnClose) {
   start();
   Scene& s = form->scene();
   // A scene saved in Simulate mode starts in Simulate mode.
-  EXPECT_EQ(s.EditMode, SimulateMode);
-  ASSERT_EQ(s.Vertices[1].InUse, kTrue);
-  EXPECT_EQ(s.Vertices[1].MomentX, 0.5);
-  EXPECT_EQ(s.CurrentVertex, 0);
-  s.Vertices[1].X = 123;
+  EXPECT_EQ(s.doc.EditMode, SimulateMode);
+  ASSERT_EQ(s.doc.Vertices[1].InUse, kTrue);
+  EXPECT_EQ(s.doc.Vertices[1].MomentX, 0.5);
+  EXPECT_EQ(s.interaction.CurrentVertex, 0);
+  s.doc.Vertices[1].X = 123;
   form->close();
   EXPECT_TRUE(form->closed());
   std::FILE* f = std::fopen(resume.c_str(), "rb");

@@ -26,7 +26,7 @@ class HistoryTest : public FormTest {
     frame();
   }
   Scene& s() { return form->scene(); }
-  std::string text() { return SceneText(s()); }
+  std::string text() { return SceneText(s().doc); }
   QPoint at(float x, float y) {
     return QPoint(static_cast<int>(x), w<QWidget>("Main")->height() - 3 - static_cast<int>(y));
   }
@@ -100,11 +100,11 @@ TEST_F(HistoryTest, EveryGestureIsOneStepUndoneAndRedoneInOrder) {
   step([&] { drag(at(200, 100), at(240, 120)); }, "Move Vertex");
   click(at(400, 300), Qt::RightButton);
   // Pick the first link by its handle and shape its muscle in the strip.
-  const Link& l = s().Links[1];
-  const QPoint handle = at((s().Vertices[l.id1].X + s().Vertices[l.id2].X) / 2,
-                           (s().Vertices[l.id1].Y + s().Vertices[l.id2].Y) / 2);
+  const Link& l = s().doc.Links[1];
+  const QPoint handle = at((s().doc.Vertices[l.id1].X + s().doc.Vertices[l.id2].X) / 2,
+                           (s().doc.Vertices[l.id1].Y + s().doc.Vertices[l.id2].Y) / 2);
   click(handle);
-  ASSERT_EQ(s().DragState, LinkPicked);
+  ASSERT_EQ(s().interaction.DragState, LinkPicked);
   EXPECT_EQ(undoCount(), 5);  // picking is no step
   step(
       [&] {
@@ -114,7 +114,7 @@ TEST_F(HistoryTest, EveryGestureIsOneStepUndoneAndRedoneInOrder) {
         QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(61, 8));
       },
       "Shape Muscle");
-  EXPECT_NE(s().Links[1].stren, 0.0f);
+  EXPECT_NE(s().doc.Links[1].stren, 0.0f);
   // A wheel on a selected vertex.
   click(at(150, 180));
   step([&] { w<QToolButton>("btnAddwheel")->click(); }, "Add Wheel");
@@ -130,7 +130,7 @@ TEST_F(HistoryTest, EveryGestureIsOneStepUndoneAndRedoneInOrder) {
         only<GlobalsDialog>()->cancelButton()->click();
       },
       "Change Settings");
-  EXPECT_EQ(s().settings.Wind, 5.0f);
+  EXPECT_EQ(s().doc.settings.Wind, 5.0f);
   // A preset, loaded without a question, and New answered Yes.
   step(
       [&] {
@@ -175,9 +175,9 @@ TEST_F(HistoryTest, SelectingAndTheWriteBackAreNoSteps) {
   move(at(100, 100));
   QTest::mouseClick(w<QWidget>("Main"), Qt::LeftButton, Qt::ShiftModifier, at(100, 100));
   frame();
-  EXPECT_EQ(s().Selected[1], kTrue);
+  EXPECT_EQ(s().interaction.Selected[1], kTrue);
   // A vertex at a fractional position: the per-frame write-back rounds it, no step.
-  s().Vertices[1].X = 100.75f;
+  s().doc.Vertices[1].X = 100.75f;
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(undoCount(), steps);
 }
@@ -194,7 +194,7 @@ TEST_F(HistoryTest, ATypedFieldIsOneStep) {
   radius->selectAll();
   QTest::keyClicks(radius, "17");
   frame();
-  EXPECT_EQ(s().Vertices[1].Radius, 17);
+  EXPECT_EQ(s().doc.Vertices[1].Radius, 17);
   EXPECT_EQ(undoCount(), steps + 1);
   EXPECT_EQ(undoText(), "&Undo Edit Vertex");
   w<QWidget>("focusdummy")->setFocus();
@@ -208,26 +208,26 @@ TEST_F(HistoryTest, ARunIsOneStepUndoneFromEitherMode) {
   click(at(140, 140));
   click(at(100, 60));
   click(at(300, 300), Qt::RightButton);
-  s().Links[1].stren = 12;
+  s().doc.Links[1].stren = 12;
   frame();
   const std::string beforeRun = text();
   const int steps = undoCount();
 
   // F3, 200 frames, Ctrl+Z in Simulate mode: the bot as it stood, in Construct mode.
   key(Qt::Key_F3);
-  ASSERT_EQ(s().EditMode, SimulateMode);
+  ASSERT_EQ(s().doc.EditMode, SimulateMode);
   EXPECT_EQ(undoText(), "&Undo Simulation Run");
   for (int i = 0; i < 200; ++i) frame();
   const std::string runEnd = text();
   ASSERT_NE(runEnd, beforeRun);
   undo();
-  EXPECT_EQ(s().EditMode, ConstructMode);
+  EXPECT_EQ(s().doc.EditMode, ConstructMode);
   EXPECT_EQ(text(), beforeRun);
-  EXPECT_EQ(s().CyclePos, 0);
+  EXPECT_EQ(s().doc.CyclePos, 0);
   EXPECT_EQ(undoCount(), steps);
   // Redo brings back the state the run was left at, in Construct mode.
   redo();
-  EXPECT_EQ(s().EditMode, ConstructMode);
+  EXPECT_EQ(s().doc.EditMode, ConstructMode);
   EXPECT_EQ(text().substr(text().find(";V")), runEnd.substr(runEnd.find(";V")));
 
   // The same after F2: one step for the whole run, slider moves and drags included.
@@ -242,7 +242,7 @@ TEST_F(HistoryTest, ARunIsOneStepUndoneFromEitherMode) {
   EXPECT_EQ(undoText(), "&Undo Simulation Run");
   undo();
   EXPECT_EQ(text(), beforeRun);
-  EXPECT_EQ(s().EditMode, ConstructMode);
+  EXPECT_EQ(s().doc.EditMode, ConstructMode);
 }
 
 TEST_F(HistoryTest, RestartRunKeepsSimulating) {
@@ -256,13 +256,13 @@ TEST_F(HistoryTest, RestartRunKeepsSimulating) {
   ASSERT_NE(text(), beforeRun);
   ASSERT_TRUE(w<QAction>("mnuRestart")->isEnabled());
   keyOnly(Qt::Key_R, Qt::ControlModifier);
-  EXPECT_EQ(s().EditMode, SimulateMode);
-  EXPECT_EQ(s().CyclePos, 0);
+  EXPECT_EQ(s().doc.EditMode, SimulateMode);
+  EXPECT_EQ(s().doc.CyclePos, 0);
   // The scene as before the run, but for the mode record.
   std::string restarted = text();
   EXPECT_EQ(restarted.substr(restarted.find(";V")), beforeRun.substr(beforeRun.find(";V")));
   frame();  // and it keeps running
-  EXPECT_NE(s().CyclePos, 0);
+  EXPECT_NE(s().doc.CyclePos, 0);
 }
 
 TEST_F(HistoryTest, ALoadOfManyModeRecordsIsOneStepAndNoAutosave) {

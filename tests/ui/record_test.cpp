@@ -20,10 +20,10 @@ class RecordTest : public FormTest {
     FormTest::SetUp();
     start();
     Scene& s = form->scene();
-    const int a = AddVertex(s, 100, 150, 0, 0, 0, 0, 1);
-    const int b = AddVertex(s, 180, 150, 0, 0, 12, 0, 1);
+    const int a = AddVertex(s, {.X = 100, .Y = 150, .phase = 1});
+    const int b = AddVertex(s, {.X = 180, .Y = 150, .Radius = 12, .phase = 1});
     AddLink(s, a, b);
-    s.Links[1].stren = 15;
+    s.doc.Links[1].stren = 15;
     frame();
   }
   QLabel* rec() { return form->findChild<QLabel*>("INDrec"); }
@@ -31,12 +31,12 @@ class RecordTest : public FormTest {
 
 TEST_F(RecordTest, ExportPictureWritesTheViewAsDrawn) {
   dialogs.fileAnswers = {path("view.png")};
-  const std::string before = SceneText(form->scene());
+  const std::string before = SceneText(form->scene().doc);
   w<QAction>("mnuExportPicture")->trigger();
   const QImage png(QString::fromStdString(path("view.png")));
   ASSERT_FALSE(png.isNull());
   EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), form->renderer().Buffer);
-  EXPECT_EQ(SceneText(form->scene()), before);
+  EXPECT_EQ(SceneText(form->scene().doc), before);
   // A folder that is not there: said, nothing written.
   dialogs.fileAnswers = {path("no-such-folder/view.png")};
   w<QAction>("mnuExportPicture")->trigger();

@@ -37,11 +37,11 @@ class TrustTest : public FormTest {
  protected:
   int live() {
     int n = 0;
-    for (int i = 1; i <= MaxVertices; ++i) n += form->scene().Vertices[i].InUse == kTrue;
+    for (int i = 1; i <= MaxVertices; ++i) n += form->scene().doc.Vertices[i].InUse == kTrue;
     return n;
   }
   void addVertex() {
-    AddVertex(form->scene(), 300, 200, 0, 0, 0, 0, 1);
+    AddVertex(form->scene(), {.X = 300, .Y = 200, .phase = 1});
     frame();
   }
   // A window of its own over the same folders as the fixture's.
@@ -123,7 +123,7 @@ TEST_F(TrustTest, AnUnreadableResumeFileIsNeverReplaced) {
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(fs::is_directory(path("resume.velk")));
   EXPECT_EQ(contents(path("resume.velk/inside")), "keep");
-  EXPECT_EQ(contents(path("saved.velk")), SceneText(form->scene()));
+  EXPECT_EQ(contents(path("saved.velk")), SceneText(form->scene().doc));
   EXPECT_EQ(form->exitCode(), 0);
 }
 
@@ -173,11 +173,11 @@ TEST_F(TrustTest, ASecondWindowOnTheSameResumeFileStartsEmptyAndLeavesIt) {
   ScriptedDialogs d;
   auto other = secondWindow(d);
   int otherLive = 0;
-  for (int i = 1; i <= MaxVertices; ++i) otherLive += other->scene().Vertices[i].InUse == kTrue;
+  for (int i = 1; i <= MaxVertices; ++i) otherLive += other->scene().doc.Vertices[i].InUse == kTrue;
   EXPECT_EQ(otherLive, 0);
   // Its scene goes where the user says, never into the first window's resume file.
-  AddVertex(other->scene(), 50, 50, 0, 0, 0, 0, 1);
-  AddVertex(other->scene(), 90, 50, 0, 0, 0, 0, 1);
+  AddVertex(other->scene(), {.X = 50, .Y = 50, .phase = 1});
+  AddVertex(other->scene(), {.X = 90, .Y = 50, .phase = 1});
   d.fileAnswers = {path("second.velk")};
   other->close();
   EXPECT_EQ(contents(path("resume.velk")), kOneVertex);
@@ -186,14 +186,14 @@ TEST_F(TrustTest, ASecondWindowOnTheSameResumeFileStartsEmptyAndLeavesIt) {
   // The first window writes its own at close as always.
   addVertex();
   form->close();
-  EXPECT_EQ(contents(path("resume.velk")), SceneText(form->scene()));
+  EXPECT_EQ(contents(path("resume.velk")), SceneText(form->scene().doc));
 }
 
 TEST_F(TrustTest, OnlyAChoiceFromThePopupLoadsAPreset) {
   start();
   frame();
   addVertex();
-  const std::string before = SceneText(form->scene());
+  const std::string before = SceneText(form->scene().doc);
   QComboBox* presets = w<QComboBox>("Combo1");
   const QPoint middle = presets->rect().center();
   QWheelEvent notch(middle, presets->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton,
@@ -202,13 +202,13 @@ TEST_F(TrustTest, OnlyAChoiceFromThePopupLoadsAPreset) {
   presets->setFocus();
   for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_W}) QTest::keyClick(presets, k);
   frame();
-  EXPECT_EQ(SceneText(form->scene()), before);
+  EXPECT_EQ(SceneText(form->scene().doc), before);
   EXPECT_EQ(presets->currentIndex(), -1);
 }
 
 TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   QLineEdit* x = w<QLineEdit>("txtX");
   QLineEdit* y = w<QLineEdit>("txtY");
@@ -226,7 +226,7 @@ TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
     frame();
   }
   EXPECT_EQ(x->text(), "180");
-  EXPECT_EQ(form->scene().Vertices[1].X, 180.0f);
+  EXPECT_EQ(form->scene().doc.Vertices[1].X, 180.0f);
   // A lone "-" stays while -20 is typed into Y = 100.
   y->setFocus();
   y->selectAll();
@@ -235,9 +235,9 @@ TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
     frame();
     EXPECT_EQ(y->text().back(), QChar(ch));
   }
-  EXPECT_EQ(form->scene().Vertices[1].Y, -20.0f);
+  EXPECT_EQ(form->scene().doc.Vertices[1].Y, -20.0f);
   // After Enter the next frame writes the box again.
-  form->scene().Vertices[1].Y = 42.5f;
+  form->scene().doc.Vertices[1].Y = 42.5f;
   QTest::keyClick(y, Qt::Key_Return);
   frame();
   EXPECT_EQ(y->text(), "42");
@@ -245,7 +245,7 @@ TEST_F(TrustTest, TheWriteBackLeavesABoxAloneWhileTheUserTypes) {
 
 TEST_F(TrustTest, CtrlAInATextBoxSelectsAll) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   QLineEdit* x = w<QLineEdit>("txtX");
   x->setFocus();
@@ -257,7 +257,7 @@ TEST_F(TrustTest, CtrlAInATextBoxSelectsAll) {
 
 TEST_F(TrustTest, PanelsAndMenusShowOnlyLiveObjects) {
   start();
-  AddVertex(form->scene(), 200, 100, 0, 0, 0, 0, 1);
+  AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
   frame();
   ASSERT_TRUE(w<QGroupBox>("VBOX")->isVisible());
   ASSERT_TRUE(w<QMenu>("mnusel")->menuAction()->isVisible());

@@ -27,7 +27,8 @@ struct FrameHost {
 class FrameLoop {
  public:
   // delay: wait time of Simulate mode in milliseconds (25 from start-up).
-  FrameLoop(Scene& s, FrameHost& host, float delay) : s_(s), host_(host), delay_(delay) {}
+  FrameLoop(Scene& scene, FrameHost& host, float delay)
+      : scene_(scene), host_(host), delay_(delay) {}
 
   // LastTick := the tick. Called once before the first frame.
   void start();
@@ -44,7 +45,7 @@ class FrameLoop {
  private:
   bool yieldAndCheck();
 
-  Scene& s_;
+  Scene& scene_;
   FrameHost& host_;
   float delay_;
   float wait_ = 0;  // kept for EditMode values other than 0 and 1

@@ -1,7 +1,8 @@
 // The scene model: vertex and link records, their fixed tables and the seven shared
-// physical settings, split into the document (what a file holds, plus what the physics
-// carries from step to step) and the interaction state of the window (selection, hover,
-// drag, mouse, view). A Scene is the pair, owned by the main window.
+// physical settings, and the three parts of a scene: the document (what a file holds,
+// plus what the physics carries from step to step), the interaction state of the window
+// (selection, hover, drag, mouse) and the view (size, walls, colours, frame tick). A
+// Scene holds the three, owned by the main window.
 #pragma once
 
 #include <array>
@@ -56,14 +57,12 @@ struct Link {
   float stren = 0;          // muscle strength; rest length grows by stren/30 of Leng at the peak
   float pushr = 0;          // current muscle extension, pixels
   float lastlen = 0;        // carried through scene files, otherwise unused
-  float HandleX = 0;        // midpoint of the two ends, derived: UpdateLinkHandles
-  float HandleY = 0;
-  std::uint8_t phase = 0;  // colour index 0..4
+  std::uint8_t phase = 0;   // colour index 0..4
 };
 
 // The shared physical settings, all 32-bit floats. The core limits none of them; the
 // ranges named are those of the controls that edit them. File keys in brackets.
-struct Declares {
+struct PhysicsSettings {
   // Pixels per step squared: a vertex above 0.1 loses Gravity * 1.5 of MomentY each step.
   // Default 0.4; gravity slider -1..1 in hundredths, shown doubled. [G]
   float Gravity = 0.4f;
@@ -93,12 +92,11 @@ enum EditModeValue : std::uint8_t { ConstructMode = 0, SimulateMode = 1 };
 // What a file holds (tables, settings, mode) and what the physics carries from step to
 // step that a file does not (CyclePos, each vertex's heading, LastWallHit), with
 // VertexCount, which decides whether Open asks. A plain value: copies are cheap and two
-// documents compare equal when every field has the same bits (the derived link handles
-// aside).
+// documents compare equal when every field has the same bits.
 struct Document {
   std::array<Vertex, MaxVertices + 1> Vertices{};  // slot 0 never live
   std::array<Link, MaxLinks + 1> Links{};          // slot 0 never live
-  Declares settings{};
+  PhysicsSettings settings{};
 
   std::uint8_t EditMode = ConstructMode;
   std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength
@@ -108,7 +106,8 @@ struct Document {
   friend bool operator==(const Document& a, const Document& b);
 };
 
-// The window's state around the document: never saved, never a history step.
+// The window's state around the document that the editor's gestures read and write:
+// never saved, never a history step.
 struct Interaction {
   std::array<Flag, MaxVertices + 1> Selected{};  // members of the multi-selection, by slot
   Flag Paused = 0;                               // muscle cycle frozen
@@ -121,33 +120,53 @@ struct Interaction {
   std::int16_t HoverLink = 0;
   float MouseX = 0;  // last mouse position over the view, rows downward
   float MouseY = 0;
+  std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
+};
+
+// The view the scene is shown in: its size, the walls and ceiling the physics reads from
+// it, its colours and the tick of the frame being drawn.
+struct View {
   std::int16_t ViewWidth = 0;  // size of the view in pixels
   std::int16_t ViewHeight = 0;
   float RightWall = 0;  // ViewWidth - 3
   float Ceiling = 0;    // ViewHeight - 6
   Rgb RimColour{0, 0, 0};
   Rgb GroundColour{255, 255, 255};
-  std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
-  std::uint32_t LastTick = 0;     // millisecond tick at which the current frame began
+  std::uint32_t LastTick = 0;  // millisecond tick at which the current frame began
 };
 
-// The one scene of the window: its document and its interaction state. Routines that
-// need only one of the two take that part; a Scene binds to either.
-struct Scene : Document, Interaction {
-  Document& doc() { return *this; }
-  const Document& doc() const { return *this; }
-  Interaction& ui() { return *this; }
-  const Interaction& ui() const { return *this; }
+// Where the window draws a link's cross and the mouse picks the link: a point in model
+// coordinates, derived from the positions of the link's ends.
+struct LinkHandle {
+  float X = 0;
+  float Y = 0;
+};
+using LinkHandles = std::array<LinkHandle, MaxLinks + 1>;  // by link slot
+
+// The one scene of the window: its document, the interaction state around it and the
+// view. Routines that need only one part take that part.
+struct Scene {
+  Document doc;
+  Interaction interaction;
+  View view;
+  // The handles as the mouse finds them: placed when a link is made and for every slot
+  // by UpdateLinkHandles before each frame is drawn, so that between two frames they
+  // stay where the last frame showed them, however the vertices move.
+  LinkHandles handles{};
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.
-void SetViewGeometry(Interaction& s, double width, double height);
+void SetViewGeometry(View& view, double width, double height);
 
-// Places every link slot's handle (live or free) at the midpoint of its two ends,
+// The handle of a link at the present positions of its ends: their midpoint,
 // (end1 - end2) / 2 + end2 in 32-bit floats; an end outside 0..200 reads slot 0. The
-// window runs it before each frame is drawn, so the picture, the mouse and every
-// headless program see the same handles.
-void UpdateLinkHandles(Document& d);
+// renderer draws each handle here; UpdateLinkHandles keeps them for the mouse.
+LinkHandle HandleOf(const Document& doc, const Link& link);
+
+// Places every link slot's handle (live or free, slot 0 aside) by HandleOf. The window
+// runs it before each frame is drawn, so that the mouse finds the handles the picture
+// shows.
+void UpdateLinkHandles(const Document& doc, LinkHandles& handles);
 
 // True when the index names a usable table slot: i in 1..TableSize, one unsigned compare.
 inline constexpr bool validIndex(int i) {
@@ -155,11 +174,11 @@ inline constexpr bool validIndex(int i) {
 }
 
 // True when the index names a live vertex or link of the document.
-inline bool liveVertex(const Document& d, int i) {
-  return validIndex(i) && d.Vertices[i].InUse == kTrue;
+inline bool liveVertex(const Document& doc, int vertex) {
+  return validIndex(vertex) && doc.Vertices[vertex].InUse == kTrue;
 }
-inline bool liveLink(const Document& d, int k) {
-  return validIndex(k) && d.Links[k].InUse == kTrue;
+inline bool liveLink(const Document& doc, int link) {
+  return validIndex(link) && doc.Links[link].InUse == kTrue;
 }
 
 }  // namespace velk

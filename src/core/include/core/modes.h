@@ -18,9 +18,9 @@ std::string SpeedLabelText(float muscleSpeed);
 // What a switch shows, without setting EditMode: pictures, buttons, status line, focus,
 // the speed label in Simulate mode, and CurrentPhase 1 in Construct mode. Nothing for a
 // mode other than 0 or 1.
-void ShowModeControls(Scene& s, Controls& c, std::uint8_t mode);
+void ShowModeControls(Scene& scene, Controls& c, std::uint8_t mode);
 
-void EnterConstructMode(Scene& s, Controls& c);
-void EnterSimulateMode(Scene& s, Controls& c);
+void EnterConstructMode(Scene& scene, Controls& c);
+void EnterSimulateMode(Scene& scene, Controls& c);
 
 }  // namespace velk

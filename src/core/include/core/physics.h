@@ -21,9 +21,10 @@ struct PhysicsInputs {
   float Ceiling = 335;          // height of the ceiling (view height - 6)
 };
 
-// The inputs of the window's next step: the pause, the vertex held while Dragging, and
-// the walls of the view.
-PhysicsInputs WindowInputs(const Interaction& ui, bool ceiling, bool autoReverse);
+// The inputs of the window's next step: the pause and the vertex held while Dragging
+// from the interaction state, and the walls of the view.
+PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, bool ceiling,
+                           bool autoReverse);
 // The walls of a view of width x height pixels, as SetViewGeometry places them.
 void SetInputsView(PhysicsInputs& in, double width, double height);
 
@@ -48,7 +49,7 @@ struct StepConstants {
   bool walls = true, ceiling = true, autoReverse = true, paused = false;
   std::int16_t heldVertex = 0;
 };
-StepConstants FromSettings(const Declares& settings, const PhysicsInputs& in);
+StepConstants FromSettings(const PhysicsSettings& settings, const PhysicsInputs& in);
 
 // The live slots of both tables in ascending order, the order of every scan. A step
 // changes no slot's InUse, so lists taken before a run of steps serve all of its steps,

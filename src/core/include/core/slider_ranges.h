@@ -29,18 +29,18 @@ inline constexpr std::array<SliderEntry, 3> kSliderTable = {{
     {Slider::Gravity, {-100, 100}, 100.0}  // Gravity in hundredths
 }};
 
-const SliderEntry& sliderEntry(Slider s);
-inline SliderRange sliderRange(Slider s) { return sliderEntry(s).range; }
+const SliderEntry& sliderEntry(Slider slider);
+inline SliderRange sliderRange(Slider slider) { return sliderEntry(slider).range; }
 
 // The setting a slider edits.
-float& sliderSetting(Slider s, Declares& d);
+float& sliderSetting(Slider slider, PhysicsSettings& settings);
 // The value the slider takes for the setting: setting x perUnit in double (Atmosphere
 // 0.015f x 100 lies just below 1.5), rounded half to even, limited to the range.
-int SliderValueFor(Slider s, const Declares& d);
+int SliderValueFor(Slider slider, const PhysicsSettings& settings);
 // The setting a slider value gives, stored as 32 bits.
-float SettingFromSlider(Slider s, int value);
+float SettingFromSlider(Slider slider, int value);
 // Every slider setting replaced by what its slider can hold: what setting the sliders
 // from the settings leaves in them.
-void RoundSettingsToSliders(Declares& d);
+void RoundSettingsToSliders(PhysicsSettings& settings);
 
 }  // namespace velk

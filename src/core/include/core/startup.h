@@ -29,9 +29,9 @@ struct StartupHost {
   virtual void setSlidersFromSettings() = 0;
 };
 
-// Steps 1 to 11 in order: status line, presets, colours, default settings, view
-// geometry, back buffer, show and yield, Construct mode, background, resume file,
-// sliders. The frame loop follows.
-void RunStartup(Scene& s, Controls& c, StartupHost& host);
+// In this order: status line, presets, colours, default settings, view geometry, back
+// buffer, show and yield, Construct mode, background, resume file, sliders. The frame
+// loop follows.
+void RunStartup(Scene& scene, Controls& c, StartupHost& host);
 
 }  // namespace velk

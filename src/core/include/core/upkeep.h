@@ -11,6 +11,6 @@ namespace velk {
 // picked link's marker; shows LBOX for a picked live link, else VBOX for the current
 // vertex, else neither; resets CurrentLink when no link is picked. The three vertex
 // fields are written every frame, and their change handlers write the values back.
-void Cycle_Misc(Scene& s, Controls& c);
+void Cycle_Misc(Scene& scene, Controls& c);
 
 }  // namespace velk

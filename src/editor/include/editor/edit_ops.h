@@ -13,24 +13,24 @@ inline constexpr float kPasteOffset = 20.0f;
 inline constexpr double kRotateStep = 15.0;
 
 // How many vertex or link slots are free.
-int FreeVertexSlots(const Document& d);
-int FreeLinkSlots(const Document& d);
+int FreeVertexSlots(const Document& doc);
+int FreeLinkSlots(const Document& doc);
 
 // True when at least one live vertex is selected.
-bool HasSelection(const Scene& s);
+bool HasSelection(const Scene& scene);
 
 // Selects every live vertex; the last one becomes current and the gesture going on ends,
 // as after a paste. Returns how many.
-int SelectAll(Scene& s);
+int SelectAll(Scene& scene);
 
 // Selects every live vertex inside the box from (x0, y0) to (x1, y1) in model coordinates,
 // edges included, keeping the vertices already selected; the last one inside becomes
 // current as after Select All. Returns how many lie inside.
-int SelectInBox(Scene& s, float x0, float y0, float x1, float y1);
+int SelectInBox(Scene& scene, float x0, float y0, float x1, float y1);
 
 // The selected vertices, in slot order, in slots 1..n of a document of their own, with
 // every live link whose two ends are both selected, the scene's settings and its mode.
-Document CopySelection(const Scene& s);
+Document CopySelection(const Scene& scene);
 
 // What a paste did, or why it did nothing.
 struct PasteOutcome {
@@ -44,26 +44,26 @@ struct PasteOutcome {
 // The pasted vertices become the selection and the last of them the current vertex;
 // whatever gesture was going on (a chain of links, a picked link, a drag) ends. When the part holds
 // more vertices or links than the scene has free slots, nothing changes.
-PasteOutcome PastePart(Scene& s, const Document& part, float dx, float dy);
+PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy);
 
 // Frees the selected vertices with every link that touches them; no selection remains.
 // Returns how many vertices were freed.
-int DeleteSelection(Scene& s);
+int DeleteSelection(Scene& scene);
 
 enum class FlipAxis { Horizontal, Vertical };
 
 // Mirrors the selection about the centre of its bounding box, its motion with it (the
 // momentum across the axis, the wheel's spin and angle). Rest lengths are kept: a
 // mirror changes no distance within the selection.
-void FlipSelection(Scene& s, FlipAxis axis);
+void FlipSelection(Scene& scene, FlipAxis axis);
 
 // Turns the selection by degrees (counter-clockwise on the screen when positive) about the
 // centre of its bounding box, its momentum and wheel angles with it. Positions are rounded
 // to whole pixels, as the editor places them. Rest lengths are kept.
-void RotateSelection(Scene& s, double degrees);
+void RotateSelection(Scene& scene, double degrees);
 
 // Moves the selection by (dx, dy) pixels, up positive.
-void NudgeSelection(Scene& s, float dx, float dy);
+void NudgeSelection(Scene& scene, float dx, float dy);
 
 // The nearest multiple of grid to v, halves to even; v itself when grid is not positive.
 float SnapToGrid(float v, float grid);

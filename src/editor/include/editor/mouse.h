@@ -16,15 +16,23 @@ enum ShiftBits : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
 // Half the side of the square hit box of a vertex or a link handle, pixels.
 inline constexpr float PickRadius = 6.0f;
 
-// x, y: event position over Main, rows downward; mainHeight: the height of Main in pixels,
-// read at each event (the model Y is mainHeight - y - 3).
-void Main_MouseMove(Scene& s, int button, int shift, float x, float y, float mainHeight);
+// A mouse event over the scene view Main.
+struct MouseEvent {
+  int button = 0;  // MouseButtons: the button that changed, or those held for a move
+  int shift = 0;   // ShiftBits
+  float x = 0;     // position over Main, rows downward
+  float y = 0;
+};
+
+// viewHeight: the height of Main in pixels, read at each event (the model Y of a row y is
+// viewHeight - y - 3). Handles are hit where the scene's handles hold them.
+void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight);
 // Uses HoverVertex and HoverLink as the last mouse move left them. Returns true when the
 // press asked for a new vertex and all 200 slots are live (nothing was made).
-bool Main_MouseDown(Scene& s, Controls& c, int button, int shift, float x, float y,
-                    float mainHeight);
-void Main_MouseUp(Scene& s, int button, int shift, float x, float y);
+bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight);
+// Reads only the button: the drag or chain that ends is the scene's.
+void Main_MouseUp(Scene& scene, const MouseEvent& event);
 // Key code 46 (Delete) runs the Delete command; every other key is ignored.
-void Main_KeyDown(Scene& s, Controls& c, int keyCode, int shift);
+void Main_KeyDown(Scene& scene, Controls& c, int keyCode);
 
 }  // namespace velk

@@ -5,8 +5,8 @@
 // reaches the handlers of editor/mouse.h exactly as they are.
 #pragma once
 
-#include "core/controls.h"
 #include "core/model.h"
+#include "editor/mouse.h"
 
 namespace velk {
 
@@ -28,23 +28,21 @@ struct SceneTools {
 
 // Main_MouseMove; while a box is drawn it follows the mouse, and in Construct mode a dragged
 // vertex lands on the nearest grid point.
-void SceneMouseMove(Scene& s, SceneTools& t, int button, int shift, float x, float y,
-                    float mainHeight);
+void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight);
 // Main_MouseDown, except that a left press with Shift alone on empty space in Construct mode
 // starts a box (and changes nothing else), and that in Construct mode a new vertex lands on
 // the nearest grid point.
-bool SceneMouseDown(Scene& s, Controls& c, SceneTools& t, int button, int shift, float x, float y,
-                    float mainHeight);
+bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight);
 // Main_MouseUp; a box that was dragged selects the vertices inside it (in Construct mode).
-void SceneMouseUp(Scene& s, SceneTools& t, int button, int shift, float x, float y);
+void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event);
 
 // Escape: what a right click at the last mouse position does, in either mode; a box being
 // drawn is dropped.
-void SceneEscape(Scene& s, Controls& c, SceneTools& t, float mainHeight);
+void SceneEscape(Scene& scene, SceneTools& tools, float viewHeight);
 
 // The arrow keys in Construct mode: the selection moves by 1 pixel, 10 with Shift. Returns
 // whether the key was one of them (in Simulate mode none is).
 enum class Arrow { Left, Right, Up, Down };
-bool SceneArrow(Scene& s, Arrow a, bool shift);
+bool SceneArrow(Scene& scene, Arrow a, bool shift);
 
 }  // namespace velk

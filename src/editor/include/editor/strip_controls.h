@@ -10,14 +10,14 @@ namespace velk {
 // Mouse down and mouse move on cycleview, with the buttons held and the position in strip
 // drawing-area coordinates. Only while a live link is picked: the left button alone sets
 // timing and stren, the right button alone sets pspan, anything else changes nothing.
-void StripMouse(Scene& s, int buttons, float x, float y);
+void StripMouse(Document& doc, const Interaction& interaction, int buttons, float x, float y);
 
 // Inverts Paused, highlights the button while paused, moves the focus to focusdummy.
-void PauseCommand(Interaction& s, Controls& c);
+void PauseCommand(Interaction& interaction, Controls& c);
 // MuscleSpeed becomes -MuscleSpeed; INDspd is rewritten.
-void ReverseCommand(Document& s, Controls& c);
+void ReverseCommand(Document& doc, Controls& c);
 // MuscleSpeed plus or minus 1, without bounds; INDspd is rewritten.
-void SpeedUpCommand(Document& s, Controls& c);
-void SpeedDownCommand(Document& s, Controls& c);
+void SpeedUpCommand(Document& doc, Controls& c);
+void SpeedDownCommand(Document& doc, Controls& c);
 
 }  // namespace velk

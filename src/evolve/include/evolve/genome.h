@@ -32,7 +32,7 @@ inline constexpr int kGenesPerLink = 3;                         // timing, pspan
 using Candidate = std::vector<int>;
 
 // The slots of the chosen links, ascending.
-std::vector<std::int16_t> ChosenLinks(const Document& d, LinkChoice choice);
+std::vector<std::int16_t> ChosenLinks(const Document& doc, LinkChoice choice);
 
 // Lower and upper bounds of a candidate for that many links.
 Candidate LowerBounds(std::size_t links);
@@ -43,7 +43,7 @@ int ClampGene(std::size_t gene, long long value);
 
 // Writes the candidate into the chosen links, each value clamped into its range. Nothing
 // else of the document changes. candidate.size() must be kGenesPerLink * links.size().
-void ApplyCandidate(Document& d, const std::vector<std::int16_t>& links,
+void ApplyCandidate(Document& doc, const std::vector<std::int16_t>& links,
                     const Candidate& candidate);
 
 }  // namespace velk

@@ -39,17 +39,18 @@ inline constexpr std::string_view kPresetsPrompt = "Presets...";
 
 // CyclePos 0, Construct mode, a yield, every slot freed, VertexCount, EditMode and
 // DragState 0. Settings and the rest stay.
-void ClearScene(Scene& s, Controls& c);
+void ClearScene(Scene& scene, Controls& c);
 
-void NewCommand(Scene& s, Controls& c, FileDialogs& d);
+void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs);
 // Asks before replacing a scene that has had content. A file that exists but cannot
 // be read is reported and the scene kept. Returns the path loaded, empty when none was.
-std::string OpenCommand(Scene& s, Controls& c, FileDialogs& d, const std::string& programFolder);
+std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
+                        const std::string& programFolder);
 // Save and Save As: always asks for a name and uses it as given. A failed write is
 // reported; the previous file stays intact. Returns whether a file was written.
-bool SaveAsCommand(const Document& s, FileDialogs& d, const std::string& programFolder);
+bool SaveAsCommand(const Document& doc, FileDialogs& dialogs, const std::string& programFolder);
 // A choice in the presets list: replaces the scene without a question.
-void PresetChosen(Scene& s, Controls& c, FileDialogs& d, const std::string& presetsFolder,
+void PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& presetsFolder,
                   std::string_view text);
 
 }  // namespace velk

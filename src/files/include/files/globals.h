@@ -18,7 +18,7 @@ using GlobalTexts = std::array<std::string, kGlobalFieldCount>;
 
 // Texts shown when the dialog opens: Gravity x 2, Atmosphere, Wind, DefaultTension,
 // WallFriction, WallBounce, each as a 32-bit number text.
-GlobalTexts GlobalsFill(const Declares& d);
+GlobalTexts GlobalsFill(const PhysicsSettings& settings);
 
 // The text that replaces a field's text after a change, or nothing when it stays:
 // Grav within -2..2, Wind within -20..20, Atmos within 0..1, by the number the text
@@ -27,6 +27,6 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
 
 // Apply: settings from the fields, then the three sliders and their handlers. A field
 // whose text is not a number as a whole leaves its setting unchanged.
-void GlobalsApply(Document& s, Controls& c, const GlobalTexts& texts);
+void GlobalsApply(Document& doc, Controls& c, const GlobalTexts& texts);
 
 }  // namespace velk

@@ -24,10 +24,12 @@ struct LoadCounts {
 };
 
 // Applies records to one document during one load. Holds the load's SavedIndexMap: the
-// slot each vertex received, by the index its D field saved.
+// slot each vertex received, by the index its D field saved. Given handles (those of the
+// window's scene), it places there the handle of each link it makes.
 class SceneReader {
  public:
-  explicit SceneReader(Document& d) : s_(d) {}
+  explicit SceneReader(Document& doc, LinkHandles* handles = nullptr)
+      : doc_(doc), handles_(handles) {}
 
   // msg: one record without its ";" and without surrounding spaces. The kind letter is
   // read in either case, field keys in capitals only; unknown kinds, unknown or empty
@@ -51,7 +53,8 @@ class SceneReader {
   void parseVertex(std::string_view fields);
   void parseLink(std::string_view fields);
 
-  Document& s_;
+  Document& doc_;
+  LinkHandles* handles_;
   std::optional<std::uint8_t> lastSwitch_;
   bool constructSwitchRan_ = false;
   LoadCounts counts_;
@@ -75,21 +78,23 @@ std::string LoadReport(const LoadCounts& counts);
 
 // Loads a whole file's bytes into the document as it is (callers clear it first), then
 // gives Wind, Atmosphere and Gravity what their sliders can hold. Selection, controls and
-// the rest of the window are not touched.
-LoadResult LoadDocument(Document& d, std::string_view bytes);
+// the rest of the window are not touched. Given handles, the handle of each link made is
+// placed there.
+LoadResult LoadDocument(Document& doc, std::string_view bytes, LinkHandles* handles = nullptr);
 // The same from a file: Missing, or Unreadable with *error set, as File_Read.
-ReadStatus ReadDocument(Document& d, const std::string& infile, std::string* error = nullptr,
-                        LoadResult* result = nullptr);
+ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* error = nullptr,
+                        LoadResult* result = nullptr, LinkHandles* handles = nullptr);
 
-// Loads a file into the scene as it is (callers clear it first): missing file -> nothing
-// loaded (Missing, no error); a file that exists but cannot be read (a folder, no
-// permission) -> nothing loaded, Unreadable and *error set. In every case the speed
-// label, the selection and the sliders are then brought up to date.
-ReadStatus File_Read(Scene& s, Controls& c, const std::string& infile, std::string* error = nullptr,
-                     std::string* report = nullptr);
+// Loads a file into the scene as it is (callers clear it first), the handles of the links
+// it makes placed: missing file -> nothing loaded (Missing, no error); a file that exists
+// but cannot be read (a folder, no permission) -> nothing loaded, Unreadable and *error
+// set. In every case the speed label, the selection and the sliders are then brought up
+// to date.
+ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile,
+                     std::string* error = nullptr, std::string* report = nullptr);
 
 // The same load from a whole file's bytes held in memory.
-void LoadSceneText(Scene& s, Controls& c, std::string_view bytes);
+void LoadSceneText(Scene& scene, Controls& c, std::string_view bytes);
 
 // False, with *error set, when a file exists at path but cannot be read (a folder, no
 // permission). A missing file is readable in this sense: it loads as nothing.

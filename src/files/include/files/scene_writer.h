@@ -10,7 +10,7 @@ namespace velk {
 
 // The whole file's text: records G A F B W T C M, a V record per live vertex and an
 // L record per live link, in ascending slot order; no line break.
-std::string SceneText(const Document& s);
+std::string SceneText(const Document& doc);
 
 // Writes SceneText to outfile, replacing it or creating it. The text goes to a temporary
 // file in the same folder first, which is flushed to disk and renamed over the target,
@@ -19,7 +19,7 @@ std::string SceneText(const Document& s);
 // file that cannot be opened for writing is refused. The temporaries that saves killed
 // mid-way left in that folder are removed first. On failure returns false and sets
 // *error to a message such as "Cannot write /path: Permission denied".
-bool File_Save(const Document& s, const std::string& outfile, std::string* error = nullptr);
+bool File_Save(const Document& doc, const std::string& outfile, std::string* error = nullptr);
 // The same safe save of any text (a log, a scene text made elsewhere).
 bool SaveTextFile(const std::string& outfile, const std::string& text,
                   std::string* error = nullptr);

@@ -7,14 +7,14 @@
 
 namespace velk {
 
-void WindSliderHandler(Document& s, Controls& c);
-void AirSliderHandler(Document& s, Controls& c);
-void GravitySliderHandler(Document& s, Controls& c);
-void SliderHandler(Slider which, Document& s, Controls& c);
+void WindSliderHandler(Document& doc, Controls& c);
+void AirSliderHandler(Document& doc, Controls& c);
+void GravitySliderHandler(Document& doc, Controls& c);
+void SliderHandler(Slider which, Document& doc, Controls& c);
 
 // Slider1 := Wind rounded, Slider2 := Atmosphere x 100 rounded, Slider3 := Gravity x 100
 // rounded (halves to even, by the slider table), each followed at once by its handler.
 // Afterwards the three settings hold what the sliders can hold.
-void SetSlidersFromSettings(Document& s, Controls& c);
+void SetSlidersFromSettings(Document& doc, Controls& c);
 
 }  // namespace velk

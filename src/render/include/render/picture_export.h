@@ -10,9 +10,9 @@
 
 namespace velk {
 
-// Places the link handles (as the window does before each frame) and draws the scene
-// into r.Buffer, which must already have the view's size; no yields. Returns r.Buffer.
-const QImage& DrawExportFrame(Renderer& r, Scene& s, const ViewOptions& view);
+// Draws the scene into renderer.Buffer, which must already have the view's size, as the
+// window draws its frame; no yields. Returns renderer.Buffer.
+const QImage& DrawExportFrame(Renderer& renderer, const Scene& scene, const ViewOptions& options);
 
 // The image as a PNG file's bytes, every pixel as it is: with the picture's own palette
 // when it has at most 256 colours, else 8-bit RGB; no alpha. Empty when zlib fails.

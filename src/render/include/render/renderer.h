@@ -37,24 +37,26 @@ class Renderer {
 
   // Buffer := width x height, white (a null image when either is not positive).
   void resizeBuffer(int width, int height);
-  // Per-frame upkeep, step 1: the strip starts white.
+  // The strip starts white at the start of each frame's upkeep.
   void clearStrip();
   // VDot with its top-left corner at (x, y) on the strip, clipped at the edges.
   void stampStripMarker(int x, int y);
 
-  // Frame steps 2 to 7: clear Buffer to GroundColour and compute FloorRow; the link pass
-  // (lines, crosses, hover ring, strip figures, at the handles UpdateLinkHandles placed);
-  // yield(); the vertex pass; yield(); the rubber band. The handlers that run in the
-  // yields may change the scene: each pass reads it afresh.
-  void drawScene(const Scene& s, const ViewOptions& view, const std::function<void()>& yield);
+  // One frame of the scene, in order: clear Buffer to GroundColour and compute FloorRow;
+  // the link pass (lines, crosses, hover ring, strip figures, each handle where HandleOf
+  // places it); yield(); the vertex pass; yield(); the rubber band. The handlers that run
+  // in the yields may change the scene: each pass reads it afresh.
+  void drawScene(const Scene& scene, const ViewOptions& options,
+                 const std::function<void()>& yield);
 
   // The part of Buffer where the last drawScene may have changed the picture before it:
   // the union of what the frame before drew and what this one drew, or the whole buffer
   // after a full clear. Outside it the buffer is as it was.
   QRect changedArea() const { return changed_; }
 
-  // Strip finish, steps 1 to 3: baseline, cycle cursor, grey quarter lines.
-  void finishStrip(const Document& d);
+  // The strip's fixed marks after the link figures: baseline, cycle cursor, grey quarter
+  // lines.
+  void finishStrip(const Document& doc);
 
  private:
   // What the last frame drew into Buffer, and Buffer's cache key and ground colour after
@@ -69,10 +71,10 @@ class Renderer {
 // Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):
 // spokenumber lines in RGB(0, 200, 100) from the centre, angle 0 pointing straight down
 // and 90 degrees to the right. Sets the painter's pen.
-void Display_MakeCircleSpokes(QPainter& p, const Document& s, int dot, float heading,
+void Display_MakeCircleSpokes(QPainter& p, const Document& doc, int dot, float heading,
                               int spokenumber, int floorRow);
 // The same spokes written straight into dst's pixels, as the painter would set them.
-void Display_MakeCircleSpokes(const PixelView& dst, const Document& s, int dot, float heading,
+void Display_MakeCircleSpokes(const PixelView& dst, const Document& doc, int dot, float heading,
                               int spokenumber, int floorRow);
 
 }  // namespace velk

@@ -37,7 +37,7 @@ class EvolveDialog : public QDialog {
   Q_OBJECT
  public:
   // applied runs after Apply has changed the scene, to refresh the window.
-  EvolveDialog(QWidget* parent, Document& scene, Gestures& gestures, std::function<void()> applied);
+  EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures, std::function<void()> applied);
   ~EvolveDialog() override;
 
   // Shows the dialog, or brings it to the front when it is open already.
@@ -59,7 +59,7 @@ class EvolveDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  Document& scene_;
+  Document& doc_;
   Gestures& gestures_;
   std::function<void()> applied_;
   unsigned threads_ = WindowSearchThreads();
@@ -85,7 +85,7 @@ class EvolveDialog : public QDialog {
 
 // The window's Evolve dialog, made on first use as a child of window: shown, or brought to
 // the front.
-EvolveDialog* ShowEvolveDialog(QWidget* window, Document& scene, Gestures& gestures,
+EvolveDialog* ShowEvolveDialog(QWidget* window, Document& doc, Gestures& gestures,
                                std::function<void()> applied);
 
 }  // namespace velk

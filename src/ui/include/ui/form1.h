@@ -51,7 +51,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   explicit Form1(Form1Paths paths);
   ~Form1() override;
 
-  // Start-up steps 1 to 11 (the window is shown on the way).
+  // The start-up sequence of RunStartup: status line, presets, colours, settings, view
+  // and back buffer, the window shown, Construct mode, the resume file, the sliders.
   void startup();
   // Start-up, then the frame loop until the window is closed.
   void runLoop();
@@ -136,8 +137,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
-  History history_{scene_, [this] { documentReplaced(); }};
-  Gestures gestures_{scene_, history_};
+  History history_{scene_.doc, [this] { documentReplaced(); }};
+  Gestures gestures_{scene_.doc, history_};
   bool mouseGesture_ = false;  // a press on the scene view opened a gesture
   bool stripGesture_ = false;  // a press on the strip opened one
   SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers

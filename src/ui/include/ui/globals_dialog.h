@@ -16,7 +16,7 @@ namespace velk {
 class GlobalsDialog : public QDialog {
   Q_OBJECT
  public:
-  GlobalsDialog(QWidget* parent, Document& scene, Controls& controls);
+  GlobalsDialog(QWidget* parent, Document& doc, Controls& controls);
   // Apply and OK become one step of this history.
   void setGestures(Gestures* g) { gestures_ = g; }
 
@@ -31,7 +31,7 @@ class GlobalsDialog : public QDialog {
   QPushButton* cancelButton() { return cancel_; }
 
  private:
-  Document& scene_;
+  Document& doc_;
   Gestures* gestures_ = nullptr;
   Controls& controls_;
   std::array<QLineEdit*, 6> fields_{};

@@ -24,7 +24,7 @@ class History : public StepSink {
                   int mergeKey) override;
 
   // Puts a document in place and runs the replaced callback.
-  void replace(const Document& d);
+  void replace(const Document& doc);
   // The document shown is the one this step leaves or finds.
   void shown(std::shared_ptr<const Document> d) { last_ = std::move(d); }
 

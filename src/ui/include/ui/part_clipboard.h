@@ -11,7 +11,7 @@ namespace velk {
 
 // The selected vertices and the links among them, with the scene's settings and mode, in
 // the writer's own format.
-std::string SelectionText(const Scene& s);
+std::string SelectionText(const Scene& scene);
 
 struct PartRead {
   Document part;          // the vertices and links of the text, in slots of their own
