@@ -78,7 +78,7 @@ struct BatchState {
 
   bool LoadTopology(const Document& first);
   void Allocate();
-  void LoadLane(int lane, const Document& d);
+  void LoadLane(int lane, const Document& doc);
   void PointArgs();
   void SetInputs(std::span<const PhysicsInputs> in);
   void NormalizeWheels();
@@ -172,10 +172,10 @@ void BatchState::Allocate() {
   anyReleased = false;
 }
 
-void BatchState::LoadLane(int lane, const Document& d) {
+void BatchState::LoadLane(int lane, const Document& doc) {
   const std::size_t P = padded;
   for (std::size_t n = 0; n < vertexSlot.size(); ++n) {
-    const Vertex& v = d.Vertices[vertexSlot[n]];
+    const Vertex& v = doc.Vertices[vertexSlot[n]];
     const std::size_t o = n * P + lane;
     X[o] = v.X;
     Y[o] = v.Y;
@@ -189,7 +189,7 @@ void BatchState::LoadLane(int lane, const Document& d) {
     if (vertexLive[n] && v.Released == kTrue) anyReleased = true;
   }
   for (std::size_t n = 0; n < linkSlot.size(); ++n) {
-    const Link& l = d.Links[linkSlot[n]];
+    const Link& l = doc.Links[linkSlot[n]];
     const std::size_t o = n * P + lane;
     Leng[o] = l.Leng;
     halfTens[o] = 0.5 * l.Tens;  // exact: halving a float
@@ -198,12 +198,12 @@ void BatchState::LoadLane(int lane, const Document& d) {
     timing[o] = l.timing;
     pspan[o] = l.pspan;
   }
-  CyclePos[lane] = d.CyclePos;
-  LastWallHit[lane] = d.LastWallHit;
-  MuscleSpeed[lane] = d.settings.MuscleSpeed;
-  settings[lane] = d.settings;
+  CyclePos[lane] = doc.CyclePos;
+  LastWallHit[lane] = doc.LastWallHit;
+  MuscleSpeed[lane] = doc.settings.MuscleSpeed;
+  settings[lane] = doc.settings;
   // Whole and within -200..200: Auto Reverse's negations keep it so.
-  const float speed = d.settings.MuscleSpeed;
+  const float speed = doc.settings.MuscleSpeed;
   wholeSpeed[lane] = std::trunc(speed) == speed && std::fabs(speed) <= CycleLength;
 }
 
@@ -261,23 +261,23 @@ void BatchState::SetInputs(std::span<const PhysicsInputs> in) {
   args.anyHeld = args.anyWalls = args.anyCeiling = false;
   for (int lane = 0; lane < padded; ++lane) {
     const PhysicsInputs& p = in[in.size() == 1 || lane >= lanes ? 0 : lane];
-    const StepConstants k = FromSettings(settings[lane], p);
-    args.anyHeld |= k.heldVertex != 0;
-    args.anyWalls |= k.walls;
-    args.anyCeiling |= k.ceiling;
-    gravityStep[lane] = k.gravityStep;
-    windStep[lane] = k.windStep;
-    airKeep[lane] = k.airKeep;
-    bounce[lane] = k.bounce;
-    keepPlain[lane] = k.keepPlain;
-    leftLimit[lane] = k.leftLimit;
-    rightLimit[lane] = k.rightLimit;
-    ceilingLimit[lane] = k.ceilingLimit;
-    rightWall[lane] = k.rightWall;
-    ceilingY[lane] = k.ceilingY;
-    inPaused[lane] = k.paused ? -1 : 0;
-    inAutoReverse[lane] = k.autoReverse ? -1 : 0;
-    inHeld[lane] = k.heldVertex;
+    const StepConstants constants = FromSettings(settings[lane], p);
+    args.anyHeld |= constants.heldVertex != 0;
+    args.anyWalls |= constants.walls;
+    args.anyCeiling |= constants.ceiling;
+    gravityStep[lane] = constants.gravityStep;
+    windStep[lane] = constants.windStep;
+    airKeep[lane] = constants.airKeep;
+    bounce[lane] = constants.bounce;
+    keepPlain[lane] = constants.keepPlain;
+    leftLimit[lane] = constants.leftLimit;
+    rightLimit[lane] = constants.rightLimit;
+    ceilingLimit[lane] = constants.ceilingLimit;
+    rightWall[lane] = constants.rightWall;
+    ceilingY[lane] = constants.ceilingY;
+    inPaused[lane] = constants.paused ? -1 : 0;
+    inAutoReverse[lane] = constants.autoReverse ? -1 : 0;
+    inHeld[lane] = constants.heldVertex;
   }
 }
 
@@ -351,15 +351,15 @@ PhysicsBatch& PhysicsBatch::operator=(PhysicsBatch&&) noexcept = default;
 bool PhysicsBatch::Load(std::span<const Document> docs) {
   std::vector<const Document*> p;
   p.reserve(docs.size());
-  for (const Document& d : docs) p.push_back(&d);
+  for (const Document& doc : docs) p.push_back(&doc);
   return Load(p);
 }
 
 bool PhysicsBatch::Load(std::span<const Document* const> docs) {
   if (docs.empty()) return false;
   const Document& first = *docs.front();
-  for (const Document* d : docs)
-    if (!SameTopology(first, *d)) return false;
+  for (const Document* doc : docs)
+    if (!SameTopology(first, *doc)) return false;
   BatchState& b = *state_;
   b.LoadTopology(first);
   b.lanes = static_cast<int>(docs.size());
@@ -413,12 +413,12 @@ int PhysicsBatch::lanes() const { return state_->lanes; }
 int PhysicsBatch::padded() const { return state_->padded; }
 bool PhysicsBatch::reversed(int lane) const { return state_->reversed.at(lane) != 0; }
 
-void PhysicsBatch::StoreLane(int lane, Document& d) const {
+void PhysicsBatch::StoreLane(int lane, Document& doc) const {
   const BatchState& b = *state_;
   if (lane < 0 || lane >= b.lanes) throw std::out_of_range("StoreLane: no such lane");
   const std::size_t P = b.padded;
   for (std::size_t n = 0; n < b.vertexSlot.size(); ++n) {
-    Vertex& v = d.Vertices[b.vertexSlot[n]];
+    Vertex& v = doc.Vertices[b.vertexSlot[n]];
     const std::size_t o = n * P + lane;
     v.X = static_cast<float>(b.X[o]);  // exact: float values
     v.Y = static_cast<float>(b.Y[o]);
@@ -431,10 +431,10 @@ void PhysicsBatch::StoreLane(int lane, Document& d) const {
     v.Released = b.Released[o];
   }
   for (std::size_t n = 0; n < b.linkSlot.size(); ++n)
-    d.Links[b.linkSlot[n]].pushr = b.pushr[n * P + lane];
-  d.CyclePos = b.CyclePos[lane];
-  d.LastWallHit = b.LastWallHit[lane];
-  d.settings.MuscleSpeed = b.MuscleSpeed[lane];
+    doc.Links[b.linkSlot[n]].pushr = b.pushr[n * P + lane];
+  doc.CyclePos = b.CyclePos[lane];
+  doc.LastWallHit = b.LastWallHit[lane];
+  doc.settings.MuscleSpeed = b.MuscleSpeed[lane];
 }
 
 namespace {

@@ -18,32 +18,33 @@
 namespace velk {
 namespace {
 
-void AdvanceCycle(Document& d, const StepConstants& k);
-void ApplyLinks(Document& d, const StepConstants& k, const LiveSlots& live);
-bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live);
+void AdvanceCycle(Document& doc, const StepConstants& constants);
+void ApplyLinks(Document& doc, const StepConstants& constants, const LiveSlots& live);
+bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots& live);
 
 }  // namespace
 
 // One step, phase by phase; each phase reads what the previous one left.
-bool StepLive(Document& d, const StepConstants& k, const LiveSlots& live) {
-  AdvanceCycle(d, k);               // A: CyclePos += MuscleSpeed, wrapped into 0..CycleLength
-  ApplyLinks(d, k, live);           // B: every live link pushes its ends, on predicted positions
-  return MoveVertices(d, k, live);  // C: gravity, wind, air, motion, contacts, wheel headings
+bool StepLive(Document& doc, const StepConstants& constants, const LiveSlots& live) {
+  AdvanceCycle(doc, constants);      // A: CyclePos += MuscleSpeed, wrapped into 0..CycleLength
+  ApplyLinks(doc, constants, live);  // B: every live link pushes its ends, on predicted positions
+  return MoveVertices(doc, constants,
+                      live);  // C: gravity, wind, air, motion, contacts, wheel headings
 }
 
-bool Cycle_Physics(Document& d, const PhysicsInputs& in) {
+bool Cycle_Physics(Document& doc, const PhysicsInputs& in) {
   LiveSlots live;
-  CollectLiveSlots(d, live);
-  return StepLive(d, FromSettings(d.settings, in), live);
+  CollectLiveSlots(doc, live);
+  return StepLive(doc, FromSettings(doc.settings, in), live);
 }
 
-unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in) {
+unsigned long long RunSteps(Document& doc, unsigned long long n, const PhysicsInputs& in) {
   LiveSlots live;
-  CollectLiveSlots(d, live);
+  CollectLiveSlots(doc, live);
   // No step changes a setting the constants come from (Auto Reverse changes MuscleSpeed).
-  const StepConstants k = FromSettings(d.settings, in);
+  const StepConstants constants = FromSettings(doc.settings, in);
   unsigned long long reversals = 0;
-  for (unsigned long long i = 0; i < n; ++i) reversals += StepLive(d, k, live);
+  for (unsigned long long i = 0; i < n; ++i) reversals += StepLive(doc, constants, live);
   return reversals;
 }
 
@@ -65,12 +66,12 @@ double WrapCycleFar(double p, std::int16_t previous) {
 
 }  // namespace
 
-void CollectLiveSlots(const Document& d, LiveSlots& live) {
+void CollectLiveSlots(const Document& doc, LiveSlots& live) {
   live.vertexCount = live.linkCount = 0;
   for (int i = 1; i <= TableSize; ++i) {
-    if (d.Vertices[i].InUse == kTrue)
+    if (doc.Vertices[i].InUse == kTrue)
       live.vertices[live.vertexCount++] = static_cast<std::uint8_t>(i);
-    if (d.Links[i].InUse == kTrue) live.links[live.linkCount++] = static_cast<std::uint8_t>(i);
+    if (doc.Links[i].InUse == kTrue) live.links[live.linkCount++] = static_cast<std::uint8_t>(i);
   }
 }
 
@@ -88,23 +89,23 @@ std::int16_t NextCyclePos(std::int16_t pos, float speed, bool paused) {
 namespace {
 
 // ---- Phase A: advance the muscle cycle ------------------------------------------------
-void AdvanceCycle(Document& d, const StepConstants& k) {
-  d.CyclePos = NextCyclePos(d.CyclePos, d.settings.MuscleSpeed, k.paused);
+void AdvanceCycle(Document& doc, const StepConstants& constants) {
+  doc.CyclePos = NextCyclePos(doc.CyclePos, doc.settings.MuscleSpeed, constants.paused);
 }
 
 using Lane = rules::ScalarLanes;
 
 // ---- Phase B: links as springs on predicted positions, in slot order ------------------
-void ApplyLinks(Document& d, const StepConstants& k, const LiveSlots& live) {
-  const int pos = d.CyclePos;
+void ApplyLinks(Document& doc, const StepConstants& constants, const LiveSlots& live) {
+  const int pos = doc.CyclePos;
   for (int n = 0; n < live.linkCount; ++n) {
-    Link& l = d.Links[live.links[n]];
+    Link& l = doc.Links[live.links[n]];
     const float len = rules::MuscleLength<Lane>(
-        pos, l.timing, l.pspan, [&l] { return l.stren; }, l.Leng, k.paused, l.pushr);
+        pos, l.timing, l.pspan, [&l] { return l.stren; }, l.Leng, constants.paused, l.pushr);
     // The editor keeps both ends live and in range; an index outside 1..200 is never used.
     if (!validIndex(l.id1) || !validIndex(l.id2)) continue;
-    Vertex& a = d.Vertices[l.id1];
-    Vertex& b = d.Vertices[l.id2];
+    Vertex& a = doc.Vertices[l.id1];
+    Vertex& b = doc.Vertices[l.id2];
     rules::Spring<Lane>(a.X, a.Y, a.MomentX, a.MomentY, b.X, b.Y, b.MomentX, b.MomentY, len,
                         0.5 * l.Tens);
   }
@@ -121,15 +122,16 @@ struct VertexFields {
 
 // Returns true when Auto Reverse rewrote MuscleSpeed.
 template <bool kWalls, bool kCeiling>
-bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
-  const rules::StepLanes<Lane> lane{k.gravityStep,  k.windStep,  k.airKeep,    k.bounce,
-                                    k.keepPlain,    k.leftLimit, k.rightLimit, k.rightWall,
-                                    k.ceilingLimit, k.ceilingY,  k.autoReverse};
-  rules::WallMemory<Lane> wall{d.LastWallHit, false, false};
-  const int heldVertex = k.heldVertex;  // 0 matches no slot
+bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots& live) {
+  const rules::StepLanes<Lane> lane{
+      constants.gravityStep,  constants.windStep,  constants.airKeep,    constants.bounce,
+      constants.keepPlain,    constants.leftLimit, constants.rightLimit, constants.rightWall,
+      constants.ceilingLimit, constants.ceilingY,  constants.autoReverse};
+  rules::WallMemory<Lane> wall{doc.LastWallHit, false, false};
+  const int heldVertex = constants.heldVertex;  // 0 matches no slot
   for (int n = 0; n < live.vertexCount; ++n) {
     const int i = live.vertices[n];
-    Vertex& v = d.Vertices[i];
+    Vertex& v = doc.Vertices[i];
     NormalizeWheel(v.Radius, v.HasWheel);
     rules::VertexLanes<Lane> s{v.X, v.Y, v.MomentX, v.MomentY, v.MomentC};
     // Let go by the mouse: the flag is cleared, and the rules start the vertex from rest.
@@ -145,44 +147,46 @@ bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
     v.MomentC = s.MomentC;
   }
   // Auto Reverse: the wall that reversed last, and the speed negated once per reversal.
-  d.LastWallHit = static_cast<std::int16_t>(wall.lastWall);  // 0, 1 or 2
-  if (wall.flipped) d.settings.MuscleSpeed = -d.settings.MuscleSpeed;
+  doc.LastWallHit = static_cast<std::int16_t>(wall.lastWall);  // 0, 1 or 2
+  if (wall.flipped) doc.settings.MuscleSpeed = -doc.settings.MuscleSpeed;
   return wall.fired;
 }
 
-bool MoveVertices(Document& d, const StepConstants& k, const LiveSlots& live) {
-  if (k.walls)
-    return k.ceiling ? MoveVertices<true, true>(d, k, live) : MoveVertices<true, false>(d, k, live);
-  return k.ceiling ? MoveVertices<false, true>(d, k, live) : MoveVertices<false, false>(d, k, live);
+bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots& live) {
+  if (constants.walls)
+    return constants.ceiling ? MoveVertices<true, true>(doc, constants, live)
+                             : MoveVertices<true, false>(doc, constants, live);
+  return constants.ceiling ? MoveVertices<false, true>(doc, constants, live)
+                           : MoveVertices<false, false>(doc, constants, live);
 }
 
 }  // namespace
 
 StepConstants FromSettings(const PhysicsSettings& settings, const PhysicsInputs& in) {
-  StepConstants k;
-  k.gravityStep = static_cast<double>(settings.Gravity) * 1.5;
-  k.windStep = static_cast<double>(settings.Wind) / 10;
-  k.airKeep = 1.0 - static_cast<double>(settings.Atmosphere);
-  k.bounce = settings.WallBounce;
+  StepConstants constants;
+  constants.gravityStep = static_cast<double>(settings.Gravity) * 1.5;
+  constants.windStep = static_cast<double>(settings.Wind) / 10;
+  constants.airKeep = 1.0 - static_cast<double>(settings.Atmosphere);
+  constants.bounce = settings.WallBounce;
   // (1 - c) formed as a float, c = WallFriction (a wheel's c is 0: it keeps all).
-  k.keepPlain = static_cast<float>(1.0 - static_cast<double>(settings.WallFriction));
+  constants.keepPlain = static_cast<float>(1.0 - static_cast<double>(settings.WallFriction));
   // The contact tests compare with 0.1, RightWall - 0.1 and Ceiling - 0.1, the latter two
   // rounded to float (0.1 is the float nearest 0.1), as bounds on the unrounded sums.
   // Without walls or a ceiling no value passes the bound, not even an infinite or NaN one.
   constexpr double inf = __builtin_inf();
-  k.walls = in.walls;
-  k.ceiling = in.ceiling;
-  k.leftLimit = in.walls ? rules::kNearBelow : -inf;
-  k.rightLimit =
+  constants.walls = in.walls;
+  constants.ceiling = in.ceiling;
+  constants.leftLimit = in.walls ? rules::kNearBelow : -inf;
+  constants.rightLimit =
       in.walls ? rules::Above(static_cast<float>(static_cast<double>(in.RightWall) - 0.1f)) : inf;
-  k.ceilingLimit =
+  constants.ceilingLimit =
       in.ceiling ? rules::Above(static_cast<float>(static_cast<double>(in.Ceiling) - 0.1f)) : inf;
-  k.rightWall = in.RightWall;
-  k.ceilingY = in.Ceiling;
-  k.autoReverse = in.autoReverse;
-  k.paused = in.paused;
-  k.heldVertex = in.heldVertex;
-  return k;
+  constants.rightWall = in.RightWall;
+  constants.ceilingY = in.Ceiling;
+  constants.autoReverse = in.autoReverse;
+  constants.paused = in.paused;
+  constants.heldVertex = in.heldVertex;
+  return constants;
 }
 
 PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, bool ceiling,

@@ -176,27 +176,27 @@ class TrialTracks {
   std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, startX_, startSumY_;
 };
 
-// The live vertex slots of d, ascending (the order of the steps and the measures), and
+// The live vertex slots of doc, ascending (the order of the steps and the measures), and
 // in `slots` the live slots of both tables.
-std::vector<int> LiveVertices(const Document& d, LiveSlots& slots) {
-  CollectLiveSlots(d, slots);
+std::vector<int> LiveVertices(const Document& doc, LiveSlots& slots) {
+  CollectLiveSlots(doc, slots);
   return std::vector<int>(slots.vertices.begin(), slots.vertices.begin() + slots.vertexCount);
 }
 
 }  // namespace
 
 TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
-  Document d = loaded;
-  d.EditMode = SimulateMode;
+  Document doc = loaded;
+  doc.EditMode = SimulateMode;
   // The steps neither add nor remove objects nor change a setting the step's constants
   // come from: the live slots and the constants are found once, for every step.
   LiveSlots slots;
-  const std::vector<int> live = LiveVertices(d, slots);
-  const StepConstants constants = FromSettings(d.settings, TrialInputs());
-  const DocumentRows rows{d};
+  const std::vector<int> live = LiveVertices(doc, slots);
+  const StepConstants constants = FromSettings(doc.settings, TrialInputs());
+  const DocumentRows rows{doc};
   TrialTracks tracks(rows, live);
   for (unsigned long long step = 0; step < setup.steps; ++step) {
-    StepLive(d, constants, slots);  // bit for bit Cycle_Physics
+    StepLive(doc, constants, slots);  // bit for bit Cycle_Physics
     tracks.After();
   }
   return Score(tracks.Tracks(1).front(), setup);

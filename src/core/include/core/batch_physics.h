@@ -71,9 +71,9 @@ class PhysicsBatch {
   bool reversed(int lane) const;
 
   // Writes lane `lane` back: every field a step changes (positions, velocities, wheels,
-  // headings, Released, pushr, CyclePos, LastWallHit, MuscleSpeed) into d, which should be
-  // the document loaded into that lane or a copy of it; the rest of d stays as it is.
-  void StoreLane(int lane, Document& d) const;
+  // headings, Released, pushr, CyclePos, LastWallHit, MuscleSpeed) into doc, which should be
+  // the document loaded into that lane or a copy of it; the rest of doc stays as it is.
+  void StoreLane(int lane, Document& doc) const;
 
   // A field's values over the padded lanes, for one vertex or link slot, without storing
   // any lane: positions are floats held in doubles (exact), pushr the muscle extension.

@@ -30,7 +30,7 @@ void SetInputsView(PhysicsInputs& in, double width, double height);
 
 // Runs one step. Returns true when Auto Reverse rewrote MuscleSpeed, so that the
 // caller rewrites the speed label.
-bool Cycle_Physics(Document& d, const PhysicsInputs& in);
+bool Cycle_Physics(Document& doc, const PhysicsInputs& in);
 
 // What every vertex of a step reads beside its own state, formed once per step from the
 // settings and the inputs, each the value its expression gives in the step (doubles).
@@ -58,11 +58,11 @@ struct LiveSlots {
   std::array<std::uint8_t, TableSize> vertices, links;
   int vertexCount = 0, linkCount = 0;
 };
-void CollectLiveSlots(const Document& d, LiveSlots& live);
+void CollectLiveSlots(const Document& doc, LiveSlots& live);
 // One step over the live slots collected from this document, as long as no object was
 // made or freed since, with the constants of its settings and inputs (a step changes no
 // setting they come from): bit for bit what Cycle_Physics gives.
-bool StepLive(Document& d, const StepConstants& k, const LiveSlots& live);
+bool StepLive(Document& doc, const StepConstants& k, const LiveSlots& live);
 
 // Phase A of a step on its own: the cycle position after one step from pos at the given
 // MuscleSpeed (unchanged while paused), rounded half to even and wrapped into 0..200.
@@ -85,6 +85,6 @@ constexpr void NormalizeWheel(std::int16_t& radius, Flag& hasWheel) {
 }
 
 // Runs n steps; returns how many of them reversed MuscleSpeed.
-unsigned long long RunSteps(Document& d, unsigned long long n, const PhysicsInputs& in);
+unsigned long long RunSteps(Document& doc, unsigned long long n, const PhysicsInputs& in);
 
 }  // namespace velk
