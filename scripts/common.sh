@@ -15,7 +15,7 @@ VELK_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils wmctrl fonts-liberation2
   appstream lintian dpkg-dev file man-db
-  clang-format
+  clang-format time
 )
 
 velk_install_missing() {

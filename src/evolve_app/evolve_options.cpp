@@ -1,5 +1,7 @@
 #include "evolve_options.h"
 
+#include "files/scene_reader.h"
+
 namespace velk {
 namespace {
 
@@ -29,6 +31,7 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
                 "[--out BEST.velk] [--log LOG.csv] [--single-step]"},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
+          LoadBoundsHelp() +
           "At the end one JSON line reports the best trial as velk-sim --report does, with the\n"
           "evaluations, algorithm and seed: on standard output, or on standard error when the\n"
           "scene goes to standard output. A progress line is shown on a terminal only.\n"

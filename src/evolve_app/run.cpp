@@ -7,6 +7,7 @@
 
 #include "evolve/text_file.h"
 #include "files/scene_reader.h"
+#include "files/scene_writer.h"
 
 namespace velk {
 namespace {
@@ -49,15 +50,22 @@ EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes)
 
 int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* bytes,
                   EvolveProblem* problem) {
+  // The file is read as the window reads it, within the load's bounds, and what it holds
+  // is passed on as the scene text of the loaded document (never more than a full scene),
+  // which loads into the same document on every process.
   std::string error;
-  switch (ReadFileBytes(o.in, bytes, &error)) {
-    case ReadResult::Read:
+  Document loaded;
+  LoadResult result;
+  switch (ReadDocument(loaded, o.in, &error, &result)) {
+    case ReadStatus::Loaded:
       break;
-    case ReadResult::Missing:
+    case ReadStatus::Missing:
       return BadUse(program, "cannot read " + o.in + ": no such file");
-    case ReadResult::Unreadable:
+    case ReadStatus::Unreadable:
       return BadUse(program, error);
   }
+  TellLoadReport(program, o.in, result.counts);
+  *bytes = SceneText(loaded);
   *problem = ProblemFromBytes(o, *bytes);
   if (problem->links.empty())
     return BadUse(program, o.in + (o.links == LinkChoice::Muscles

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -269,24 +270,57 @@ void SceneReader::parseLink(std::string_view fields) {
   }
 }
 
+void SceneReader::record(std::string_view text) {
+  if (text.size() > kMaxRecordBytes) {
+    ++counts_.recordsTooLong;
+    return;
+  }
+  const std::string_view msg = TrimSpaces(text);  // only spaces are trimmed, not tabs
+  if (!msg.empty()) ++counts_.records;
+  File_Parse(msg);
+}
+
 void SceneReader::Feed(std::string_view bytes) {
+  // Nothing beyond the load's bound is read.
+  const std::size_t room = kMaxSceneBytes - fed_;
+  if (bytes.size() > room) {
+    bytes = bytes.substr(0, room);
+    counts_.cut = true;
+  }
+  fed_ += bytes.size();
   // A scene file is printable ASCII; anything else (a binary file) is counted for the report.
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
     if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b >= 0x7F) ++counts_.strangeBytes;
   }
   while (!bytes.empty()) {
+    // Spaces before a record's first character are trimmed anyway: they are not kept, and
+    // they do not count towards its bound.
+    if (pending_.empty() && !pendingTooLong_) {
+      const std::size_t first = bytes.find_first_not_of(' ');
+      if (first == std::string_view::npos) return;
+      bytes.remove_prefix(first);
+    }
     const auto* semi = static_cast<const char*>(std::memchr(bytes.data(), ';', bytes.size()));
+    const std::size_t n = semi ? static_cast<std::size_t>(semi - bytes.data()) : bytes.size();
+    // A record that outgrows its bound is not kept on: only its end is awaited.
+    if (!pendingTooLong_ && pending_.size() + n > kMaxRecordBytes) {
+      pending_.clear();
+      pending_.shrink_to_fit();
+      pendingTooLong_ = true;
+    }
     if (!semi) {
-      pending_.append(bytes);
+      if (!pendingTooLong_) pending_.append(bytes);
       return;
     }
-    const std::size_t n = static_cast<std::size_t>(semi - bytes.data());
-    if (pending_.empty()) {
-      File_Parse(TrimSpaces(bytes.substr(0, n)));  // only spaces are trimmed, not tabs
+    if (pendingTooLong_) {
+      ++counts_.recordsTooLong;
+      pendingTooLong_ = false;
+    } else if (pending_.empty()) {
+      record(bytes.substr(0, n));
     } else {
       pending_.append(bytes.substr(0, n));
-      File_Parse(TrimSpaces(pending_));
+      record(pending_);
       pending_.clear();
     }
     bytes.remove_prefix(n + 1);
@@ -322,6 +356,7 @@ ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* e
       }
       if (n == 0) break;
       reader.Feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+      if (reader.counts().cut) break;  // an endless device or pipe ends here too
     }
     ::close(fd);
     reader.Finish();
@@ -341,7 +376,7 @@ ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile, std::
   LoadResult r;
   const ReadStatus status = ReadDocument(scene.doc, infile, error, &r, &scene.handles);
   finishLoad(scene, c, r);
-  if (report) *report = LoadReport(r.counts);
+  if (report) *report = status == ReadStatus::Loaded ? LoadReport(r.counts) : std::string();
   return status;
 }
 
@@ -361,7 +396,35 @@ std::string LoadReport(const LoadCounts& n) {
   if (n.strangeBytes > 0)
     line("The file holds " + std::to_string(n.strangeBytes) +
          " bytes that no scene file has: only what could be read as scene records was loaded.");
+  if (n.recordsTooLong > 0)
+    line(std::to_string(n.recordsTooLong) +
+         (n.recordsTooLong == 1 ? " record was" : " records were") + " longer than " +
+         std::to_string(kMaxRecordBytes >> 10) + " KiB, more than a scene record holds: " +
+         (n.recordsTooLong == 1 ? "it was" : "they were") + " left out.");
+  if (n.cut)
+    line("Only the first " + std::to_string(kMaxSceneBytes >> 20) +
+         " MiB were read: no scene file is that long.");
+  if (n.records == 0) line("The file holds no scene records: nothing was loaded.");
   return out;
+}
+
+std::string LoadBoundsHelp() {
+  return "IN is read up to " + std::to_string(kMaxSceneBytes >> 20) +
+         " MiB, also from a device or a pipe; a record longer than\n" +
+         std::to_string(kMaxRecordBytes >> 10) +
+         " KiB is left out. Standard error says what a load cut, left out or\n"
+         "could not read as scene text.\n";
+}
+
+void TellLoadReport(const char* program, const std::string& path, const LoadCounts& counts) {
+  const std::string report = LoadReport(counts);
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = std::min(report.find('\n', start), report.size());
+    std::fprintf(stderr, "%s: %s: %.*s\n", program, path.c_str(), static_cast<int>(end - start),
+                 report.data() + start);
+    start = end + 1;
+  }
 }
 
 bool CanReadFile(const std::string& path, std::string* error) {

@@ -40,7 +40,8 @@ int run(const velk::SimOptions& o) {
   // missing file is bad use too: there would be nothing to simulate.
   Document doc;
   std::string error;
-  switch (ReadDocument(doc, o.in, &error)) {
+  LoadResult loaded;
+  switch (ReadDocument(doc, o.in, &error, &loaded)) {
     case ReadStatus::Loaded:
       break;
     case ReadStatus::Missing:
@@ -48,6 +49,9 @@ int run(const velk::SimOptions& o) {
     case ReadStatus::Unreadable:
       return badUse(error);
   }
+  // What the load left out or met beside the scene is said; the run goes on with what
+  // was loaded, as the window's does.
+  TellLoadReport("velk-sim", o.in, loaded.counts);
 
   if (o.report) {
     const std::string line = ReportJson(o.trial, RunTrial(doc, o.trial)) + "\n";

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "files/scene_reader.h"
+
 namespace velk {
 namespace {
 
@@ -42,9 +44,9 @@ cli::Program SimCommandLine(SimOptions& o) {
       .name = "velk-sim",
       .usage = {kSceneRunForm, kReportForm},
       .about = kAbout,
-      .closing =
-          "Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing "
-          "written).",
+      .closing = LoadBoundsHelp() +
+                 "Exit status: 0 done, 1 the result could not be written, 2 bad use (nothing "
+                 "written).",
       .input = &o.in,
       .options = {
           // flag, its value, what follows it and the field it sets, help, groups

@@ -428,5 +428,95 @@ TEST_F(ReaderTest, RecordsCutAcrossChunksLoadAsOne) {
   EXPECT_EQ(whole.doc.settings.Gravity, 0.5f);
 }
 
+// The load's bounds: a record beyond kMaxRecordBytes is left out and counted while the
+// records around it load, wherever the chunks of the input cut it; input beyond
+// kMaxSceneBytes is not read; and the report says each, and says when the input held no
+// record at all (but never mentions records of an unknown kind).
+// The pieces joined (appended one by one: GCC 12 warns falsely of "literal" + string).
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+TEST(ReaderBounds, LongRecordsAndEndlessInput) {
+  const std::string longRecord = Cat({"V", std::string(kMaxRecordBytes, 'X')});
+  const std::string justFits = Cat({"Q", std::string(kMaxRecordBytes - 1, 'X')});
+  struct Case {
+    const char* name;
+    std::string text;
+    int vertices;
+    long long tooLong;
+    bool cut;
+    std::vector<std::string> said;  // parts of the report, in its order
+  };
+  const Case cases[] = {
+      {"a record beyond the bound between two good ones",
+       Cat({"VX1|D1|;", longRecord, ";VX2|D2|;"}),
+       2,
+       1,
+       false,
+       {"1 record was longer than 64 KiB"}},
+      {"a record of exactly the bound, of an unknown kind",
+       Cat({"VX1|D1|;", justFits, ";"}),
+       1,
+       0,
+       false,
+       {}},
+      {"spaces before a record do not count",
+       Cat({std::string(2 * kMaxRecordBytes, ' '), "VX1|D1|;"}),
+       1,
+       0,
+       false,
+       {}},
+      {"two long records, the last without its end",
+       Cat({longRecord, ";VX1|D1|;", longRecord}),
+       1,
+       2,
+       false,
+       {"2 records were longer than 64 KiB"}},
+      {"input beyond the load's bound",
+       Cat({"VX1|D1|;", std::string(kMaxSceneBytes, ' '), "VX2|D2|;"}),
+       1,
+       0,
+       true,
+       {"Only the first 32 MiB were read"}},
+      {"bytes of no scene and no record",
+       std::string(1000, '\0'),
+       0,
+       0,
+       false,
+       {"1000 bytes that no scene file has", "holds no scene records"}},
+      {"plain text without a record", "a line of text\n", 0, 0, false, {"holds no scene records"}},
+      {"only records of an unknown kind", "S0;Z1|2|;", 0, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4096}, std::size_t{7}}) {
+      if (chunk == 7 && c.text.size() > (1u << 20)) continue;
+      Document doc;
+      SceneReader reader(doc);
+      for (std::size_t at = 0; at < c.text.size(); at += chunk)
+        reader.Feed(std::string_view(c.text).substr(at, chunk));
+      reader.Finish();
+      int live = 0;
+      for (const Vertex& v : doc.Vertices) live += v.InUse == kTrue;
+      EXPECT_EQ(live, c.vertices) << "chunk " << chunk;
+      EXPECT_EQ(reader.counts().recordsTooLong, c.tooLong) << "chunk " << chunk;
+      EXPECT_EQ(reader.counts().cut, c.cut) << "chunk " << chunk;
+      const std::string report = LoadReport(reader.counts());
+      std::size_t from = 0;
+      for (const std::string& part : c.said) {
+        const std::size_t at = report.find(part, from);
+        EXPECT_NE(at, std::string::npos) << "report: " << report << "\nmissing: " << part;
+        if (at != std::string::npos) from = at + part.size();
+      }
+      if (c.said.empty()) {
+        EXPECT_EQ(report, "");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velk

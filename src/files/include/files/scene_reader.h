@@ -4,6 +4,7 @@
 // same for the window's scene and bring its controls up to date.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,12 +16,23 @@
 
 namespace velk {
 
-// What a load met beside the scene: records dropped for want of room, and bytes that no
-// scene file holds (a binary file opened by mistake).
+// The bounds of a load. No scene comes near them (a full scene of 200 vertices and 200
+// links is some 40 KB, its longest record some 200 bytes), yet a device, a pipe or a file
+// opened by mistake can be endless: a load reads at most kMaxSceneBytes, and a record
+// longer than kMaxRecordBytes is left out and counted while the rest is read on.
+inline constexpr std::size_t kMaxSceneBytes = std::size_t{32} << 20;   // 32 MiB
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 10;  // 64 KiB
+
+// What a load met beside the scene: records dropped for want of room, bytes that no scene
+// file holds (a binary file opened by mistake), records beyond their bound, input beyond
+// the load's bound, and whether it held any record at all.
 struct LoadCounts {
   long long vertexRecords = 0, verticesDropped = 0;  // dropped: the vertex table was full
   long long linkRecords = 0, linksKept = 0, linksDroppedFull = 0;
   long long strangeBytes = 0;  // neither printable ASCII nor tab, line feed, return
+  long long records = 0;       // records with a kind letter, of whatever kind
+  long long recordsTooLong = 0;  // longer than kMaxRecordBytes: left out
+  bool cut = false;              // the input went on beyond kMaxSceneBytes: not read
 };
 
 // Applies records to one document during one load. Holds the load's SavedIndexMap: the
@@ -38,10 +50,17 @@ class SceneReader {
   void File_Parse(std::string_view msg);
 
   // Cuts bytes into records at ";" and hands each, trimmed of spaces, to File_Parse.
-  // A record still open at the end of the last chunk waits for the next one.
+  // A record still open at the end of the last chunk waits for the next one; one longer
+  // than kMaxRecordBytes is left out. Bytes beyond kMaxSceneBytes in all are dropped
+  // (counts().cut is then set, and a reader need not read on).
   void Feed(std::string_view bytes);
-  // The file's end: a record without its closing ";" is dropped.
-  void Finish() { pending_.clear(); }
+  // The file's end: a record without its closing ";" is dropped (and counted when it had
+  // outgrown its bound).
+  void Finish() {
+    if (pendingTooLong_) ++counts_.recordsTooLong;
+    pending_.clear();
+    pendingTooLong_ = false;
+  }
 
   // The mode whose switch the last record ran; none when no record ran one.
   std::optional<std::uint8_t> lastSwitch() const { return lastSwitch_; }
@@ -52,6 +71,8 @@ class SceneReader {
  private:
   void parseVertex(std::string_view fields);
   void parseLink(std::string_view fields);
+  // A whole record's text, up to its ";": parsed, or counted when beyond its bound.
+  void record(std::string_view text);
 
   Document& doc_;
   LinkHandles* handles_;
@@ -59,7 +80,9 @@ class SceneReader {
   bool constructSwitchRan_ = false;
   LoadCounts counts_;
   std::unordered_map<std::int16_t, std::int16_t> savedIndexMap_;  // saved D -> slot
-  std::string pending_;  // the record text since the last ";"
+  std::string pending_;          // the record text since the last ";"
+  bool pendingTooLong_ = false;  // it outgrew its bound: dropped, and left out at its ";"
+  std::size_t fed_ = 0;          // bytes taken by Feed, at most kMaxSceneBytes
 };
 
 enum class ReadStatus { Loaded, Missing, Unreadable };
@@ -72,9 +95,16 @@ struct LoadResult {
 };
 
 // What to tell the user after a load, once: "Loaded 200 of 100000 vertices: a scene
-// holds at most 200.", the same for links, and bytes that are no scene text. Empty when
-// there is nothing to say.
+// holds at most 200.", the same for links, bytes that are no scene text, records or input
+// beyond their bounds, and input without a single record. Records of a kind this version
+// does not know are never mentioned: a newer file loads silently. Empty when there is
+// nothing to say; lines parted by '\n'.
 std::string LoadReport(const LoadCounts& counts);
+// The bounds as the programs' --help states them, with their numbers.
+std::string LoadBoundsHelp();
+// The report of a headless program's load on standard error, each line as
+// "PROGRAM: PATH: line"; nothing when there is nothing to say.
+void TellLoadReport(const char* program, const std::string& path, const LoadCounts& counts);
 
 // Loads a whole file's bytes into the document as it is (callers clear it first), then
 // gives Wind, Atmosphere and Gravity what their sliders can hold. Selection, controls and
