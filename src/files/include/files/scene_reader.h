@@ -29,8 +29,8 @@ inline constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 10;  // 64 KiB
 struct LoadCounts {
   long long vertexRecords = 0, verticesDropped = 0;  // dropped: the vertex table was full
   long long linkRecords = 0, linksKept = 0, linksDroppedFull = 0;
-  long long strangeBytes = 0;  // neither printable ASCII nor tab, line feed, return
-  long long records = 0;       // records with a kind letter, of whatever kind
+  long long strangeBytes = 0;    // neither printable ASCII nor tab, line feed, return
+  long long records = 0;         // records with a kind letter, of whatever kind
   long long recordsTooLong = 0;  // longer than kMaxRecordBytes: left out
   bool cut = false;              // the input went on beyond kMaxSceneBytes: not read
 };
