@@ -26,9 +26,10 @@ namespace {
 // 15-digit text of anything above it ("1.79769313486232E+308") lies beyond the range.
 constexpr double kLargestWritableDouble = 1.79769313486231e308;
 
-// Every text written must read back. The physics never produces a non-finite value; if
-// one got into the tables all the same, it is written as 0 rather than as a text that
-// no reader accepts.
+// Every text written must read back, and the format has no text for an infinity or a
+// NaN, which a scene with settings beyond the sliders' ranges can drive the physics to:
+// such a value is written as 0 (NonFiniteValues counts them, so that the caller can say
+// so).
 std::string singleText(float v) { return FormatSingle(std::isfinite(v) ? v : 0.0f); }
 
 std::string doubleText(double v) {
@@ -78,6 +79,38 @@ void setting(std::string& out, char kind, const std::string& value) {
   out += value;
   out += ';';
 }
+
+bool finite(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+int NonFiniteValues(const Document& doc) {
+  int n = 0;
+  for (int i = 1; i <= MaxVertices; ++i) {
+    const Vertex& v = doc.Vertices[i];
+    if (v.InUse == kTrue)
+      n += !finite(v.X) + !finite(v.Y) + !finite(v.MomentX) + !finite(v.MomentY) +
+           !finite(v.MomentC);
+  }
+  for (int k = 1; k <= MaxLinks; ++k) {
+    const Link& l = doc.Links[k];
+    if (l.InUse == kTrue)
+      n += !finite(l.Leng) + !finite(l.Tens) + !finite(l.pushr) + !finite(l.stren) +
+           !finite(l.lastlen);
+  }
+  const PhysicsSettings& s = doc.settings;
+  for (float v : {s.Gravity, s.Atmosphere, s.WallFriction, s.WallBounce, s.Wind, s.DefaultTension,
+                  s.MuscleSpeed})
+    n += !finite(v);
+  return n;
+}
+
+std::string NonFiniteNote(int n) {
+  return std::to_string(n) + (n == 1 ? " value that was" : " values that were") +
+         " not a finite number (infinite or NaN) " + (n == 1 ? "was" : "were") + " written as 0.";
+}
+
+namespace {
 
 std::string cannotWrite(const std::string& path, int err) {
   return "Cannot write " + path + ": " + std::strerror(err);

@@ -12,6 +12,7 @@
 #include "core/numtext.h"
 #include "files/scene_writer.h"
 #include "output_file.h"
+#include "output_notes.h"
 #include "render/gif_encoder.h"
 #include "render/picture_export.h"
 #include "render/renderer.h"
@@ -28,8 +29,10 @@ int writeFailed(std::string message) {
 }
 
 // The trace rows of one step: every live vertex slot in ascending order, its X and Y in
-// the scene file's number text (so they read as --out writes them).
-void appendTraceRows(std::string& out, unsigned long long step, const Document& doc) {
+// the scene file's number text (so they read as --out writes them; a position that is not
+// finite is written as 0 and counted in nonFinite).
+void appendTraceRows(std::string& out, unsigned long long step, const Document& doc,
+                     long long& nonFinite) {
   const std::string s = std::to_string(step);
   for (int i = 1; i <= MaxVertices; ++i) {
     const Vertex& v = doc.Vertices[i];
@@ -38,6 +41,7 @@ void appendTraceRows(std::string& out, unsigned long long step, const Document& 
     out += ',';
     out += std::to_string(i);
     out += ',';
+    nonFinite += !std::isfinite(v.X) + !std::isfinite(v.Y);
     out += FormatSingle(std::isfinite(v.X) ? v.X : 0.0f);
     out += ',';
     out += FormatSingle(std::isfinite(v.Y) ? v.Y : 0.0f);
@@ -53,6 +57,7 @@ unsigned long long nextMultiple(unsigned long long step, unsigned long long ever
 // The outputs of a run with pictures or a trace, and what draws them.
 struct ExportRun {
   OutputFile png, gif, trace;
+  long long traceNonFinite = 0;  // positions the trace wrote as 0
   Renderer renderer;
   ViewOptions view;
   std::unique_ptr<GifEncoder> encoder;  // with --gif
@@ -102,7 +107,7 @@ void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const Physic
         !run.encoder->addFrame(DrawExportFrame(run.renderer, scene, run.view)))
       break;
     if (!o.trace.empty() && step % run.traceEvery == 0) {
-      appendTraceRows(run.rows, step, scene.doc);
+      appendTraceRows(run.rows, step, scene.doc, run.traceNonFinite);
       if (run.rows.size() >= (1u << 16)) {
         run.trace.write(run.rows);
         run.rows.clear();
@@ -153,6 +158,8 @@ int placeOutputs(ExportRun& run, const Document& doc, const SimOptions& o) {
   if (!o.out.empty() && o.out != "-" && !File_Save(doc, o.out, &error)) return writeFailed(error);
   for (OutputFile* f : outputs)
     if (!f->path().empty() && !f->place(&error)) return writeFailed(error);
+  if (!o.out.empty()) TellNonFinite(o.out, doc);
+  if (!o.trace.empty()) TellNonFiniteTrace(o.trace, run.traceNonFinite);
   return 0;
 }
 

@@ -25,6 +25,7 @@
 #ifdef VELK_SIM_EXPORTS
 #include "exports.h"
 #endif
+#include "output_notes.h"
 #include "sim_options.h"
 
 namespace {
@@ -90,6 +91,7 @@ int run(const velk::SimOptions& o) {
 
   // "-" is standard output, as when no --out is given.
   const bool toFile = !o.out.empty() && o.out != "-";
+  if (toFile || !o.bench) velk::TellNonFinite(toFile ? o.out : "-", doc);
   if (toFile && !File_Save(doc, o.out, &error)) {
     std::fprintf(stderr, "velk-sim: %s\n", error.c_str());
     return 1;

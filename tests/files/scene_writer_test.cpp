@@ -111,6 +111,27 @@ TEST(SceneText, ValuesThatCannotBeReadBackAreNeverWritten) {
             "VX0|Y1|D2|H0|U0|C0|R0|P1|;LA1|B2|L0|T0|S0|P0|N0|E0|M0|P1|;");
 }
 
+// Every value written as 0 for want of a finite number is counted, in live objects and
+// the settings only, so that the programs and the window can say so.
+TEST(SceneText, NonFiniteValuesAreCountedForTheNote) {
+  Scene s;
+  const float inf = std::numeric_limits<float>::infinity();
+  AddVertex(s, {.X = std::nanf(""),
+                .Y = -inf,
+                .MomentX = std::numeric_limits<double>::quiet_NaN(),
+                .MomentY = std::numeric_limits<double>::max()});
+  AddVertex(s, {.X = 1, .Y = 1});
+  ASSERT_TRUE(AddLink2(s.doc, {.id1 = 1, .id2 = 2, .Leng = inf, .Tens = std::nanf("")}));
+  s.doc.settings.Gravity = std::nanf("");
+  s.doc.Vertices[7].X = inf;  // a free slot is not written
+  EXPECT_EQ(NonFiniteValues(s.doc), 6);
+  EXPECT_EQ(NonFiniteNote(6),
+            "6 values that were not a finite number (infinite or NaN) were written as 0.");
+  EXPECT_EQ(NonFiniteNote(1),
+            "1 value that was not a finite number (infinite or NaN) was written as 0.");
+  EXPECT_EQ(NonFiniteValues(Document{}), 0);
+}
+
 // A folder of its own for each test, removed afterwards.
 class SaveTest : public ::testing::Test {
  protected:

@@ -242,5 +242,14 @@ else
   check "--png without the renderer is bad use" bad_use "$R" --png "$WORK/bad/p.png"
 fi
 
+# A scene beyond the sliders' ranges runs to infinities, which the file holds as 0: said.
+printf '%s' 'G0.4;B-7.9;VX100|Y100|D1|H0|U0|C0|R0|P1|;VX150|Y100|D2|H0|U0|C0|R0|P1|;LA1|B2|L30|T45|S0|P0|N0|E0|M0|P1|;' >"$WORK/wild.velk"
+"$BIN" "$WORK/wild.velk" --steps 1000 >"$WORK/wild.out" 2>"$WORK/wild.err"
+check "values written as 0 are said" \
+  grep -q "^velk-sim: standard output: 4 values that were not a finite number" "$WORK/wild.err"
+check "and written as 0" grep -q 'H0|U0|' "$WORK/wild.out"
+"$BIN" "$SCENES/rich.velk" --steps 50 >/dev/null 2>"$WORK/tame.err"
+check "a tame scene is written without a word" test ! -s "$WORK/tame.err"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

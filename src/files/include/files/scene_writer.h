@@ -11,6 +11,12 @@ namespace velk {
 // The whole file's text: records G A F B W T C M, a V record per live vertex and an
 // L record per live link, in ascending slot order; no line break.
 std::string SceneText(const Document& doc);
+// The values SceneText writes as 0 because they are not finite (an infinity or a NaN, which
+// the format has no text for): in the live vertices and links and the settings.
+int NonFiniteValues(const Document& doc);
+// What to tell the user when n > 0: "2 values that were not finite numbers (infinite or
+// NaN) were written as 0."
+std::string NonFiniteNote(int n);
 
 // Writes SceneText to outfile, replacing it or creating it. The text goes to a temporary
 // file in the same folder first, which is flushed to disk and renamed over the target,
