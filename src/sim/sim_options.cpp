@@ -12,6 +12,8 @@ namespace {
 
 // The view's sides are held in 16 bits by the scene.
 constexpr int kMaxViewSide = 32767;
+// A picture's sides: a GIF of 16384 x 16384 needs some 2 GB while it is made, a PNG half.
+constexpr int kMaxPictureSide = 16384;
 
 // Groups of options, for the checks after the table is read.
 enum : unsigned {
@@ -69,7 +71,7 @@ cli::Program SimCommandLine(SimOptions& o) {
            "muscle cycle frozen, plain rest lengths (default: running)", scene},
           {"--size", "WxH", cli::Size(o.width, o.height, 1, kMaxViewSide),
            "the view in pixels, each {range} (default {default}): right wall\n"
-           "at W - 3, ceiling at H - 6",
+           "at W - 3, ceiling at H - 6; at most 16384 a side with --png or --gif",
            scene},
           {"--bench", "", cli::Flag(o.bench),
            "print steps per second instead of the scene (default: off)", scene},
@@ -141,6 +143,11 @@ std::optional<std::string> CheckSceneRun(SimOptions& o, const cli::Given& given)
             : !o.gif.empty() ? "--gif"
                              : "--trace") +
            std::string(" does not go with --bench");
+  // A picture is held whole while it is drawn and encoded, some 8 bytes a pixel for a GIF.
+  if (pictures && (o.width > kMaxPictureSide || o.height > kMaxPictureSide))
+    return "--size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+           " is too large for " + (o.png.empty() ? "--gif" : "--png") + ": at most " +
+           std::to_string(kMaxPictureSide) + " pixels a side";
   if (const std::string_view view = given.last(kPictureView); !view.empty() && !pictures)
     return std::string(view) + " goes only with --png or --gif";
   if (o.every != 0 && o.gif.empty() && o.trace.empty())

@@ -116,6 +116,9 @@ O="$WORK/bad/out.velk"
 R="$SCENES/rich.velk"
 check "no arguments" bad_use
 check "unknown option" bad_use "$R" --fast --out "$O"
+# Pictures are held whole while made: their size is bounded below the view's.
+check "a GIF beyond 16384 a side" bad_use "$R" --size 16385x100 --gif "$WORK/bad/a.gif"
+check "a PNG beyond 16384 a side" bad_use "$R" --size 100x32767 --png "$WORK/bad/a.png"
 check "missing input" bad_use "$WORK/none.velk" --out "$O"
 check "input is a folder" bad_use "$WORK" --out "$O"
 check "two inputs" bad_use "$R" "$R" --out "$O"
