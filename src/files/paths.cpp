@@ -1,7 +1,5 @@
 #include "files/paths.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -19,8 +17,13 @@ std::string PresetsFolder(const std::string& programFolder) {
   return beside.string();
 }
 
+bool InBuildTree(const std::string& programFolder) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(programFolder) / kBuildTreeMarker, ec);
+}
+
 std::string ResumeFolder(const std::string& programFolder) {
-  if (::access(programFolder.c_str(), W_OK) == 0) return programFolder;
+  if (InBuildTree(programFolder)) return programFolder;
   fs::path state;
   if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
     state = xdg;
@@ -32,6 +35,12 @@ std::string ResumeFolder(const std::string& programFolder) {
   std::error_code ec;
   fs::create_directories(state, ec);
   return state.string();
+}
+
+std::string DialogFolder(const std::string& programFolder) {
+  if (InBuildTree(programFolder)) return programFolder;
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  return programFolder;
 }
 
 }  // namespace velk

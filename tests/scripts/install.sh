@@ -14,6 +14,10 @@ done
 for p in MuscleDemo Walker AntiGrav Unicycle Dancer Spike-ball Jumper; do
   [ -f "$prefix/share/velk/presets/$p.velk" ] || { echo "missing preset $p"; exit 1; }
 done
+# The build tree's marker stays in the build: an installed window keeps its resume file in
+# the user's state folder.
+[ ! -e "$prefix/bin/velk-build-tree" ] || { echo "the build-tree marker was installed"; exit 1; }
+[ -f "$build/bin/velk-build-tree" ] || { echo "no build-tree marker beside the programs"; exit 1; }
 desktop-file-validate "$prefix/share/applications/velk.desktop"
 # The MIME description names the glob of scene files.
 grep -q '<glob pattern="\*.velk"/>' "$prefix/share/mime/packages/velk.xml"
