@@ -298,30 +298,30 @@ void Form1::bindEvents() {
   auto on = [this](auto* sender, auto signal, auto fn) { connect(sender, signal, this, fn); };
 
   // Files and presets; a toolbar button hands the focus back to the focus sink.
-  on(p.btnNew, &QToolButton::clicked, [this] { newScene(); });
-  on(p.btnOpen, &QToolButton::clicked, [this] {
+  on(p.picture(Tool::New), &QToolButton::clicked, [this] { newScene(); });
+  on(p.picture(Tool::Open), &QToolButton::clicked, [this] {
     openScene();
     controls_->focusDummy();
   });
-  on(p.btnSave, &QToolButton::clicked, [this] {
+  on(p.picture(Tool::Save), &QToolButton::clicked, [this] {
     saveScene();
     controls_->focusDummy();
   });
-  p.Combo1->installEventFilter(new PopupChoiceOnly(this));
-  on(p.Combo1, &QComboBox::activated,
-     [this](int index) { loadPreset(panel_->Combo1->itemText(index).toStdString()); });
+  p.presets()->installEventFilter(new PopupChoiceOnly(this));
+  on(p.presets(), &QComboBox::activated,
+     [this](int index) { loadPreset(panel_->presets()->itemText(index).toStdString()); });
 
   // Modes.
-  on(p.BTNpicCon, &QToolButton::clicked, [this] { construct(); });
-  on(p.BTNpicSim, &QToolButton::clicked, [this] { simulate(); });
+  on(p.picture(Tool::Construct), &QToolButton::clicked, [this] { construct(); });
+  on(p.picture(Tool::Simulate), &QToolButton::clicked, [this] { simulate(); });
 
   // Object commands and the vertex panel's text boxes.
-  on(p.btnDelete, &QToolButton::clicked, [this] { deleteCurrent(); });
-  on(p.btnAddwheel, &QToolButton::clicked, [this] {
+  on(p.picture(Tool::Delete), &QToolButton::clicked, [this] { deleteCurrent(); });
+  on(p.picture(Tool::AddWheel), &QToolButton::clicked, [this] {
     addWheel();
     controls_->focusDummy();
   });
-  on(p.btnResetLinks, &QPushButton::clicked, [this] {
+  on(p.button(ControlPanel::Button::ResetLinks), &QPushButton::clicked, [this] {
     gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_.doc, *controls_); });
   });
   for (Field f : {Field::X, Field::Y, Field::Radius}) {
@@ -331,7 +331,7 @@ void Form1::bindEvents() {
   }
 
   // Settings.
-  on(p.BTNGlobals, &QToolButton::clicked, [this] {
+  on(p.picture(Tool::Globals), &QToolButton::clicked, [this] {
     controls_->focusDummy();
     showGlobals();
   });
@@ -354,15 +354,16 @@ void Form1::bindEvents() {
   }
 
   // The muscle cycle.
-  on(p.btnPause, &QPushButton::clicked, [this] { PauseCommand(scene_.interaction, *controls_); });
-  on(p.btnRevers, &QPushButton::clicked, [this] {
+  on(p.button(ControlPanel::Button::Pause), &QPushButton::clicked,
+     [this] { PauseCommand(scene_.interaction, *controls_); });
+  on(p.button(ControlPanel::Button::Reverse), &QPushButton::clicked, [this] {
     gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_.doc, *controls_); });
   });
-  on(p.UpDown1Up, &QToolButton::clicked, [this] {
+  on(p.speedArrow(true), &QToolButton::clicked, [this] {
     gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_.doc, *controls_); },
                   {.mergeKey = kSpeedMergeKey});
   });
-  on(p.UpDown1Down, &QToolButton::clicked, [this] {
+  on(p.speedArrow(false), &QToolButton::clicked, [this] {
     gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_.doc, *controls_); },
                   {.mergeKey = kSpeedMergeKey});
   });
@@ -394,8 +395,8 @@ void Form1::bindEvents() {
   };
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
   editMenu_->attachKeys(sceneView_);
-  editMenu_->attachKeys(p.focusdummy);
-  p.cycleview->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
+  editMenu_->attachKeys(p.focusSink());
+  p.strip()->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
     if (kind == Surface::MouseKind::Up) {
       if (stripGesture_) gestures_.end();
       stripGesture_ = false;
@@ -494,7 +495,7 @@ void Form1::refreshRunActions() {
   mnuStep_->setEnabled(frozen_ && scene_.doc.EditMode == SimulateMode);
   // Every frame: the mode switches and commands rewrite the status line. Only a line whose
   // mark is wrong is rewritten (and a line that is right costs no allocation).
-  const QString shown = panel_->ModeIND->text();
+  const QString shown = panel_->statusLabel()->text();
   const QLatin1StringView mark(kFrozenMark.data(), static_cast<qsizetype>(kFrozenMark.size()));
   if (shown.startsWith(mark) != frozen_)
     controls_->setStatus(StatusWithFrozen(shown.toStdString(), frozen_));
@@ -557,7 +558,7 @@ void Form1::runLoop() {
   loop.run();
 }
 
-void Form1::addPreset(std::string_view name) { panel_->Combo1->addItem(qs(name)); }
+void Form1::addPreset(std::string_view name) { panel_->presets()->addItem(qs(name)); }
 double Form1::mainWidth() const { return sceneView_->width(); }
 double Form1::mainHeight() const { return sceneView_->height(); }
 
@@ -757,11 +758,11 @@ void Form1::cycleDisplay() {
       stopRecording();
   }
   renderer_.finishStrip(scene_.doc);
-  const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
+  const bool stripChanged = panel_->strip()->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes
   // repaint the surfaces whenever it needs them.
   if (!sceneChanged.isEmpty()) sceneView_->updateImageArea(sceneChanged);
-  if (stripChanged) panel_->cycleview->update();
+  if (stripChanged) panel_->strip()->update();
   if (!startupErrors_.empty()) showStartupErrors();
 }
 
@@ -809,13 +810,14 @@ void Form1::toggleRecording() {
   if (!recMark_) {
     // A small red mark at the right end of the status line: a widget of its own, so it is
     // never part of the scene's picture.
-    recMark_ = new QLabel("REC", panel_->ModeIND);
+    recMark_ = new QLabel("REC", panel_->statusLabel());
     recMark_->setObjectName("INDrec");
     recMark_->setStyleSheet(
         "QLabel { color: rgb(255, 64, 64); font-weight: bold; background: transparent; border: "
         "none; }");
     recMark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    recMark_->setGeometry(panel_->ModeIND->width() - 40, 0, 34, panel_->ModeIND->height());
+    recMark_->setGeometry(panel_->statusLabel()->width() - 40, 0, 34,
+                          panel_->statusLabel()->height());
   }
   recMark_->show();
 }
