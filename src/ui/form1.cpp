@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
@@ -26,7 +25,6 @@
 #include "core/physics.h"
 #include "core/upkeep.h"
 #include "editor/commands.h"
-#include "editor/frozen.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
 #include "files/scene_reader.h"
@@ -43,6 +41,7 @@
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
 #include "ui/shortcut_pass_through.h"
+#include "ui/status_line.h"
 #include "ui/surfaces.h"
 #include "ui/window_controls.h"
 
@@ -158,8 +157,10 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   panel_ = std::make_unique<ControlPanel>(client);
   buildMenus();
   panel_->addFocusSink();
+  status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
   controls_ = std::make_unique<WindowControls>(
-      this, *panel_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_}, renderer_);
+      this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
+      renderer_);
   fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
                                                    [this] { recomputeView(); });
   globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
@@ -493,12 +494,7 @@ void Form1::stepFrozen() {
 
 void Form1::refreshRunActions() {
   mnuStep_->setEnabled(frozen_ && scene_.doc.EditMode == SimulateMode);
-  // Every frame: the mode switches and commands rewrite the status line. Only a line whose
-  // mark is wrong is rewritten (and a line that is right costs no allocation).
-  const QString shown = panel_->statusLabel()->text();
-  const QLatin1StringView mark(kFrozenMark.data(), static_cast<qsizetype>(kFrozenMark.size()));
-  if (shown.startsWith(mark) != frozen_)
-    controls_->setStatus(StatusWithFrozen(shown.toStdString(), frozen_));
+  status_->setMark(StatusMark::Frozen, frozen_);
 }
 
 void Form1::documentReplaced() {
@@ -702,6 +698,7 @@ void Form1::cycleMisc() {
   if (recorder_ && scene_.doc.EditMode != recordedMode_) stopRecording();  // the mode changed
   Cycle_Misc(scene_, *controls_);
   if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
+  status_->expire();
   refreshHistoryActions();
   refreshRunActions();
   editMenu_->refresh();
@@ -807,26 +804,14 @@ void Form1::toggleRecording() {
   recorder_ = std::move(recorder);
   recordedMode_ = scene_.doc.EditMode;
   mnuRecordRun_->setChecked(true);
-  if (!recMark_) {
-    // A small red mark at the right end of the status line: a widget of its own, so it is
-    // never part of the scene's picture.
-    recMark_ = new QLabel("REC", panel_->statusLabel());
-    recMark_->setObjectName("INDrec");
-    recMark_->setStyleSheet(
-        "QLabel { color: rgb(255, 64, 64); font-weight: bold; background: transparent; border: "
-        "none; }");
-    recMark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    recMark_->setGeometry(panel_->statusLabel()->width() - 40, 0, 34,
-                          panel_->statusLabel()->height());
-  }
-  recMark_->show();
+  status_->setMark(StatusMark::Recording, true);
 }
 
 void Form1::stopRecording() {
   if (!recorder_) return;
   std::unique_ptr<RunRecorder> recorder = std::move(recorder_);
   mnuRecordRun_->setChecked(false);
-  if (recMark_) recMark_->hide();
+  status_->setMark(StatusMark::Recording, false);
   std::string error;
   if (!recorder->stop(&error)) dialogs_->reportError("Record Run", error);
 }

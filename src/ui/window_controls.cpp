@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ui/client_area.h"
+#include "ui/status_line.h"
 
 namespace velk {
 namespace {
@@ -27,9 +28,9 @@ void setLabelText(QLabel* l, std::string_view text) {
 
 }  // namespace
 
-WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus menus,
-                               Renderer& renderer)
-    : window_(window), panel_(panel), menus_(menus), renderer_(renderer) {
+WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, StatusLine& status,
+                               Menus menus, Renderer& renderer)
+    : window_(window), panel_(panel), status_(status), menus_(menus), renderer_(renderer) {
   for (Field f : {Field::X, Field::Y, Field::Radius}) {
     QLineEdit* box = panel_.field(f);
     const int i = static_cast<int>(f);
@@ -38,7 +39,7 @@ WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus
   }
 }
 
-void WindowControls::setStatus(std::string_view text) { setLabelText(panel_.statusLabel(), text); }
+void WindowControls::setStatus(std::string_view text) { status_.setBase(text); }
 void WindowControls::setSpeedLabel(std::string_view text) {
   setLabelText(panel_.speedLabel(), text);
 }

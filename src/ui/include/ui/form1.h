@@ -24,7 +24,6 @@
 #include "ui/window_dialogs.h"
 
 class QAction;
-class QLabel;
 class QLockFile;
 class QMenu;
 
@@ -34,6 +33,7 @@ class ControlPanel;
 class EditMenu;
 class FullScreenSwitch;
 class GlobalsDialog;
+class StatusLine;
 class Surface;
 class WindowControls;
 
@@ -150,6 +150,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
 
   Surface* sceneView_ = nullptr;  // Main
   std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<StatusLine> status_;
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr;
   QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;
@@ -167,9 +168,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<RunRecorder> recorder_;
   std::uint8_t recordedMode_ = ConstructMode;
   QAction* mnuRecordRun_ = nullptr;
-  QLabel* recMark_ = nullptr;  // "REC" in the status line while recording
-  QImage shown_;               // the frame with the window's own marks, when it has any
-  bool markedLast_ = false;    // the last frame shown carried them
+  QImage shown_;             // the frame with the window's own marks, when it has any
+  bool markedLast_ = false;  // the last frame shown carried them
 
   AutosavePolicy autosave_;
   std::optional<Document> resumeHolds_;  // what the resume file holds, when known
