@@ -6,18 +6,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUndoStack>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "core/construct.h"
@@ -27,19 +22,16 @@
 #include "editor/commands.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
-#include "files/scene_reader.h"
-#include "files/scene_writer.h"
 #include "files/sliders.h"
-#include "render/edit_overlay.h"
-#include "render/gif_encoder.h"
 #include "render/icons.h"
-#include "render/picture_export.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
 #include "ui/evolve_dialog.h"
+#include "ui/frame_presenter.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
+#include "ui/recording_controller.h"
 #include "ui/shortcut_pass_through.h"
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
@@ -130,7 +122,11 @@ const char* sliderStepName(Slider s) {
 
 }  // namespace
 
-Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
+Form1::Form1(Form1Paths paths)
+    : paths_(std::move(paths)),
+      resume_({.resumeFile = paths_.resumeFile,
+               .startFile = paths_.startFile,
+               .saveAsFolder = paths_.programFolder}) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
   // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
@@ -166,6 +162,14 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
   globals_->setGestures(&gestures_);
   bindEvents();
+  presenter_ = std::make_unique<FramePresenter>(sceneView_, panel_->strip(), renderer_);
+  recording_ = std::make_unique<RecordingController>(
+      mnuRecordRun_,
+      RecordingController::Context{.scene = scene_,
+                                   .renderer = renderer_,
+                                   .status = *status_,
+                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                                   .folder = paths_.programFolder});
   connect(&history_.stack(), &QUndoStack::indexChanged, this, [this] { refreshHistoryActions(); });
   refreshHistoryActions();
 }
@@ -202,9 +206,9 @@ void Form1::buildMenus() {
   connect(entry(file, "mnuSave", "&Save", "Ctrl+S"), triggered, this, &Form1::saveScene);
   connect(entry(file, "mnuSaveAs", "Save &As...", "Ctrl+A"), triggered, this, &Form1::saveScene);
   connect(entry(file, "mnuExportPicture", "Export &Picture..."), triggered, this,
-          &Form1::exportPicture);
+          [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, paths_.programFolder); });
   mnuRecordRun_ = entry(file, "mnuRecordRun", "&Record Run...", nullptr, 0);
-  connect(mnuRecordRun_, triggered, this, &Form1::toggleRecording);
+  connect(mnuRecordRun_, triggered, this, [this] { recording_->toggle(); });
   file->addSeparator()->setObjectName("mnudash");
   connect(entry(file, "mnuExit", "E&xit"), triggered, this, &QWidget::close);
 
@@ -440,14 +444,14 @@ void Form1::construct() {
   gestures_.run("Construct Mode", [this] { EnterConstructMode(scene_, *controls_); });
   gestures_.endRun();
   refreshHistoryActions();
-  autosaveAtModeSwitch();
+  resume_.saveAtModeSwitch(scene_.doc);
 }
 
 void Form1::simulate() {
   gestures_.beginRun();
   EnterSimulateMode(scene_, *controls_);
   refreshHistoryActions();
-  autosaveAtModeSwitch();
+  resume_.saveAtModeSwitch(scene_.doc);
 }
 
 void Form1::deleteCurrent() {
@@ -525,25 +529,6 @@ void Form1::refreshHistoryActions() {
   mnuRestart_->setEnabled(run && scene_.doc.EditMode == SimulateMode);
 }
 
-// ---- the resume file besides at close ---------------------------------------------
-
-bool Form1::documentUnsaved() const { return !resumeHolds_ || *resumeHolds_ != scene_.doc; }
-
-void Form1::writeResume() {
-  autosave_.saved();  // a failed write, too, is tried again only after the delay
-  if (!resumeRead_ || !resumeWritable_ || paths_.resumeFile.empty()) return;
-  std::string error;
-  if (!File_Save(scene_.doc, paths_.resumeFile, &error)) {
-    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
-    return;
-  }
-  resumeHolds_ = scene_.doc;
-}
-
-void Form1::autosaveAtModeSwitch() {
-  if (documentUnsaved()) writeResume();
-}
-
 // ---- start-up, frame loop and shutdown -------------------------------------------
 
 void Form1::startup() { RunStartup(scene_, *controls_, *this); }
@@ -572,45 +557,7 @@ void Form1::setBufferBackground(Rgb) {
   // The renderer clears Buffer to the scene's GroundColour at the start of every frame.
 }
 
-void Form1::loadResumeFile() {
-  resumeRead_ = true;
-  // One window at a time owns the resume file; another one starts empty and keeps it so.
-  if (!paths_.resumeFile.empty()) {
-    resumeLock_ = std::make_unique<QLockFile>(QString::fromStdString(paths_.resumeFile + ".lock"));
-    if (!resumeLock_->tryLock(0)) {
-      resumeWritable_ = false;
-      std::fprintf(stderr, "velk: %s is in use by another Velk window; this one starts empty\n",
-                   paths_.resumeFile.c_str());
-      return;
-    }
-  }
-  std::string error, report;
-  if (!paths_.startFile.empty()) {
-    // A file that cannot be loaded is reported, and the window starts as without it.
-    const ReadStatus read = File_Read(scene_, *controls_, paths_.startFile, &error, &report);
-    if (!report.empty()) reportAtStartup(report);
-    if (read == ReadStatus::Loaded) return;
-    reportAtStartup(read == ReadStatus::Missing
-                        ? "Cannot read " + paths_.startFile + ": No such file or directory"
-                        : error);
-  }
-  if (paths_.resumeFile.empty()) return;
-  const ReadStatus read = File_Read(scene_, *controls_, paths_.resumeFile, &error, &report);
-  if (!report.empty()) reportAtStartup(report);
-  switch (read) {
-    case ReadStatus::Loaded:
-      resumeHolds_ = scene_.doc;
-      break;
-    case ReadStatus::Missing:
-      break;
-    case ReadStatus::Unreadable:
-      // Never replaced: it may hold the last scene, only unreadable for now.
-      resumeWritable_ = false;
-      std::fprintf(stderr, "velk: %s; it is left as it is\n", error.c_str());
-      break;
-  }
-}
-
+void Form1::loadResumeFile() { resume_.load(scene_, *controls_); }
 void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
 
 void Form1::recomputeView() {
@@ -621,83 +568,25 @@ void Form1::recomputeView() {
 void Form1::closeEvent(QCloseEvent* e) {
   // A window closed during start-up, before the resume file was read, holds nothing
   // to save: writing then would replace the last scene with an empty one.
-  if (!unloaded_ && resumeRead_) {
+  if (!unloaded_ && resume_.read()) {
     unloaded_ = true;
     gestures_.closeAll();
-    stopRecording();  // a recording in progress is finished, not lost
-    if (!saveAtClose()) exitCode_ = 1;
+    recording_->stop();  // a recording in progress is finished, not lost
+    if (!resume_.saveAtClose(scene_.doc, *dialogs_)) exitCode_ = 1;
     globals_->close();
   }
   closed_ = true;
   e->accept();
 }
 
-bool Form1::saveAtClose() {
-  if (paths_.resumeFile.empty()) return true;  // a window without a resume file keeps nothing
-  if (!resumeWritable_) {
-    // The resume file is not this window's to write: a scene with content goes where the
-    // user says.
-    for (int i = 1; i <= MaxVertices; ++i)
-      if (scene_.doc.Vertices[i].InUse == kTrue) return saveElsewhere();
-    return true;
-  }
-  for (;;) {
-    std::string error;
-    if (File_Save(scene_.doc, paths_.resumeFile, &error)) return true;
-    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
-    switch (dialogs_->saveFailedAtClose("The scene could not be saved.\n" + error)) {
-      case FileDialogs::CloseChoice::Retry:
-        break;
-      case FileDialogs::CloseChoice::SaveAs:
-        if (saveElsewhere()) return true;
-        break;
-      case FileDialogs::CloseChoice::Discard:
-        return false;
-    }
-  }
-}
-
-bool Form1::saveElsewhere() { return SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder); }
-
-void Form1::reportAtStartup(std::string message) {
-  std::fprintf(stderr, "velk: %s\n", message.c_str());
-  startupErrors_.push_back(std::move(message));
-}
-
-void Form1::showStartupErrors() {
-  // Shown once the window is on screen with its first frame, parented to it and centred
-  // over it; they do not block the window, so a close request still reaches it.
-  std::vector<std::string> errors;
-  errors.swap(startupErrors_);
-  for (const std::string& m : errors) dialogs_->notify(kOpenTitle, m);
-}
-
-std::uint32_t Form1::tick() {
-  using namespace std::chrono;
-  // Milliseconds of a steady clock, truncated to 32 bits: the counter wraps.
-  const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
-
+std::uint32_t Form1::tick() { return SteadyTick(); }
 void Form1::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void Form1::waitForEvents(std::uint32_t ms) {
-  // Blocks in the event queue until an event or the deadline: the moment the tick
-  // counter reaches its present value plus ms, on the millisecond boundary itself.
-  // A timer of whole milliseconds started now would wake up to a millisecond late,
-  // and the lateness would add up from frame to frame.
-  using namespace std::chrono;
-  const auto now = steady_clock::now().time_since_epoch();
-  const auto deadline = floor<milliseconds>(now) + milliseconds(ms);
-  if (!wake_.armAt(deadline)) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  wake_.disarm();
-}
+void Form1::waitForEvents(std::uint32_t ms) { wake_.waitForEvents(ms); }
 
 void Form1::cycleMisc() {
-  if (recorder_ && scene_.doc.EditMode != recordedMode_) stopRecording();  // the mode changed
+  recording_->followMode();
   Cycle_Misc(scene_, *controls_);
-  if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
+  resume_.saveIfDue(tick(), scene_.doc);
   status_->expire();
   refreshHistoryActions();
   refreshRunActions();
@@ -719,101 +608,9 @@ void Form1::cycleDisplay() {
   fullScreen_->check();
   UpdateLinkHandles(scene_.doc, scene_.handles);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
-  // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
-  // of a box selection being dragged.
-  OverlayMarks marks;
-  if (scene_.doc.EditMode == ConstructMode) marks.grid = tools_.grid;
-  if (tools_.box.active && tools_.box.dragged)
-    marks = {.grid = marks.grid,
-             .box = true,
-             .x0 = tools_.box.x0,
-             .y0 = tools_.box.y0,
-             .x1 = tools_.box.x1,
-             .y1 = tools_.box.y1};
-  QRect sceneChanged;
-  if ((marks.any() || markedLast_) && !renderer_.Buffer.isNull()) {
-    // They go over a copy of the frame, never into the renderer's picture (an export has
-    // none of them). While they show, and once more when they are gone, the whole view is
-    // compared and copied.
-    const QImage& frame = renderer_.Buffer;
-    if (shown_.size() != frame.size() || shown_.format() != frame.format())
-      shown_ = QImage(frame.size(), frame.format());
-    std::memcpy(shown_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
-    const Rgb g = scene_.view.GroundColour;
-    DrawEditOverlay(shown_, qRgb(g.r, g.g, g.b), marks);
-    if (sceneView_->copyFrom(shown_)) sceneChanged = shown_.rect();
-    markedLast_ = marks.any();
-  } else {
-    // Only where the renderer drew, this frame or the one before, can the picture change.
-    sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
-  }
-  if (recorder_) {
-    // A new view size (the full-screen switch) ends the recording with what it has.
-    if (renderer_.Buffer.size() == recorder_->size())
-      recorder_->offer(renderer_.Buffer);
-    else
-      stopRecording();
-  }
-  renderer_.finishStrip(scene_.doc);
-  const bool stripChanged = panel_->strip()->copyFrom(renderer_.CycleBuffer);
-  // The screen already shows an unchanged picture; the window system's own exposes
-  // repaint the surfaces whenever it needs them.
-  if (!sceneChanged.isEmpty()) sceneView_->updateImageArea(sceneChanged);
-  if (stripChanged) panel_->strip()->update();
-  if (!startupErrors_.empty()) showStartupErrors();
-}
-
-// ---- pictures and recordings -----------------------------------------------------
-
-void Form1::exportPicture() {
-  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Export Picture",
-                                                     "PNG Images (*.png);;All Files (*)");
-  if (name.empty() || renderer_.Buffer.isNull()) return;
-  // The picture of the view as the renderer drew it last, without the window's marks.
-  QSaveFile out(QString::fromStdString(name));
-  const QByteArray png = PngBytes(renderer_.Buffer);
-  if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
-      !out.commit())
-    dialogs_->reportError("Export Picture",
-                          "Cannot write " + name + ": " + out.errorString().toStdString());
-}
-
-void Form1::toggleRecording() {
-  if (recorder_) {
-    stopRecording();
-    return;
-  }
-  mnuRecordRun_->setChecked(false);  // checked only once a recording runs
-  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Record Run",
-                                                     "GIF Animations (*.gif);;All Files (*)");
-  if (name.empty() || renderer_.Buffer.isNull()) return;
-  // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
-  // every third of Construct mode (15 ms) at 22.
-  const bool simulate = scene_.doc.EditMode == SimulateMode;
-  const Rgb g = scene_.view.GroundColour, rim = scene_.view.RimColour;
-  auto recorder = std::make_unique<RunRecorder>();
-  std::string error;
-  if (!recorder->start(name, renderer_.Buffer.width(), renderer_.Buffer.height(), simulate ? 2 : 3,
-                       simulate ? 20 : 22,
-                       ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
-                                    {renderer_.VHoverVertex, renderer_.VSelVertex}),
-                       &error)) {
-    dialogs_->reportError("Record Run", error);
-    return;
-  }
-  recorder_ = std::move(recorder);
-  recordedMode_ = scene_.doc.EditMode;
-  mnuRecordRun_->setChecked(true);
-  status_->setMark(StatusMark::Recording, true);
-}
-
-void Form1::stopRecording() {
-  if (!recorder_) return;
-  std::unique_ptr<RunRecorder> recorder = std::move(recorder_);
-  mnuRecordRun_->setChecked(false);
-  status_->setMark(StatusMark::Recording, false);
-  std::string error;
-  if (!recorder->stop(&error)) dialogs_->reportError("Record Run", error);
+  presenter_->present(scene_, tools_);
+  recording_->offer(renderer_.Buffer);
+  resume_.showStartupErrors(*dialogs_);
 }
 
 }  // namespace velk

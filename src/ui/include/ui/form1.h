@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/controls.h"
@@ -15,24 +14,24 @@
 #include "core/startup.h"
 #include "editor/gestures.h"
 #include "editor/scene_tools.h"
-#include "files/autosave.h"
 #include "files/file_commands.h"
 #include "render/renderer.h"
 #include "ui/deadline_wake.h"
 #include "ui/history.h"
-#include "ui/run_recorder.h"
+#include "ui/resume_file.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
-class QLockFile;
 class QMenu;
 
 namespace velk {
 
 class ControlPanel;
 class EditMenu;
+class FramePresenter;
 class FullScreenSwitch;
 class GlobalsDialog;
+class RecordingController;
 class StatusLine;
 class Surface;
 class WindowControls;
@@ -124,16 +123,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void documentReplaced();
   void refreshHistoryActions();
 
-  // The resume file besides at close: at the user's mode switches and after changes.
-  bool documentUnsaved() const;
-  void writeResume();
-  void autosaveAtModeSwitch();
-  // At close: the resume file, or where the user says; false when the scene was not saved.
-  bool saveAtClose();
-  bool saveElsewhere();
-  // Start-up errors wait until the window shows its first frame.
-  void reportAtStartup(std::string message);
-  void showStartupErrors();
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
@@ -147,6 +136,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
+  ResumeFile resume_;
 
   Surface* sceneView_ = nullptr;  // Main
   std::unique_ptr<ControlPanel> panel_;
@@ -160,29 +150,13 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
-  // File > Export Picture... and Record Run...: pictures of the view, never changing the
-  // scene or its timing. A recording ends when chosen again or when the mode changes.
-  void exportPicture();
-  void toggleRecording();
-  void stopRecording();
-  std::unique_ptr<RunRecorder> recorder_;
-  std::uint8_t recordedMode_ = ConstructMode;
+  std::unique_ptr<FramePresenter> presenter_;
+  std::unique_ptr<RecordingController> recording_;
   QAction* mnuRecordRun_ = nullptr;
-  QImage shown_;             // the frame with the window's own marks, when it has any
-  bool markedLast_ = false;  // the last frame shown carried them
-
-  AutosavePolicy autosave_;
-  std::optional<Document> resumeHolds_;  // what the resume file holds, when known
-  // False when the resume file existed but could not be read at start-up, or another
-  // window holds it: this window never writes it then.
-  bool resumeWritable_ = true;
-  std::unique_ptr<QLockFile> resumeLock_;
-  std::vector<std::string> startupErrors_;
   int exitCode_ = 0;
 
   bool closed_ = false;
   bool unloaded_ = false;
-  bool resumeRead_ = false;  // start-up has read the resume file (or the file given)
 };
 
 }  // namespace velk
