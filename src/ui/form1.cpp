@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,12 +13,9 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
-#include <QUndoStack>
-#include <filesystem>
 
 #include "core/construct.h"
 #include "core/modes.h"
-#include "core/physics.h"
 #include "core/upkeep.h"
 #include "editor/commands.h"
 #include "editor/mouse.h"
@@ -29,12 +27,15 @@
 #include "ui/edit_menu.h"
 #include "ui/evolve_dialog.h"
 #include "ui/frame_presenter.h"
+#include "ui/frozen_run.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
+#include "ui/menu_table.h"
 #include "ui/recording_controller.h"
 #include "ui/shortcut_pass_through.h"
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
+#include "ui/window_commands.h"
 #include "ui/window_controls.h"
 
 namespace velk {
@@ -43,11 +44,6 @@ namespace {
 // Merge keys of the history: consecutive steps with the same key become one.
 constexpr int kSpeedMergeKey = 1;            // the speed arrows, click after click
 constexpr int kTypedMergeKeyBase = 1 << 20;  // + the visit of a vertex panel box
-
-// The name of a step that loads a file: "Load Walker", "Open my-bot".
-std::string fileStepName(const char* verb, const std::string& file) {
-  return std::string(verb) + " " + std::filesystem::path(file).stem().string();
-}
 
 // What the user types into a box of the vertex panel is one history step per visit of
 // the box: the keystrokes of a visit merge into it. The program's own writes into the
@@ -135,6 +131,28 @@ Form1::Form1(Form1Paths paths)
   f.setPixelSize(11);
   setFont(f);
 
+  panel_ = std::make_unique<ControlPanel>(buildClientArea());
+  buildMenus();
+  panel_->addFocusSink();
+  status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
+  controls_ = std::make_unique<WindowControls>(
+      this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
+      renderer_);
+  fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
+                                                   [this] { recomputeView(); });
+  globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
+  globals_->setGestures(&gestures_);
+  buildCommands();
+  bindControls();
+  presenter_ = std::make_unique<FramePresenter>(sceneView_, panel_->strip(), renderer_);
+  commands_->refreshHistoryEntries();
+}
+
+Form1::~Form1() = default;
+
+Controls& Form1::controls() { return *controls_; }
+
+QWidget* Form1::buildClientArea() {
   auto* client = new QWidget(this);
   client->setAutoFillBackground(true);
   QPalette pal = client->palette();
@@ -149,75 +167,35 @@ Form1::Form1(Form1Paths paths)
   sceneView_->resizeImage(kClientWidth, kMainHeight);
   // The scene view takes the keyboard focus when clicked, so that Delete reaches it.
   sceneView_->setFocusPolicy(Qt::ClickFocus);
-
-  panel_ = std::make_unique<ControlPanel>(client);
-  buildMenus();
-  panel_->addFocusSink();
-  status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
-  controls_ = std::make_unique<WindowControls>(
-      this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
-      renderer_);
-  fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
-                                                   [this] { recomputeView(); });
-  globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
-  globals_->setGestures(&gestures_);
-  bindEvents();
-  presenter_ = std::make_unique<FramePresenter>(sceneView_, panel_->strip(), renderer_);
-  recording_ = std::make_unique<RecordingController>(
-      mnuRecordRun_,
-      RecordingController::Context{.scene = scene_,
-                                   .renderer = renderer_,
-                                   .status = *status_,
-                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                                   .folder = paths_.programFolder});
-  connect(&history_.stack(), &QUndoStack::indexChanged, this, [this] { refreshHistoryActions(); });
-  refreshHistoryActions();
+  return client;
 }
-
-Form1::~Form1() = default;
-
-Controls& Form1::controls() { return *controls_; }
 
 // ---- menus ------------------------------------------------------------------------
 
 void Form1::buildMenus() {
-  auto menu = [this](const char* title, const char* name) {
-    QMenu* m = menuBar()->addMenu(title);
-    m->setObjectName(name);
-    return m;
+  QMenuBar* bar = menuBar();
+  // A window command, run when the entry is chosen (the commands are made after the menus).
+  const auto run = [this](void (WindowCommands::*command)()) {
+    return [this, command] { (commands_.get()->*command)(); };
   };
-  // An entry added to its menu; checked: -1 for none, else the check mark's first state.
-  auto entry = [](QMenu* m, const char* name, const char* caption, const char* key = nullptr,
-                  int checked = -1) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(name);
-    if (key) a->setShortcut(QKeySequence(key));
-    if (checked >= 0) {
-      a->setCheckable(true);
-      a->setChecked(checked == 1);
-    }
-    return a;
-  };
-  const auto triggered = &QAction::triggered;
+  using C = WindowCommands;
+  // clang-format off
+  AddMenu(bar, this, "&File", "mnufile", {
+      Command("mnuNew", "&New", "Ctrl+N", run(&C::newScene)),
+      Command("mnuOpen", "&Open...", "Ctrl+O", run(&C::openScene)),
+      Command("mnuSave", "&Save", "Ctrl+S", run(&C::saveScene)),
+      Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&C::saveScene)),
+      Command("mnuExportPicture", "Export &Picture...", nullptr,
+              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, paths_.programFolder); }),
+      Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
+             &mnuRecordRun_),
+      Separator("mnudash"),
+      Command("mnuExit", "E&xit", nullptr, [this] { close(); })});
 
-  QMenu* file = menu("&File", "mnufile");
-  connect(entry(file, "mnuNew", "&New", "Ctrl+N"), triggered, this, &Form1::newScene);
-  connect(entry(file, "mnuOpen", "&Open...", "Ctrl+O"), triggered, this, &Form1::openScene);
-  connect(entry(file, "mnuSave", "&Save", "Ctrl+S"), triggered, this, &Form1::saveScene);
-  connect(entry(file, "mnuSaveAs", "Save &As...", "Ctrl+A"), triggered, this, &Form1::saveScene);
-  connect(entry(file, "mnuExportPicture", "Export &Picture..."), triggered, this,
-          [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, paths_.programFolder); });
-  mnuRecordRun_ = entry(file, "mnuRecordRun", "&Record Run...", nullptr, 0);
-  connect(mnuRecordRun_, triggered, this, [this] { recording_->toggle(); });
-  file->addSeparator()->setObjectName("mnudash");
-  connect(entry(file, "mnuExit", "E&xit"), triggered, this, &QWidget::close);
-
-  QMenu* edit = menu("&Edit", "mnuEdit");
-  mnuUndo_ = entry(edit, "mnuUndo", "&Undo", "Ctrl+Z");
-  connect(mnuUndo_, triggered, this, &Form1::undo);
-  mnuRedo_ = entry(edit, "mnuRedo", "&Redo");
-  mnuRedo_->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-  connect(mnuRedo_, triggered, this, &Form1::redo);
+  QMenu* edit = AddMenu(bar, this, "&Edit", "mnuEdit", {
+      Command("mnuUndo", "&Undo", "Ctrl+Z", run(&C::undo), &mnuUndo_),
+      Command("mnuRedo", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", run(&C::redo), &mnuRedo_)});
+  // clang-format on
   editMenu_ = std::make_unique<EditMenu>(
       edit, EditMenu::Context{.scene = scene_,
                               .gestures = gestures_,
@@ -226,73 +204,80 @@ void Form1::buildMenus() {
                               .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
                               .viewHeight = [this] { return float(sceneView_->height()); }});
 
-  QMenu* options = menu("&Options", "mnuOpt");
-  connect(entry(options, "mnuglobal", "Set Global Variables", "Ctrl+G"), triggered, this,
-          &Form1::showGlobals);
-  mnuAutoRev_ = entry(options, "mnuAutoRev", "Auto Reverse", nullptr, 1);  // read by the physics
-  // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
-  connect(entry(options, "mnuEvolve", "Evolve Muscles..."), triggered, this, [this] {
-    ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
-  });
+  // clang-format off
+  AddMenu(bar, this, "&Options", "mnuOpt", {
+      Command("mnuglobal", "Set Global Variables", "Ctrl+G", [this] { globals_->showDialog(); }),
+      Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
+      // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
+      Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
+        ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
+      })});
 
-  QMenu* view = menu("&View", "mnuView");
-  connect(entry(view, "mnuVert", "&Vertices", nullptr, 1), &QAction::toggled, this,
-          [this](bool on) { view_.vertices = on; });
-  connect(entry(view, "mnuLink", "&Links", nullptr, 1), &QAction::toggled, this,
-          [this](bool on) { view_.links = on; });
-  connect(entry(view, "mnuhandl", "&Link Handles", nullptr, 0), &QAction::toggled, this,
-          [this](bool on) { view_.handles = on; });
-  view->addSeparator()->setObjectName("line2");
-  fs_ = entry(view, "fs", "Full Screen", "F11", 0);
-  connect(fs_, triggered, this, [this] { fullScreen_->toggle(); });
-  view->addSeparator()->setObjectName("line3");
-  // Construct mode only: new and dragged vertices land on the grid's points.
-  connect(entry(view, "mnuSnap", "Snap to &Grid", nullptr, 0), &QAction::toggled, this,
-          [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; });
+  AddMenu(bar, this, "&View", "mnuView", {
+      Toggle("mnuVert", "&Vertices", nullptr, true, [this](bool on) { view_.vertices = on; }),
+      Toggle("mnuLink", "&Links", nullptr, true, [this](bool on) { view_.links = on; }),
+      Toggle("mnuhandl", "&Link Handles", nullptr, false, [this](bool on) { view_.handles = on; }),
+      Separator("line2"),
+      Marked("fs", "Full Screen", "F11", [this] { fullScreen_->toggle(); }, &fs_),
+      Separator("line3"),
+      // Construct mode only: new and dragged vertices land on the grid's points.
+      Toggle("mnuSnap", "Snap to &Grid", nullptr, false,
+             [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; })});
 
-  mnusel_ = menu("Vertex", "mnusel");
-  connect(entry(mnusel_, "mnuVertexDelete", "Delete Vertex"), triggered, this,
-          &Form1::deleteCurrent);
-  mnusel_->addSeparator()->setObjectName("mnudash2");
-  connect(entry(mnusel_, "mnuVertexAddwheel", "Add Wheel...", "Ctrl+W"), triggered, this,
-          &Form1::addWheel);
-  connect(entry(mnusel_, "mnuVertexDeleteWheel", "Delete Wheel"), triggered, this, [this] {
-    gestures_.run("Delete Wheel", [this] { DeleteWheelCommand(scene_.doc, scene_.interaction); });
-  });
+  mnusel_ = AddMenu(bar, this, "Vertex", "mnusel", {
+      Command("mnuVertexDelete", "Delete Vertex", nullptr, run(&C::deleteCurrent)),
+      Separator("mnudash2"),
+      Command("mnuVertexAddwheel", "Add Wheel...", "Ctrl+W", run(&C::addWheel)),
+      Command("mnuVertexDeleteWheel", "Delete Wheel", nullptr, run(&C::deleteWheel))});
 
-  mnulinkthing_ = menu("Link", "mnulinkthing");
-  connect(entry(mnulinkthing_, "mnuLinkDelete", "Delete Link                Del"), triggered, this,
-          &Form1::deleteCurrent);
-  mnulinkthing_->addSeparator()->setObjectName("mnudash1");
-  connect(entry(mnulinkthing_, "mnuLinkLengthReset", "Reset Link Length"), triggered, this, [this] {
-    gestures_.run("Reset Link Length",
-                  [this] { ResetLinkLengthCommand(scene_.doc, scene_.interaction); });
-  });
-  connect(entry(mnulinkthing_, "mnuDeleteMuscle", "Delete Muscle"), triggered, this, [this] {
-    gestures_.run("Delete Muscle", [this] { DeleteMuscleCommand(scene_.doc, scene_.interaction); });
-  });
+  mnulinkthing_ = AddMenu(bar, this, "Link", "mnulinkthing", {
+      Command("mnuLinkDelete", "Delete Link                Del", nullptr, run(&C::deleteCurrent)),
+      Separator("mnudash1"),
+      Command("mnuLinkLengthReset", "Reset Link Length", nullptr, run(&C::resetLinkLength)),
+      Command("mnuDeleteMuscle", "Delete Muscle", nullptr, run(&C::deleteMuscle))});
 
-  QMenu* mode = menu("&Mode", "mnuMode");
-  connect(entry(mode, "mnuConstruct", "Construct", "F2"), triggered, this, &Form1::construct);
-  connect(entry(mode, "mnuSimulate", "Simulate", "F3"), triggered, this, &Form1::simulate);
-  mode->addSeparator()->setObjectName("mnudash3");
-  mnuRestart_ = entry(mode, "mnuRestart", "&Restart Run", "Ctrl+R");
-  connect(mnuRestart_, triggered, this, &Form1::restartRun);
-  mode->addSeparator()->setObjectName("mnudash4");
-  mnuFreeze_ = entry(mode, "mnuFreeze", "&Freeze", "F7", 0);
-  connect(mnuFreeze_, &QAction::toggled, this, &Form1::setFrozen);
-  mnuStep_ = entry(mode, "mnuStep", "&Step", "F8");
+  AddMenu(bar, this, "&Mode", "mnuMode", {
+      Command("mnuConstruct", "Construct", "F2", run(&C::construct)),
+      Command("mnuSimulate", "Simulate", "F3", run(&C::simulate)),
+      Separator("mnudash3"),
+      Command("mnuRestart", "&Restart Run", "Ctrl+R", run(&C::restartRun), &mnuRestart_),
+      Separator("mnudash4"),
+      Toggle("mnuFreeze", "&Freeze", "F7", false, [this](bool on) { frozenRun_->setFrozen(on); },
+             &mnuFreeze_),
+      Command("mnuStep", "&Step", "F8", [this] { frozenRun_->step(); }, &mnuStep_)});
+  // clang-format on
   mnuStep_->setEnabled(false);  // only while a frozen run is on
-  connect(mnuStep_, triggered, this, &Form1::stepFrozen);
 
   // The object menus show only while there is a current vertex or link.
   mnusel_->menuAction()->setVisible(false);
   mnulinkthing_->menuAction()->setVisible(false);
 }
 
-// ---- control events ---------------------------------------------------------------
+void Form1::buildCommands() {
+  commands_ = std::make_unique<WindowCommands>(
+      this,
+      WindowCommands::Context{.scene = scene_,
+                              .gestures = gestures_,
+                              .history = history_,
+                              .controls = *controls_,
+                              .resume = resume_,
+                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .programFolder = paths_.programFolder,
+                              .presetsFolder = paths_.presetsFolder,
+                              .replaced = [this] { documentReplaced(); }},
+      WindowCommands::HistoryEntries{mnuUndo_, mnuRedo_, mnuRestart_});
+  frozenRun_ = std::make_unique<FrozenRun>(scene_, gestures_, *controls_, *status_,
+                                           FrozenRun::Entries{mnuFreeze_, mnuStep_});
+  recording_ = std::make_unique<RecordingController>(
+      mnuRecordRun_,
+      RecordingController::Context{.scene = scene_,
+                                   .renderer = renderer_,
+                                   .status = *status_,
+                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                                   .folder = paths_.programFolder});
+}
 
-void Form1::bindEvents() {
+void Form1::bindControls() {
   const ControlPanel& p = *panel_;
   auto* pass = new ShortcutPassThrough(this);
   auto* typed = new TypedEdits(this, gestures_);
@@ -303,27 +288,28 @@ void Form1::bindEvents() {
   auto on = [this](auto* sender, auto signal, auto fn) { connect(sender, signal, this, fn); };
 
   // Files and presets; a toolbar button hands the focus back to the focus sink.
-  on(p.picture(Tool::New), &QToolButton::clicked, [this] { newScene(); });
+  on(p.picture(Tool::New), &QToolButton::clicked, [this] { commands_->newScene(); });
   on(p.picture(Tool::Open), &QToolButton::clicked, [this] {
-    openScene();
+    commands_->openScene();
     controls_->focusDummy();
   });
   on(p.picture(Tool::Save), &QToolButton::clicked, [this] {
-    saveScene();
+    commands_->saveScene();
     controls_->focusDummy();
   });
   p.presets()->installEventFilter(new PopupChoiceOnly(this));
-  on(p.presets(), &QComboBox::activated,
-     [this](int index) { loadPreset(panel_->presets()->itemText(index).toStdString()); });
+  on(p.presets(), &QComboBox::activated, [this](int index) {
+    commands_->loadPreset(panel_->presets()->itemText(index).toStdString());
+  });
 
   // Modes.
-  on(p.picture(Tool::Construct), &QToolButton::clicked, [this] { construct(); });
-  on(p.picture(Tool::Simulate), &QToolButton::clicked, [this] { simulate(); });
+  on(p.picture(Tool::Construct), &QToolButton::clicked, [this] { commands_->construct(); });
+  on(p.picture(Tool::Simulate), &QToolButton::clicked, [this] { commands_->simulate(); });
 
   // Object commands and the vertex panel's text boxes.
-  on(p.picture(Tool::Delete), &QToolButton::clicked, [this] { deleteCurrent(); });
+  on(p.picture(Tool::Delete), &QToolButton::clicked, [this] { commands_->deleteCurrent(); });
   on(p.picture(Tool::AddWheel), &QToolButton::clicked, [this] {
-    addWheel();
+    commands_->addWheel();
     controls_->focusDummy();
   });
   on(p.button(ControlPanel::Button::ResetLinks), &QPushButton::clicked, [this] {
@@ -338,7 +324,7 @@ void Form1::bindEvents() {
   // Settings.
   on(p.picture(Tool::Globals), &QToolButton::clicked, [this] {
     controls_->focusDummy();
-    showGlobals();
+    globals_->showDialog();
   });
   for (Slider which : {Slider::Wind, Slider::Air, Slider::Gravity}) {
     QSlider* widget = p.slider(which);
@@ -415,92 +401,6 @@ void Form1::bindEvents() {
   };
 }
 
-// Loads are steps of their own: during a run they end it (when they change anything).
-void Form1::newScene() {
-  gestures_.run("New Scene", [this] { NewCommand(scene_, *controls_, *dialogs_); },
-                {.ownStep = true});
-}
-
-void Form1::openScene() {
-  gestures_.begin("Open", {.ownStep = true});
-  const std::string file = OpenCommand(scene_, *controls_, *dialogs_, paths_.programFolder);
-  if (!file.empty()) gestures_.rename(fileStepName("Open", file));
-  gestures_.end();
-}
-
-void Form1::loadPreset(const std::string& name) {
-  gestures_.run(fileStepName("Load", name),
-                [&] { PresetChosen(scene_, *controls_, *dialogs_, paths_.presetsFolder, name); },
-                {.ownStep = true});
-}
-
-void Form1::saveScene() {
-  if (SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder)) history_.stack().setClean();
-}
-
-// The user's switch to Simulate mode starts a run, the switch back ends it: the whole
-// run is one step. Each switch also writes the resume file when the document changed.
-void Form1::construct() {
-  gestures_.run("Construct Mode", [this] { EnterConstructMode(scene_, *controls_); });
-  gestures_.endRun();
-  refreshHistoryActions();
-  resume_.saveAtModeSwitch(scene_.doc);
-}
-
-void Form1::simulate() {
-  gestures_.beginRun();
-  EnterSimulateMode(scene_, *controls_);
-  refreshHistoryActions();
-  resume_.saveAtModeSwitch(scene_.doc);
-}
-
-void Form1::deleteCurrent() {
-  gestures_.run("Delete", [this] { DeleteCommand(scene_.doc, scene_.interaction, *controls_); });
-}
-void Form1::addWheel() {
-  gestures_.run("Add Wheel", [this] { AddWheelCommand(scene_.doc, scene_.interaction); });
-}
-void Form1::showGlobals() { globals_->showDialog(); }
-
-// ---- history ----------------------------------------------------------------------
-
-void Form1::undo() {
-  gestures_.closeAll();  // a run or a drag in progress is a step first
-  history_.stack().undo();
-  refreshHistoryActions();
-}
-
-void Form1::redo() {
-  gestures_.closeAll();
-  history_.stack().redo();
-  refreshHistoryActions();
-}
-
-void Form1::restartRun() {
-  if (!gestures_.inRun() || scene_.doc.EditMode != SimulateMode) return;
-  scene_.doc = gestures_.runStart();
-  scene_.doc.EditMode = SimulateMode;
-  documentReplaced();
-}
-
-void Form1::setFrozen(bool frozen) {
-  frozen_ = frozen;
-  if (mnuFreeze_->isChecked() != frozen) mnuFreeze_->setChecked(frozen);
-  refreshRunActions();
-}
-
-void Form1::stepFrozen() {
-  if (!frozen_ || scene_.doc.EditMode != SimulateMode) return;
-  // Within a run, which it belongs to.
-  gestures_.run("Step", [this] { physicsStep(); });
-  refreshRunActions();
-}
-
-void Form1::refreshRunActions() {
-  mnuStep_->setEnabled(frozen_ && scene_.doc.EditMode == SimulateMode);
-  status_->setMark(StatusMark::Frozen, frozen_);
-}
-
 void Form1::documentReplaced() {
   KeepInteractionValid(scene_);
   ShowModeControls(scene_, *controls_, scene_.doc.EditMode);
@@ -510,23 +410,7 @@ void Form1::documentReplaced() {
   SetSlidersFromSettings(scene_.doc, *controls_);
   scene_.doc.settings = settings;
   UpdateLinkHandles(scene_.doc, scene_.handles);
-  refreshHistoryActions();
-}
-
-void Form1::refreshHistoryActions() {
-  // "&" in a file's name is no mnemonic.
-  auto caption = [](const char* verb, QString step) {
-    step.replace("&", "&&");
-    return step.isEmpty() ? QString(verb) : QString(verb) + " " + step;
-  };
-  const QUndoStack& stack = history_.stack();
-  // While a run goes on, it is the step Undo would take back.
-  const bool run = gestures_.inRun();
-  mnuUndo_->setText(caption("&Undo", run ? QString(kRunStepName) : stack.undoText()));
-  mnuUndo_->setEnabled(run || stack.canUndo());
-  mnuRedo_->setText(caption("&Redo", run ? QString() : stack.redoText()));
-  mnuRedo_->setEnabled(!run && stack.canRedo());
-  mnuRestart_->setEnabled(run && scene_.doc.EditMode == SimulateMode);
+  commands_->refreshHistoryEntries();
 }
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
@@ -588,21 +472,12 @@ void Form1::cycleMisc() {
   Cycle_Misc(scene_, *controls_);
   resume_.saveIfDue(tick(), scene_.doc);
   status_->expire();
-  refreshHistoryActions();
-  refreshRunActions();
+  commands_->refreshHistoryEntries();
+  frozenRun_->refresh();
   editMenu_->refresh();
 }
 
-void Form1::cyclePhysics() {
-  if (!frozen_) physicsStep();
-}
-
-void Form1::physicsStep() {
-  if (Cycle_Physics(scene_.doc,
-                    WindowInputs(scene_.interaction, scene_.view, controls_->ceilingEnabled(),
-                                 controls_->autoReverse())))
-    controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
-}
+void Form1::cyclePhysics() { frozenRun_->physicsFrame(); }
 
 void Form1::cycleDisplay() {
   fullScreen_->check();

@@ -1,7 +1,8 @@
-// Form1, the main window: it owns the scene and the renderer, builds the menus, binds
-// each control event to its operation, and hosts the start-up and the frame loop. The
-// control panel, the controls seam over its widgets, the full-screen switch and the
-// message and file boxes are classes of their own.
+// Form1, the main window: it owns the scene, the renderer and the history, builds the
+// menus from their rows, and hosts the start-up and the frame loop. The control panel and
+// the binding of its events, the controls seam over its widgets, the status line, the
+// scene view's input, the showing of a frame, the recordings, the resume file, the
+// full-screen switch and the message and file boxes are classes of their own.
 #pragma once
 
 #include <QMainWindow>
@@ -29,11 +30,13 @@ namespace velk {
 class ControlPanel;
 class EditMenu;
 class FramePresenter;
+class FrozenRun;
 class FullScreenSwitch;
 class GlobalsDialog;
 class RecordingController;
 class StatusLine;
 class Surface;
+class WindowCommands;
 class WindowControls;
 
 // Where the window finds its files.
@@ -91,37 +94,18 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void loadResumeFile() override;
   void setSlidersFromSettings() override;
 
+  // The client area with the scene view in it; the control panel goes below the view.
+  QWidget* buildClientArea();
   void buildMenus();
-  void bindEvents();
+  // What the menu entries run: the window's commands, the frozen run and the recordings.
+  void buildCommands();
+  // The panel's controls and the scene view's mouse and keys bound to their operations.
+  void bindControls();
   // Fits the view geometry and the back buffer to the scene view's size.
   void recomputeView();
 
-  // The operations that a menu entry and a control share.
-  void newScene();
-  void openScene();
-  void saveScene();
-  void construct();
-  void simulate();
-  void deleteCurrent();
-  void addWheel();
-  void showGlobals();
-  void loadPreset(const std::string& name);
-
-  // The history: undo and redo close every open gesture first; Restart Run puts the bot
-  // back where the run began and goes on simulating.
-  void undo();
-  void redo();
-  void restartRun();
-  // Freeze stops the physics steps (frames are still drawn), Step runs one while frozen.
-  void setFrozen(bool frozen);
-  void stepFrozen();
-  // One physics step with the window's inputs, as every Simulate-mode frame runs it.
-  void physicsStep();
-  // Freeze and Step enabled, the status line marked while frozen.
-  void refreshRunActions();
   // After the document was replaced: interaction state, mode controls, speed, sliders.
   void documentReplaced();
-  void refreshHistoryActions();
 
   Form1Paths paths_;
   Scene scene_;
@@ -131,7 +115,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   bool mouseGesture_ = false;  // a press on the scene view opened a gesture
   bool stripGesture_ = false;  // a press on the strip opened one
   SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers
-  bool frozen_ = false;        // Mode > Freeze: no physics step but those of Step
   ViewOptions view_;           // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
@@ -144,17 +127,18 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr;
   QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;
+  QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
+  QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
+  std::unique_ptr<EditMenu> editMenu_;
   std::unique_ptr<WindowControls> controls_;
+  std::unique_ptr<WindowCommands> commands_;
+  std::unique_ptr<FrozenRun> frozenRun_;
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
-  QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
-  QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr;
-  std::unique_ptr<EditMenu> editMenu_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;
-  QAction* mnuRecordRun_ = nullptr;
-  int exitCode_ = 0;
 
+  int exitCode_ = 0;
   bool closed_ = false;
   bool unloaded_ = false;
 };
