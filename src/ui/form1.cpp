@@ -1,25 +1,15 @@
 #include "ui/form1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
-#include <QToolButton>
-#include <QToolTip>
 
 #include "core/construct.h"
 #include "core/modes.h"
 #include "core/upkeep.h"
-#include "editor/commands.h"
-#include "editor/mouse.h"
-#include "editor/strip_controls.h"
 #include "files/sliders.h"
 #include "render/icons.h"
 #include "ui/client_area.h"
@@ -31,92 +21,15 @@
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
 #include "ui/menu_table.h"
+#include "ui/panel_bindings.h"
 #include "ui/recording_controller.h"
-#include "ui/shortcut_pass_through.h"
+#include "ui/scene_input.h"
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
 #include "ui/window_commands.h"
 #include "ui/window_controls.h"
 
 namespace velk {
-namespace {
-
-// Merge keys of the history: consecutive steps with the same key become one.
-constexpr int kSpeedMergeKey = 1;            // the speed arrows, click after click
-constexpr int kTypedMergeKeyBase = 1 << 20;  // + the visit of a vertex panel box
-
-// What the user types into a box of the vertex panel is one history step per visit of
-// the box: the keystrokes of a visit merge into it. The program's own writes into the
-// box (the per-frame write-back) happen outside any gesture and are no step.
-class TypedEdits : public QObject {
- public:
-  TypedEdits(QObject* parent, Gestures& g) : QObject(parent), gestures_(g) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::FocusIn:
-        ++visit_;
-        return false;
-      case QEvent::KeyPress:
-      case QEvent::InputMethod: {
-        // The box handles the event inside the gesture. An event it leaves unaccepted goes
-        // on to its parents as usual (handled a second time by the box, which ignores it
-        // again).
-        gestures_.begin("Edit Vertex", {.mergeKey = kTypedMergeKeyBase + visit_ % (1 << 20)});
-        o->event(e);
-        gestures_.end();
-        return e->isAccepted();
-      }
-      default:
-        return false;
-    }
-  }
-
- private:
-  Gestures& gestures_;
-  int visit_ = 0;
-};
-
-// The presets list loads a preset only when the user picks an entry from its popup (a
-// click or Enter): a wheel notch or a key over the closed list would replace the scene
-// unasked. The keys that open the popup or move the focus keep working.
-class PopupChoiceOnly : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Wheel) return true;
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    switch (k->key()) {
-      case Qt::Key_Space:
-      case Qt::Key_F4:
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Escape:
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        return false;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-        return !(k->modifiers() & Qt::AltModifier);  // Alt+Down opens the popup
-      default:
-        return true;  // arrows, Home, End, letters: they would choose an entry
-    }
-  }
-};
-
-const char* sliderStepName(Slider s) {
-  switch (s) {
-    case Slider::Wind:
-      return "Change Wind";
-    case Slider::Air:
-      return "Change Air Friction";
-    case Slider::Gravity:
-      return "Change Gravity";
-  }
-  return "Change Setting";
-}
-
-}  // namespace
 
 Form1::Form1(Form1Paths paths)
     : paths_(std::move(paths)),
@@ -278,127 +191,17 @@ void Form1::buildCommands() {
 }
 
 void Form1::bindControls() {
-  const ControlPanel& p = *panel_;
-  auto* pass = new ShortcutPassThrough(this);
-  auto* typed = new TypedEdits(this, gestures_);
-  for (Field f : {Field::X, Field::Y, Field::Radius}) {
-    p.field(f)->installEventFilter(pass);
-    p.field(f)->installEventFilter(typed);
-  }
-  auto on = [this](auto* sender, auto signal, auto fn) { connect(sender, signal, this, fn); };
-
-  // Files and presets; a toolbar button hands the focus back to the focus sink.
-  on(p.picture(Tool::New), &QToolButton::clicked, [this] { commands_->newScene(); });
-  on(p.picture(Tool::Open), &QToolButton::clicked, [this] {
-    commands_->openScene();
-    controls_->focusDummy();
-  });
-  on(p.picture(Tool::Save), &QToolButton::clicked, [this] {
-    commands_->saveScene();
-    controls_->focusDummy();
-  });
-  p.presets()->installEventFilter(new PopupChoiceOnly(this));
-  on(p.presets(), &QComboBox::activated, [this](int index) {
-    commands_->loadPreset(panel_->presets()->itemText(index).toStdString());
-  });
-
-  // Modes.
-  on(p.picture(Tool::Construct), &QToolButton::clicked, [this] { commands_->construct(); });
-  on(p.picture(Tool::Simulate), &QToolButton::clicked, [this] { commands_->simulate(); });
-
-  // Object commands and the vertex panel's text boxes.
-  on(p.picture(Tool::Delete), &QToolButton::clicked, [this] { commands_->deleteCurrent(); });
-  on(p.picture(Tool::AddWheel), &QToolButton::clicked, [this] {
-    commands_->addWheel();
-    controls_->focusDummy();
-  });
-  on(p.button(ControlPanel::Button::ResetLinks), &QPushButton::clicked, [this] {
-    gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_.doc, *controls_); });
-  });
-  for (Field f : {Field::X, Field::Y, Field::Radius}) {
-    on(p.field(f), &QLineEdit::textChanged, [this, f](const QString& t) {
-      FieldChanged(scene_.doc, scene_.interaction, f, t.toStdString());
-    });
-  }
-
-  // Settings.
-  on(p.picture(Tool::Globals), &QToolButton::clicked, [this] {
-    controls_->focusDummy();
-    globals_->showDialog();
-  });
-  for (Slider which : {Slider::Wind, Slider::Air, Slider::Gravity}) {
-    QSlider* widget = p.slider(which);
-    // Clicks, scrolls, keys and drags all change the value; each runs the handler.
-    // A drag of the thumb is one step from press to release, any other change one step.
-    on(widget, &QSlider::valueChanged, [this, which, widget] {
-      gestures_.run(sliderStepName(which), [&] { SliderHandler(which, scene_.doc, *controls_); });
-      if (widget->isSliderDown()) controls_->showSliderTip(which);
-    });
-    on(widget, &QSlider::sliderPressed, [this, which] {
-      gestures_.begin(sliderStepName(which));
-      controls_->showSliderTip(which);
-    });
-    on(widget, &QSlider::sliderReleased, [this] {
-      gestures_.end();
-      QToolTip::hideText();
-    });
-  }
-
-  // The muscle cycle.
-  on(p.button(ControlPanel::Button::Pause), &QPushButton::clicked,
-     [this] { PauseCommand(scene_.interaction, *controls_); });
-  on(p.button(ControlPanel::Button::Reverse), &QPushButton::clicked, [this] {
-    gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_.doc, *controls_); });
-  });
-  on(p.speedArrow(true), &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_.doc, *controls_); },
-                  {.mergeKey = kSpeedMergeKey});
-  });
-  on(p.speedArrow(false), &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_.doc, *controls_); },
-                  {.mergeKey = kSpeedMergeKey});
-  });
-
-  // The scene view and the strip: from a press to its release is one gesture, named by
-  // what it did (a click adds a vertex or a link, a drag moves a vertex).
-  sceneView_->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
-    const float h = static_cast<float>(sceneView_->height());
-    const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
-    switch (kind) {
-      case Surface::MouseKind::Down:
-        if (!mouseGesture_) gestures_.begin();
-        mouseGesture_ = true;
-        if (SceneMouseDown(scene_, tools_, event, h)) QApplication::beep();
-        break;
-      case Surface::MouseKind::Move:
-        SceneMouseMove(scene_, tools_, event, h);
-        break;
-      case Surface::MouseKind::Up:
-        SceneMouseUp(scene_, tools_, event);
-        if (mouseGesture_) gestures_.end();
-        mouseGesture_ = false;
-        editMenu_->refresh();  // a click or a box may have changed the selection
-        break;
-    }
-  };
-  sceneView_->onKey = [this](int key, int /*shift*/) {
-    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key); });
-  };
-  // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
-  editMenu_->attachKeys(sceneView_);
-  editMenu_->attachKeys(p.focusSink());
-  p.strip()->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
-    if (kind == Surface::MouseKind::Up) {
-      if (stripGesture_) gestures_.end();
-      stripGesture_ = false;
-      return;
-    }
-    if (kind == Surface::MouseKind::Down && !stripGesture_) {
-      gestures_.begin("Shape Muscle");
-      stripGesture_ = true;
-    }
-    StripMouse(scene_.doc, scene_.interaction, button, x, y);
-  };
+  panelBindings_ = std::make_unique<PanelBindings>(
+      PanelBindings::Context{.window = this,
+                             .panel = *panel_,
+                             .scene = scene_,
+                             .gestures = gestures_,
+                             .controls = *controls_,
+                             .commands = *commands_,
+                             .showGlobals = [this] { globals_->showDialog(); }});
+  sceneInput_ = std::make_unique<SceneInput>(
+      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_}, sceneView_,
+      panel_->strip(), panel_->focusSink());
 }
 
 void Form1::documentReplaced() {

@@ -33,7 +33,9 @@ class FramePresenter;
 class FrozenRun;
 class FullScreenSwitch;
 class GlobalsDialog;
+class PanelBindings;
 class RecordingController;
+class SceneInput;
 class StatusLine;
 class Surface;
 class WindowCommands;
@@ -112,10 +114,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   Renderer renderer_;
   History history_{scene_.doc, [this] { documentReplaced(); }};
   Gestures gestures_{scene_.doc, history_};
-  bool mouseGesture_ = false;  // a press on the scene view opened a gesture
-  bool stripGesture_ = false;  // a press on the strip opened one
-  SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers
-  ViewOptions view_;           // the View menu's check marks
+  SceneTools tools_;  // box selection and Snap to Grid around the mouse handlers
+  ViewOptions view_;  // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
@@ -135,6 +135,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<FrozenRun> frozenRun_;
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
+  std::unique_ptr<PanelBindings> panelBindings_;
+  std::unique_ptr<SceneInput> sceneInput_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;
 
