@@ -67,6 +67,7 @@ Renderer::Renderer()
 }
 
 void Renderer::resizeBuffer(int width, int height) {
+  ++generation_;
   if (width <= 0 || height <= 0) {
     Buffer = QImage();
     return;
@@ -81,22 +82,31 @@ void Renderer::stampStripMarker(int x, int y) { CopyBlock(ViewOf(CycleBuffer), V
 
 void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
                          const std::function<void()>& yield) {
-  // References, not copies: the handlers that run in the yields may change the scene.
-  const Document& doc = scene.doc;
-  const Interaction& interaction = scene.interaction;
-  // Clear to the ground colour; FloorRow is the buffer's height minus 3 (whole already).
-  const bool haveBuffer = !Buffer.isNull();
+  // The scene by reference, not a copy: the handlers that run in the yields may change it
+  // (or the buffer's size); each pass reads it afresh.
   const QRgb ground = ToQRgb(scene.view.GroundColour);
-  // The image itself (the key's upper half names it; the lower half counts its changes).
-  const qint64 image = Buffer.cacheKey() >> 32;
-  QRect previous;  // what the last frame drew, when nothing else wrote since
-  bool wholeBuffer = true;
-  if (haveBuffer) {
-    if (Buffer.cacheKey() == drawnKey_ && ground == drawnGround_) {
+  const FrameStart start = clearFrame(ground);
+  // FloorRow is the buffer's height minus 3 (whole already), that of the frame's start.
+  const int floorRow = Buffer.height() - 3;
+  drawLinkPass(scene, options, floorRow);
+  yield();
+  if (options.vertices && !Buffer.isNull()) drawVertexPass(scene, floorRow);
+  // Handlers run once more; the rubber band reads the state afresh.
+  yield();
+  drawRubberBand(scene, floorRow);
+  finishFrame(start, ground);
+}
+
+Renderer::FrameStart Renderer::clearFrame(QRgb ground) {
+  FrameStart start;
+  start.generation = generation_;
+  if (!Buffer.isNull()) {
+    if (generation_ == drawnGeneration_ && Buffer.cacheKey() == drawnKey_ &&
+        ground == drawnGround_) {
       // Untouched since the last frame: only what it drew differs from the ground.
       const QRect r = drawn_.within(Buffer.width(), Buffer.height());
-      previous = r;
-      wholeBuffer = false;
+      start.previous = r;
+      start.wholeBuffer = false;
       const PixelView pixels = ViewOf(Buffer);
       for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y)
         std::fill_n(pixels.row(y) + r.left(), r.width(), ground);
@@ -105,114 +115,122 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
     }
   }
   drawn_.clear();
-  const int floorRow = Buffer.height() - 3;
+  return start;
+}
 
-  // The link pass; each handle at the midpoint of its link's ends as they are now.
-  {
-    const bool showLinks = options.links;
-    const bool showHandles = options.handles;
-    const PixelView pixels = ViewOf(Buffer);
-    const PixelView strip = ViewOf(CycleBuffer);
-    // A one-pixel line into the back buffer, its end points added to the drawn area.
-    const auto sceneLine = [&](QRgb colour, int x1, int y1, int x2, int y2) {
-      DrawLine(pixels, x1, y1, x2, y2, colour);
-      drawn_.add(x1, y1);
-      drawn_.add(x2, y2);
-    };
-    for (int i = 1; i <= MaxLinks; ++i) {
-      const Link& l = doc.Links[i];
-      if (!IsTrue(l.InUse)) continue;
-      const Vertex& a = VertexAt(doc, l.id1);
-      const Vertex& b = VertexAt(doc, l.id2);
+// The link pass: lines, crosses, the hover ring and the strip figures; each handle at the
+// midpoint of its link's ends as they are now.
+void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options, int floorRow) {
+  const Document& doc = scene.doc;
+  const Interaction& interaction = scene.interaction;
+  const bool haveBuffer = !Buffer.isNull();
+  const bool showLinks = options.links;
+  const bool showHandles = options.handles;
+  const PixelView pixels = ViewOf(Buffer);
+  const PixelView strip = ViewOf(CycleBuffer);
+  // A one-pixel line into the back buffer, its end points added to the drawn area.
+  const auto sceneLine = [&](QRgb colour, int x1, int y1, int x2, int y2) {
+    DrawLine(pixels, x1, y1, x2, y2, colour);
+    drawn_.add(x1, y1);
+    drawn_.add(x2, y2);
+  };
+  for (int i = 1; i <= MaxLinks; ++i) {
+    const Link& l = doc.Links[i];
+    if (!IsTrue(l.InUse)) continue;
+    const Vertex& a = VertexAt(doc, l.id1);
+    const Vertex& b = VertexAt(doc, l.id2);
 
-      if (haveBuffer) {
-        if (showLinks) {
-          const QPoint p1 = ViewPoint(floorRow, a), p2 = ViewPoint(floorRow, b);
-          sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
-        }
-        // The cross is centred on the handle point rounded to the nearest pixel.
-        const LinkHandle handle = HandleOf(doc, l);
-        const double hv = ViewRow(floorRow, handle.Y);
-        if (showHandles && i != interaction.HoverLink) {
-          const int h = toPixel(handle.X), v = toPixel(hv);
-          const QRgb colour = i == interaction.CurrentLink ? kCurrentCross : kOtherCross;
-          sceneLine(colour, h, v - 5, h, v + 5);
-          sceneLine(colour, h + 5, v, h - 5, v);
-        }
-        if (i == interaction.HoverLink) {
-          // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
-          // whole pixel, halves to even.
-          const int left = toPixel(handle.X - 4.5), top = toPixel(hv - 4.5);
-          CopyBlock(pixels, VHoverVertex, left, top);
-          drawn_.add(left + 4, top + 4, 4);
-        }
+    if (haveBuffer) {
+      if (showLinks) {
+        const QPoint p1 = ViewPoint(floorRow, a), p2 = ViewPoint(floorRow, b);
+        sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
       }
-
-      // Strip figure: red for the hovered link (over blue), blue for the picked one.
-      const QRgb colour = i == interaction.HoverLink     ? kStripRed
-                          : i == interaction.CurrentLink ? kStripBlue
-                                                         : kStripGrey;
-      DrawLinkFigure(strip, l, colour);
-    }
-  }
-
-  // Handlers may change the scene (or the buffer's size) here; each pass reads afresh.
-  yield();
-
-  // The vertex pass.
-  if (options.vertices && !Buffer.isNull()) {
-    const PixelView pixels = ViewOf(Buffer);
-    QPainter p;  // for the rims only, begun at the first wheel
-    for (int i = 1; i <= MaxVertices; ++i) {
-      const Vertex& v = doc.Vertices[i];
-      if (!IsTrue(v.InUse)) continue;
-      const QPoint centre = ViewPoint(floorRow, v);
-      // A filled dot of radius 2 in the phase colour, set straight into the pixels.
-      FillDot(pixels, centre.x(), centre.y(), PhaseColor(v.phase));
-      drawn_.add(centre.x(), centre.y(), 4);  // the dot and any sprite on it
-      // Sprites at (x - 4, y - 4) rounded; 4 is even, so this is the rounded centre - 4.
-      const int left = centre.x() - 4, top = centre.y() - 4;
-      if (i == interaction.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
-      if (i == interaction.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
-      if (IsTrue(interaction.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
-      if (IsTrue(v.HasWheel)) {
-        // A stored negative radius (before the physics step turns it positive) draws
-        // the rim of its size.
-        const int r = std::abs(static_cast<int>(v.Radius));
-        drawn_.add(centre.x(), centre.y(), r + 1);  // rim and spokes
-        if (!p.isActive()) {
-          p.begin(&Buffer);
-          p.setBrush(Qt::NoBrush);  // rims are outlines only
-        }
-        p.setPen(QPen(QColor::fromRgb(ToQRgb(scene.view.RimColour)), 0));
-        p.drawEllipse(centre, r, r);
-        Display_MakeCircleSpokes(pixels, doc, i, v.heading, 3, floorRow);
+      // The cross is centred on the handle point rounded to the nearest pixel.
+      const LinkHandle handle = HandleOf(doc, l);
+      const double hv = ViewRow(floorRow, handle.Y);
+      if (showHandles && i != interaction.HoverLink) {
+        const int h = toPixel(handle.X), v = toPixel(hv);
+        const QRgb colour = i == interaction.CurrentLink ? kCurrentCross : kOtherCross;
+        sceneLine(colour, h, v - 5, h, v + 5);
+        sceneLine(colour, h + 5, v, h - 5, v);
+      }
+      if (i == interaction.HoverLink) {
+        // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
+        // whole pixel, halves to even.
+        const int left = toPixel(handle.X - 4.5), top = toPixel(hv - 4.5);
+        CopyBlock(pixels, VHoverVertex, left, top);
+        drawn_.add(left + 4, top + 4, 4);
       }
     }
+
+    // Strip figure: red for the hovered link (over blue), blue for the picked one.
+    const QRgb colour = i == interaction.HoverLink     ? kStripRed
+                        : i == interaction.CurrentLink ? kStripBlue
+                                                       : kStripGrey;
+    DrawLinkFigure(strip, l, colour);
   }
+}
 
-  // Handlers run once more; the rubber band reads the state afresh.
-  yield();
+// The vertex pass: dots, the hover and selection sprites, and the wheels.
+void Renderer::drawVertexPass(const Scene& scene, int floorRow) {
+  const Document& doc = scene.doc;
+  const Interaction& interaction = scene.interaction;
+  const PixelView pixels = ViewOf(Buffer);
+  QPainter p;  // for the rims only, begun at the first wheel
+  for (int i = 1; i <= MaxVertices; ++i) {
+    const Vertex& v = doc.Vertices[i];
+    if (!IsTrue(v.InUse)) continue;
+    const QPoint centre = ViewPoint(floorRow, v);
+    // A filled dot of radius 2 in the phase colour, set straight into the pixels.
+    FillDot(pixels, centre.x(), centre.y(), PhaseColor(v.phase));
+    drawn_.add(centre.x(), centre.y(), 4);  // the dot and any sprite on it
+    // Sprites at (x - 4, y - 4) rounded; 4 is even, so this is the rounded centre - 4.
+    const int left = centre.x() - 4, top = centre.y() - 4;
+    if (i == interaction.HoverVertex) CopyBlock(pixels, VHoverVertex, left, top);
+    if (i == interaction.CurrentVertex) CopyBlock(pixels, VSelVertex, left, top);
+    if (IsTrue(interaction.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
+    if (IsTrue(v.HasWheel)) {
+      // A stored negative radius (before the physics step turns it positive) draws
+      // the rim of its size.
+      const int r = std::abs(static_cast<int>(v.Radius));
+      drawn_.add(centre.x(), centre.y(), r + 1);  // rim and spokes
+      if (!p.isActive()) {
+        p.begin(&Buffer);
+        p.setBrush(Qt::NoBrush);  // rims are outlines only
+      }
+      p.setPen(QPen(QColor::fromRgb(ToQRgb(scene.view.RimColour)), 0));
+      p.drawEllipse(centre, r, r);
+      Display_MakeCircleSpokes(pixels, doc, i, v.heading, 3, floorRow);
+    }
+  }
+}
 
-  // The rubber band from the current vertex to the mouse, in Construct mode while Linking;
-  // none from a slot that holds no live vertex (freed by Delete, New or a load).
+// The rubber band from the current vertex to the mouse, in Construct mode while Linking;
+// none from a slot that holds no live vertex (freed by Delete, New or a load).
+void Renderer::drawRubberBand(const Scene& scene, int floorRow) {
+  const Document& doc = scene.doc;
+  const Interaction& interaction = scene.interaction;
   const bool fromLive = liveVertex(doc, interaction.CurrentVertex);
-  if (interaction.DragState == Linking && doc.EditMode == ConstructMode && fromLive &&
-      !Buffer.isNull()) {
-    const QPoint from = ViewPoint(floorRow, VertexAt(doc, interaction.CurrentVertex));
-    const QPoint to(toPixel(interaction.MouseX), toPixel(interaction.MouseY));
-    DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);
-    drawn_.add(from.x(), from.y());
-    drawn_.add(to.x(), to.y());
-  }
+  if (interaction.DragState != Linking || doc.EditMode != ConstructMode || !fromLive ||
+      Buffer.isNull())
+    return;
+  const QPoint from = ViewPoint(floorRow, VertexAt(doc, interaction.CurrentVertex));
+  const QPoint to(toPixel(interaction.MouseX), toPixel(interaction.MouseY));
+  DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);
+  drawn_.add(from.x(), from.y());
+  drawn_.add(to.x(), to.y());
+}
+
+void Renderer::finishFrame(const FrameStart& start, QRgb ground) {
+  drawnGeneration_ = generation_;
   drawnKey_ = Buffer.cacheKey();
   drawnGround_ = ground;
   // Only the last frame's and this frame's drawings differ from the picture before, unless
   // the whole buffer was filled or a handler replaced it during a yield.
-  if (wholeBuffer || (Buffer.cacheKey() >> 32) != image)
+  if (start.wholeBuffer || generation_ != start.generation)
     changed_ = Buffer.rect();
   else
-    changed_ = previous.united(drawn_.within(Buffer.width(), Buffer.height()));
+    changed_ = start.previous.united(drawn_.within(Buffer.width(), Buffer.height()));
 }
 
 void Renderer::finishStrip(const Document& doc) {

@@ -32,6 +32,29 @@ QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled) {
   return icon;
 }
 
+// The widgets the panel keeps, each under its object name.
+struct PanelWidgets {
+  QWidget* client = nullptr;
+  QWidget* Frame_ControlPanel = nullptr;
+  QToolButton *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr;
+  QToolButton *BTNpicCon = nullptr, *BTNpicSim = nullptr;
+  QToolButton *btnAddwheel = nullptr, *btnDelete = nullptr, *BTNGlobals = nullptr;
+  QPushButton* btnResetLinks = nullptr;
+  QLabel *Label8 = nullptr, *Label6 = nullptr, *Label7 = nullptr;  // slider captions
+  QSlider *Slider3 = nullptr, *Slider1 = nullptr, *Slider2 = nullptr;
+  QCheckBox* CHKTop = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QGroupBox *VBOX = nullptr, *LBOX = nullptr;
+  QLineEdit *txtX = nullptr, *txtY = nullptr, *INDrad = nullptr;
+  QLabel* INDlen = nullptr;
+  Surface* cycleview = nullptr;
+  QLabel* INDspd = nullptr;
+  QToolButton *UpDown1Up = nullptr, *UpDown1Down = nullptr;
+  QPushButton *btnPause = nullptr, *btnRevers = nullptr;
+  QLabel* ModeIND = nullptr;
+  QRadioButton* focusdummy = nullptr;
+};
+
 namespace {
 
 // What a row builds.
@@ -63,11 +86,11 @@ enum : unsigned {
 constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
 
-using Keep = void (*)(ControlPanel&, QWidget*);
+using Keep = void (*)(PanelWidgets&, QWidget*);
 
 // Stores a built widget in its member of the panel.
 template <auto Member>
-void into(ControlPanel& p, QWidget* w) {
+void into(PanelWidgets& p, QWidget* w) {
   using Pointer = std::remove_reference_t<decltype(p.*Member)>;
   p.*Member = qobject_cast<Pointer>(w);
   Q_ASSERT(p.*Member);
@@ -89,7 +112,7 @@ struct Row {
   Keep keep = nullptr;                // where the panel keeps the widget, if anywhere
 };
 
-using P = ControlPanel;
+using P = PanelWidgets;
 
 // In the order of building, which is the order of the focus chain; a later sibling lies
 // above an earlier one (the vertex and link panels above "No Selection"). Laid out by
@@ -188,84 +211,107 @@ constexpr Row kFocusSink = {.name = "focusdummy", .kind = Kind::Radio, .in = nul
                             .keep = into<&P::focusdummy>};
 // clang-format on
 
-QWidget* build(const Row& r, QWidget* parent) {
-  QWidget* w = nullptr;
+QWidget* picture(const Row& r, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setIconSize(QSize(24, 24));
+  b->setIcon(PictureIcon(r.tool, PictureState::Normal, r.flags & kWithDisabled));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::TabFocus);
+  b->setStyleSheet("QToolButton { border: none; padding: 0px; margin: 0px; }");
+  return b;
+}
+
+QWidget* label(const Row& r, QWidget* parent) {
+  auto* l = new QLabel(r.text, parent);
+  l->setAlignment(r.align);
+  if (r.flags & kWrap) l->setWordWrap(true);
+  return l;
+}
+
+QWidget* slider(const Row& r, QWidget* parent) {
+  auto* s = new QSlider(r.flags & kUpright ? Qt::Vertical : Qt::Horizontal, parent);
+  s->setRange(sliderRange(r.slider).min, sliderRange(r.slider).max);
+  if (r.flags & kUpright) {
+    s->setInvertedAppearance(true);
+    s->setInvertedControls(true);
+  }
+  s->setFocusPolicy(Qt::ClickFocus);
+  return s;
+}
+
+QWidget* check(const Row& r, QWidget* parent) {
+  auto* c = new QCheckBox(r.text, parent);
+  if (r.flags & kChecked) c->setChecked(true);
+  return c;
+}
+
+QWidget* combo(const Row&, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setPlaceholderText(qs(kPresetsPrompt));
+  c->setCurrentIndex(-1);
+  return c;
+}
+
+QWidget* text(const Row& r, QWidget* parent) {
+  auto* e = new QLineEdit(r.text, parent);
+  e->setTextMargins(0, 0, 0, 0);
+  e->setStyleSheet("QLineEdit { padding: 0px; }");
+  return e;
+}
+
+QWidget* strip(const Row& r, QWidget* parent) {
+  auto* s = new Surface(parent, 1);
+  s->resizeImage(r.at.width() - 2, r.at.height() - 2);  // the drawing area inside the frame
+  return s;
+}
+
+QWidget* arrow(const Row& r, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setArrowType(r.arrow);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QWidget* radio(const Row& r, QWidget* parent) {
+  auto* b = new QRadioButton(r.text, parent);
+  b->setFocusPolicy(Qt::StrongFocus);
+  return b;
+}
+
+// The widget of the row's kind, as that kind starts.
+QWidget* make(const Row& r, QWidget* parent) {
   switch (r.kind) {
     case Kind::Frame:
-      w = new QWidget(parent);
-      break;
-    case Kind::Picture: {
-      auto* b = new QToolButton(parent);
-      b->setIconSize(QSize(24, 24));
-      b->setIcon(PictureIcon(r.tool, PictureState::Normal, r.flags & kWithDisabled));
-      b->setAutoRaise(true);
-      b->setFocusPolicy(Qt::TabFocus);
-      b->setStyleSheet("QToolButton { border: none; padding: 0px; margin: 0px; }");
-      w = b;
-      break;
-    }
+      return new QWidget(parent);
+    case Kind::Picture:
+      return picture(r, parent);
     case Kind::Button:
-      w = new QPushButton(r.text, parent);
-      break;
-    case Kind::Label: {
-      auto* l = new QLabel(r.text, parent);
-      l->setAlignment(r.align);
-      if (r.flags & kWrap) l->setWordWrap(true);
-      w = l;
-      break;
-    }
-    case Kind::Slider: {
-      auto* s = new QSlider(r.flags & kUpright ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(sliderRange(r.slider).min, sliderRange(r.slider).max);
-      if (r.flags & kUpright) {
-        s->setInvertedAppearance(true);
-        s->setInvertedControls(true);
-      }
-      s->setFocusPolicy(Qt::ClickFocus);
-      w = s;
-      break;
-    }
-    case Kind::Check: {
-      auto* c = new QCheckBox(r.text, parent);
-      if (r.flags & kChecked) c->setChecked(true);
-      w = c;
-      break;
-    }
-    case Kind::Combo: {
-      auto* c = new QComboBox(parent);
-      c->setPlaceholderText(qs(kPresetsPrompt));
-      c->setCurrentIndex(-1);
-      w = c;
-      break;
-    }
+      return new QPushButton(r.text, parent);
+    case Kind::Label:
+      return label(r, parent);
+    case Kind::Slider:
+      return slider(r, parent);
+    case Kind::Check:
+      return check(r, parent);
+    case Kind::Combo:
+      return combo(r, parent);
     case Kind::Group:
-      w = new QGroupBox(r.text, parent);
-      break;
-    case Kind::Text: {
-      auto* e = new QLineEdit(r.text, parent);
-      e->setTextMargins(0, 0, 0, 0);
-      e->setStyleSheet("QLineEdit { padding: 0px; }");
-      w = e;
-      break;
-    }
-    case Kind::Strip: {
-      auto* s = new Surface(parent, 1);
-      s->resizeImage(r.at.width() - 2, r.at.height() - 2);  // the drawing area inside the frame
-      w = s;
-      break;
-    }
-    case Kind::Arrow: {
-      auto* b = new QToolButton(parent);
-      b->setArrowType(r.arrow);
-      b->setFocusPolicy(Qt::NoFocus);
-      w = b;
-      break;
-    }
+      return new QGroupBox(r.text, parent);
+    case Kind::Text:
+      return text(r, parent);
+    case Kind::Strip:
+      return strip(r, parent);
+    case Kind::Arrow:
+      return arrow(r, parent);
     case Kind::Radio:
-      w = new QRadioButton(r.text, parent);
-      w->setFocusPolicy(Qt::StrongFocus);
-      break;
+      return radio(r, parent);
   }
+  return new QWidget(parent);
+}
+
+// The row's widget with what every row sets: name, place, tip, style and background.
+QWidget* build(const Row& r, QWidget* parent) {
+  QWidget* w = make(r, parent);
   w->setObjectName(r.name);
   w->setGeometry(r.at);
   if (r.tip) w->setToolTip(r.tip);
@@ -282,51 +328,108 @@ QWidget* build(const Row& r, QWidget* parent) {
 
 }  // namespace
 
-ControlPanel::ControlPanel(QWidget* clientArea) : client(clientArea) {
+ControlPanel::ControlPanel(QWidget* clientArea) : widgets_(std::make_unique<PanelWidgets>()) {
+  widgets_->client = clientArea;
   std::map<std::string_view, QWidget*> built;
   for (const Row& r : kRows) {
-    QWidget* w = build(r, r.in ? built.at(r.in) : client);
+    QWidget* w = build(r, r.in ? built.at(r.in) : clientArea);
     built[r.name] = w;
-    if (r.keep) r.keep(*this, w);
+    if (r.keep) r.keep(*widgets_, w);
   }
 }
 
-void ControlPanel::addFocusSink() { kFocusSink.keep(*this, build(kFocusSink, client)); }
+ControlPanel::~ControlPanel() = default;
+
+void ControlPanel::addFocusSink() {
+  kFocusSink.keep(*widgets_, build(kFocusSink, widgets_->client));
+}
+
+QWidget* ControlPanel::client() const { return widgets_->client; }
+QWidget* ControlPanel::frame() const { return widgets_->Frame_ControlPanel; }
+
+QToolButton* ControlPanel::picture(Tool t) const {
+  switch (t) {
+    case Tool::New:
+      return widgets_->btnNew;
+    case Tool::Open:
+      return widgets_->btnOpen;
+    case Tool::Save:
+      return widgets_->btnSave;
+    case Tool::Construct:
+      return widgets_->BTNpicCon;
+    case Tool::Simulate:
+      return widgets_->BTNpicSim;
+    case Tool::AddWheel:
+      return widgets_->btnAddwheel;
+    case Tool::Delete:
+      return widgets_->btnDelete;
+    case Tool::Globals:
+      return widgets_->BTNGlobals;
+  }
+  return widgets_->btnNew;
+}
+
+QPushButton* ControlPanel::button(Button b) const {
+  switch (b) {
+    case Button::ResetLinks:
+      return widgets_->btnResetLinks;
+    case Button::Pause:
+      return widgets_->btnPause;
+    case Button::Reverse:
+      return widgets_->btnRevers;
+  }
+  return widgets_->btnResetLinks;
+}
 
 QSlider* ControlPanel::slider(Slider s) const {
   switch (s) {
     case Slider::Wind:
-      return Slider1;
+      return widgets_->Slider1;
     case Slider::Air:
-      return Slider2;
+      return widgets_->Slider2;
     case Slider::Gravity:
-      return Slider3;
+      return widgets_->Slider3;
   }
-  return Slider1;
+  return widgets_->Slider1;
 }
 
 QLabel* ControlPanel::sliderLabel(Slider s) const {
   switch (s) {
     case Slider::Wind:
-      return Label6;
+      return widgets_->Label6;
     case Slider::Air:
-      return Label7;
+      return widgets_->Label7;
     case Slider::Gravity:
-      return Label8;
+      return widgets_->Label8;
   }
-  return Label6;
+  return widgets_->Label6;
 }
 
 QLineEdit* ControlPanel::field(Field f) const {
   switch (f) {
     case Field::X:
-      return txtX;
+      return widgets_->txtX;
     case Field::Y:
-      return txtY;
+      return widgets_->txtY;
     case Field::Radius:
-      return INDrad;
+      return widgets_->INDrad;
   }
-  return txtX;
+  return widgets_->txtX;
 }
+
+QCheckBox* ControlPanel::ceiling() const { return widgets_->CHKTop; }
+QComboBox* ControlPanel::presets() const { return widgets_->Combo1; }
+QGroupBox* ControlPanel::vertexBox() const { return widgets_->VBOX; }
+QGroupBox* ControlPanel::linkBox() const { return widgets_->LBOX; }
+QLabel* ControlPanel::lengthLabel() const { return widgets_->INDlen; }
+Surface* ControlPanel::strip() const { return widgets_->cycleview; }
+QLabel* ControlPanel::speedLabel() const { return widgets_->INDspd; }
+
+QToolButton* ControlPanel::speedArrow(bool up) const {
+  return up ? widgets_->UpDown1Up : widgets_->UpDown1Down;
+}
+
+QLabel* ControlPanel::statusLabel() const { return widgets_->ModeIND; }
+QRadioButton* ControlPanel::focusSink() const { return widgets_->focusdummy; }
 
 }  // namespace velk

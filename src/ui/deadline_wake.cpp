@@ -1,5 +1,6 @@
 #include "ui/deadline_wake.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #ifdef __linux__
@@ -10,6 +11,12 @@
 #endif
 
 namespace velk {
+
+std::uint32_t SteadyTick() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
 
 DeadlineWake::DeadlineWake() {
 #ifdef __linux__
@@ -59,6 +66,17 @@ void DeadlineWake::disarm() {
   }
 #endif
   fallback_.stop();
+}
+
+void DeadlineWake::waitForEvents(std::uint32_t ms) {
+  // A timer of whole milliseconds started now would wake up to a millisecond late, and
+  // the lateness would add up from frame to frame.
+  using namespace std::chrono;
+  const auto now = steady_clock::now().time_since_epoch();
+  const auto deadline = floor<milliseconds>(now) + milliseconds(ms);
+  if (!armAt(deadline)) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  disarm();
 }
 
 }  // namespace velk

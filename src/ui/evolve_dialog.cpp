@@ -142,6 +142,28 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
   if (parent) setFont(parent->font());
   setModal(false);
 
+  // Built in the order of the focus chain: the settings, the buttons, the progress.
+  QFormLayout* settings = buildSettings();
+  QHBoxLayout* buttons = buildButtons();
+  buildProgress();
+  auto* left = new QVBoxLayout;
+  left->addLayout(settings);
+  left->addLayout(buttons);
+  left->addWidget(progress_);
+  left->addWidget(status_);
+  left->addWidget(note_);
+  left->addStretch();
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(left);
+  all->addWidget(chart_->view, 1);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(100);  // the progress ten times a second
+  connect(timer_, &QTimer::timeout, this, &EvolveDialog::refresh);
+  refresh();
+}
+
+QFormLayout* EvolveDialog::buildSettings() {
   goal_ = new QComboBox(this);
   goal_->setObjectName("evolveGoal");
   goal_->addItem("Walk right", static_cast<int>(Goal::Walk));
@@ -184,7 +206,10 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
   form->addRow("Links", links_);
   form->addRow("Keep height", keepHeight_);
   form->addRow("Seed", seed_);
+  return form;
+}
 
+QHBoxLayout* EvolveDialog::buildButtons() {
   auto button = [this](const char* caption, const char* name) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -202,7 +227,10 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
   buttons->addWidget(stop_);
   buttons->addStretch();
   buttons->addWidget(apply_);
+  return buttons;
+}
 
+void EvolveDialog::buildProgress() {
   progress_ = new QProgressBar(this);
   progress_->setObjectName("evolveProgress");
   progress_->setRange(0, 1);
@@ -216,22 +244,6 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
 
   chart_ = std::make_unique<EvolveChart>(this);
   chart_->view->setMinimumSize(480, 320);
-
-  auto* left = new QVBoxLayout;
-  left->addLayout(form);
-  left->addLayout(buttons);
-  left->addWidget(progress_);
-  left->addWidget(status_);
-  left->addWidget(note_);
-  left->addStretch();
-  auto* all = new QHBoxLayout(this);
-  all->addLayout(left);
-  all->addWidget(chart_->view, 1);
-
-  timer_ = new QTimer(this);
-  timer_->setInterval(100);  // the progress ten times a second
-  connect(timer_, &QTimer::timeout, this, &EvolveDialog::refresh);
-  refresh();
 }
 
 EvolveDialog::~EvolveDialog() { search_.stopAndWait(); }

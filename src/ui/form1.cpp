@@ -1,137 +1,41 @@
 #include "ui/form1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLockFile>
+#include <QCoreApplication>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
-#include <QSlider>
-#include <QToolButton>
-#include <QToolTip>
-#include <QUndoStack>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 #include "core/construct.h"
 #include "core/modes.h"
-#include "core/physics.h"
 #include "core/upkeep.h"
-#include "editor/commands.h"
-#include "editor/frozen.h"
-#include "editor/mouse.h"
-#include "editor/strip_controls.h"
-#include "files/scene_reader.h"
-#include "files/scene_writer.h"
 #include "files/sliders.h"
-#include "render/edit_overlay.h"
-#include "render/gif_encoder.h"
 #include "render/icons.h"
-#include "render/picture_export.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
 #include "ui/evolve_dialog.h"
+#include "ui/frame_presenter.h"
+#include "ui/frozen_run.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
-#include "ui/shortcut_pass_through.h"
+#include "ui/menu_table.h"
+#include "ui/panel_bindings.h"
+#include "ui/recording_controller.h"
+#include "ui/scene_input.h"
+#include "ui/status_line.h"
 #include "ui/surfaces.h"
+#include "ui/window_commands.h"
 #include "ui/window_controls.h"
 
 namespace velk {
-namespace {
 
-// Merge keys of the history: consecutive steps with the same key become one.
-constexpr int kSpeedMergeKey = 1;            // the speed arrows, click after click
-constexpr int kTypedMergeKeyBase = 1 << 20;  // + the visit of a vertex panel box
-
-// The name of a step that loads a file: "Load Walker", "Open my-bot".
-std::string fileStepName(const char* verb, const std::string& file) {
-  return std::string(verb) + " " + std::filesystem::path(file).stem().string();
-}
-
-// What the user types into a box of the vertex panel is one history step per visit of
-// the box: the keystrokes of a visit merge into it. The program's own writes into the
-// box (the per-frame write-back) happen outside any gesture and are no step.
-class TypedEdits : public QObject {
- public:
-  TypedEdits(QObject* parent, Gestures& g) : QObject(parent), gestures_(g) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::FocusIn:
-        ++visit_;
-        return false;
-      case QEvent::KeyPress:
-      case QEvent::InputMethod: {
-        // The box handles the event inside the gesture. An event it leaves unaccepted goes
-        // on to its parents as usual (handled a second time by the box, which ignores it
-        // again).
-        gestures_.begin("Edit Vertex", {.mergeKey = kTypedMergeKeyBase + visit_ % (1 << 20)});
-        o->event(e);
-        gestures_.end();
-        return e->isAccepted();
-      }
-      default:
-        return false;
-    }
-  }
-
- private:
-  Gestures& gestures_;
-  int visit_ = 0;
-};
-
-// The presets list loads a preset only when the user picks an entry from its popup (a
-// click or Enter): a wheel notch or a key over the closed list would replace the scene
-// unasked. The keys that open the popup or move the focus keep working.
-class PopupChoiceOnly : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Wheel) return true;
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    switch (k->key()) {
-      case Qt::Key_Space:
-      case Qt::Key_F4:
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Escape:
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        return false;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-        return !(k->modifiers() & Qt::AltModifier);  // Alt+Down opens the popup
-      default:
-        return true;  // arrows, Home, End, letters: they would choose an entry
-    }
-  }
-};
-
-const char* sliderStepName(Slider s) {
-  switch (s) {
-    case Slider::Wind:
-      return "Change Wind";
-    case Slider::Air:
-      return "Change Air Friction";
-    case Slider::Gravity:
-      return "Change Gravity";
-  }
-  return "Change Setting";
-}
-
-}  // namespace
-
-Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
+Form1::Form1(Form1Paths paths)
+    : paths_(std::move(paths)),
+      resume_({.resumeFile = paths_.resumeFile,
+               .startFile = paths_.startFile,
+               .saveAsFolder = paths_.programFolder}) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
   // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
@@ -140,6 +44,28 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   f.setPixelSize(11);
   setFont(f);
 
+  panel_ = std::make_unique<ControlPanel>(buildClientArea());
+  buildMenus();
+  panel_->addFocusSink();
+  status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
+  controls_ = std::make_unique<WindowControls>(
+      this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
+      renderer_);
+  fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
+                                                   [this] { recomputeView(); });
+  globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
+  globals_->setGestures(&gestures_);
+  buildCommands();
+  bindControls();
+  presenter_ = std::make_unique<FramePresenter>(sceneView_, panel_->strip(), renderer_);
+  commands_->refreshHistoryEntries();
+}
+
+Form1::~Form1() = default;
+
+Controls& Form1::controls() { return *controls_; }
+
+QWidget* Form1::buildClientArea() {
   auto* client = new QWidget(this);
   client->setAutoFillBackground(true);
   QPalette pal = client->palette();
@@ -154,65 +80,35 @@ Form1::Form1(Form1Paths paths) : paths_(std::move(paths)) {
   sceneView_->resizeImage(kClientWidth, kMainHeight);
   // The scene view takes the keyboard focus when clicked, so that Delete reaches it.
   sceneView_->setFocusPolicy(Qt::ClickFocus);
-
-  panel_ = std::make_unique<ControlPanel>(client);
-  buildMenus();
-  panel_->addFocusSink();
-  controls_ = std::make_unique<WindowControls>(
-      this, *panel_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_}, renderer_);
-  fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
-                                                   [this] { recomputeView(); });
-  globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
-  globals_->setGestures(&gestures_);
-  bindEvents();
-  connect(&history_.stack(), &QUndoStack::indexChanged, this, [this] { refreshHistoryActions(); });
-  refreshHistoryActions();
+  return client;
 }
-
-Form1::~Form1() = default;
-
-Controls& Form1::controls() { return *controls_; }
 
 // ---- menus ------------------------------------------------------------------------
 
 void Form1::buildMenus() {
-  auto menu = [this](const char* title, const char* name) {
-    QMenu* m = menuBar()->addMenu(title);
-    m->setObjectName(name);
-    return m;
+  QMenuBar* bar = menuBar();
+  // A window command, run when the entry is chosen (the commands are made after the menus).
+  const auto run = [this](void (WindowCommands::*command)()) {
+    return [this, command] { (commands_.get()->*command)(); };
   };
-  // An entry added to its menu; checked: -1 for none, else the check mark's first state.
-  auto entry = [](QMenu* m, const char* name, const char* caption, const char* key = nullptr,
-                  int checked = -1) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(name);
-    if (key) a->setShortcut(QKeySequence(key));
-    if (checked >= 0) {
-      a->setCheckable(true);
-      a->setChecked(checked == 1);
-    }
-    return a;
-  };
-  const auto triggered = &QAction::triggered;
+  using C = WindowCommands;
+  // clang-format off
+  AddMenu(bar, this, "&File", "mnufile", {
+      Command("mnuNew", "&New", "Ctrl+N", run(&C::newScene)),
+      Command("mnuOpen", "&Open...", "Ctrl+O", run(&C::openScene)),
+      Command("mnuSave", "&Save", "Ctrl+S", run(&C::saveScene)),
+      Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&C::saveScene)),
+      Command("mnuExportPicture", "Export &Picture...", nullptr,
+              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, paths_.programFolder); }),
+      Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
+             &mnuRecordRun_),
+      Separator("mnudash"),
+      Command("mnuExit", "E&xit", nullptr, [this] { close(); })});
 
-  QMenu* file = menu("&File", "mnufile");
-  connect(entry(file, "mnuNew", "&New", "Ctrl+N"), triggered, this, &Form1::newScene);
-  connect(entry(file, "mnuOpen", "&Open...", "Ctrl+O"), triggered, this, &Form1::openScene);
-  connect(entry(file, "mnuSave", "&Save", "Ctrl+S"), triggered, this, &Form1::saveScene);
-  connect(entry(file, "mnuSaveAs", "Save &As...", "Ctrl+A"), triggered, this, &Form1::saveScene);
-  connect(entry(file, "mnuExportPicture", "Export &Picture..."), triggered, this,
-          &Form1::exportPicture);
-  mnuRecordRun_ = entry(file, "mnuRecordRun", "&Record Run...", nullptr, 0);
-  connect(mnuRecordRun_, triggered, this, &Form1::toggleRecording);
-  file->addSeparator()->setObjectName("mnudash");
-  connect(entry(file, "mnuExit", "E&xit"), triggered, this, &QWidget::close);
-
-  QMenu* edit = menu("&Edit", "mnuEdit");
-  mnuUndo_ = entry(edit, "mnuUndo", "&Undo", "Ctrl+Z");
-  connect(mnuUndo_, triggered, this, &Form1::undo);
-  mnuRedo_ = entry(edit, "mnuRedo", "&Redo");
-  mnuRedo_->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-  connect(mnuRedo_, triggered, this, &Form1::redo);
+  QMenu* edit = AddMenu(bar, this, "&Edit", "mnuEdit", {
+      Command("mnuUndo", "&Undo", "Ctrl+Z", run(&C::undo), &mnuUndo_),
+      Command("mnuRedo", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", run(&C::redo), &mnuRedo_)});
+  // clang-format on
   editMenu_ = std::make_unique<EditMenu>(
       edit, EditMenu::Context{.scene = scene_,
                               .gestures = gestures_,
@@ -221,283 +117,91 @@ void Form1::buildMenus() {
                               .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
                               .viewHeight = [this] { return float(sceneView_->height()); }});
 
-  QMenu* options = menu("&Options", "mnuOpt");
-  connect(entry(options, "mnuglobal", "Set Global Variables", "Ctrl+G"), triggered, this,
-          &Form1::showGlobals);
-  mnuAutoRev_ = entry(options, "mnuAutoRev", "Auto Reverse", nullptr, 1);  // read by the physics
-  // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
-  connect(entry(options, "mnuEvolve", "Evolve Muscles..."), triggered, this, [this] {
-    ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
-  });
+  // clang-format off
+  AddMenu(bar, this, "&Options", "mnuOpt", {
+      Command("mnuglobal", "Set Global Variables", "Ctrl+G", [this] { globals_->showDialog(); }),
+      Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
+      // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
+      Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
+        ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
+      })});
 
-  QMenu* view = menu("&View", "mnuView");
-  connect(entry(view, "mnuVert", "&Vertices", nullptr, 1), &QAction::toggled, this,
-          [this](bool on) { view_.vertices = on; });
-  connect(entry(view, "mnuLink", "&Links", nullptr, 1), &QAction::toggled, this,
-          [this](bool on) { view_.links = on; });
-  connect(entry(view, "mnuhandl", "&Link Handles", nullptr, 0), &QAction::toggled, this,
-          [this](bool on) { view_.handles = on; });
-  view->addSeparator()->setObjectName("line2");
-  fs_ = entry(view, "fs", "Full Screen", "F11", 0);
-  connect(fs_, triggered, this, [this] { fullScreen_->toggle(); });
-  view->addSeparator()->setObjectName("line3");
-  // Construct mode only: new and dragged vertices land on the grid's points.
-  connect(entry(view, "mnuSnap", "Snap to &Grid", nullptr, 0), &QAction::toggled, this,
-          [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; });
+  AddMenu(bar, this, "&View", "mnuView", {
+      Toggle("mnuVert", "&Vertices", nullptr, true, [this](bool on) { view_.vertices = on; }),
+      Toggle("mnuLink", "&Links", nullptr, true, [this](bool on) { view_.links = on; }),
+      Toggle("mnuhandl", "&Link Handles", nullptr, false, [this](bool on) { view_.handles = on; }),
+      Separator("line2"),
+      Marked("fs", "Full Screen", "F11", [this] { fullScreen_->toggle(); }, &fs_),
+      Separator("line3"),
+      // Construct mode only: new and dragged vertices land on the grid's points.
+      Toggle("mnuSnap", "Snap to &Grid", nullptr, false,
+             [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; })});
 
-  mnusel_ = menu("Vertex", "mnusel");
-  connect(entry(mnusel_, "mnuVertexDelete", "Delete Vertex"), triggered, this,
-          &Form1::deleteCurrent);
-  mnusel_->addSeparator()->setObjectName("mnudash2");
-  connect(entry(mnusel_, "mnuVertexAddwheel", "Add Wheel...", "Ctrl+W"), triggered, this,
-          &Form1::addWheel);
-  connect(entry(mnusel_, "mnuVertexDeleteWheel", "Delete Wheel"), triggered, this, [this] {
-    gestures_.run("Delete Wheel", [this] { DeleteWheelCommand(scene_.doc, scene_.interaction); });
-  });
+  mnusel_ = AddMenu(bar, this, "Vertex", "mnusel", {
+      Command("mnuVertexDelete", "Delete Vertex", nullptr, run(&C::deleteCurrent)),
+      Separator("mnudash2"),
+      Command("mnuVertexAddwheel", "Add Wheel...", "Ctrl+W", run(&C::addWheel)),
+      Command("mnuVertexDeleteWheel", "Delete Wheel", nullptr, run(&C::deleteWheel))});
 
-  mnulinkthing_ = menu("Link", "mnulinkthing");
-  connect(entry(mnulinkthing_, "mnuLinkDelete", "Delete Link                Del"), triggered, this,
-          &Form1::deleteCurrent);
-  mnulinkthing_->addSeparator()->setObjectName("mnudash1");
-  connect(entry(mnulinkthing_, "mnuLinkLengthReset", "Reset Link Length"), triggered, this, [this] {
-    gestures_.run("Reset Link Length",
-                  [this] { ResetLinkLengthCommand(scene_.doc, scene_.interaction); });
-  });
-  connect(entry(mnulinkthing_, "mnuDeleteMuscle", "Delete Muscle"), triggered, this, [this] {
-    gestures_.run("Delete Muscle", [this] { DeleteMuscleCommand(scene_.doc, scene_.interaction); });
-  });
+  mnulinkthing_ = AddMenu(bar, this, "Link", "mnulinkthing", {
+      Command("mnuLinkDelete", "Delete Link                Del", nullptr, run(&C::deleteCurrent)),
+      Separator("mnudash1"),
+      Command("mnuLinkLengthReset", "Reset Link Length", nullptr, run(&C::resetLinkLength)),
+      Command("mnuDeleteMuscle", "Delete Muscle", nullptr, run(&C::deleteMuscle))});
 
-  QMenu* mode = menu("&Mode", "mnuMode");
-  connect(entry(mode, "mnuConstruct", "Construct", "F2"), triggered, this, &Form1::construct);
-  connect(entry(mode, "mnuSimulate", "Simulate", "F3"), triggered, this, &Form1::simulate);
-  mode->addSeparator()->setObjectName("mnudash3");
-  mnuRestart_ = entry(mode, "mnuRestart", "&Restart Run", "Ctrl+R");
-  connect(mnuRestart_, triggered, this, &Form1::restartRun);
-  mode->addSeparator()->setObjectName("mnudash4");
-  mnuFreeze_ = entry(mode, "mnuFreeze", "&Freeze", "F7", 0);
-  connect(mnuFreeze_, &QAction::toggled, this, &Form1::setFrozen);
-  mnuStep_ = entry(mode, "mnuStep", "&Step", "F8");
+  AddMenu(bar, this, "&Mode", "mnuMode", {
+      Command("mnuConstruct", "Construct", "F2", run(&C::construct)),
+      Command("mnuSimulate", "Simulate", "F3", run(&C::simulate)),
+      Separator("mnudash3"),
+      Command("mnuRestart", "&Restart Run", "Ctrl+R", run(&C::restartRun), &mnuRestart_),
+      Separator("mnudash4"),
+      Toggle("mnuFreeze", "&Freeze", "F7", false, [this](bool on) { frozenRun_->setFrozen(on); },
+             &mnuFreeze_),
+      Command("mnuStep", "&Step", "F8", [this] { frozenRun_->step(); }, &mnuStep_)});
+  // clang-format on
   mnuStep_->setEnabled(false);  // only while a frozen run is on
-  connect(mnuStep_, triggered, this, &Form1::stepFrozen);
 
   // The object menus show only while there is a current vertex or link.
   mnusel_->menuAction()->setVisible(false);
   mnulinkthing_->menuAction()->setVisible(false);
 }
 
-// ---- control events ---------------------------------------------------------------
-
-void Form1::bindEvents() {
-  const ControlPanel& p = *panel_;
-  auto* pass = new ShortcutPassThrough(this);
-  auto* typed = new TypedEdits(this, gestures_);
-  for (Field f : {Field::X, Field::Y, Field::Radius}) {
-    p.field(f)->installEventFilter(pass);
-    p.field(f)->installEventFilter(typed);
-  }
-  auto on = [this](auto* sender, auto signal, auto fn) { connect(sender, signal, this, fn); };
-
-  // Files and presets; a toolbar button hands the focus back to the focus sink.
-  on(p.btnNew, &QToolButton::clicked, [this] { newScene(); });
-  on(p.btnOpen, &QToolButton::clicked, [this] {
-    openScene();
-    controls_->focusDummy();
-  });
-  on(p.btnSave, &QToolButton::clicked, [this] {
-    saveScene();
-    controls_->focusDummy();
-  });
-  p.Combo1->installEventFilter(new PopupChoiceOnly(this));
-  on(p.Combo1, &QComboBox::activated,
-     [this](int index) { loadPreset(panel_->Combo1->itemText(index).toStdString()); });
-
-  // Modes.
-  on(p.BTNpicCon, &QToolButton::clicked, [this] { construct(); });
-  on(p.BTNpicSim, &QToolButton::clicked, [this] { simulate(); });
-
-  // Object commands and the vertex panel's text boxes.
-  on(p.btnDelete, &QToolButton::clicked, [this] { deleteCurrent(); });
-  on(p.btnAddwheel, &QToolButton::clicked, [this] {
-    addWheel();
-    controls_->focusDummy();
-  });
-  on(p.btnResetLinks, &QPushButton::clicked, [this] {
-    gestures_.run("Reset Links", [this] { ResetLinksCommand(scene_.doc, *controls_); });
-  });
-  for (Field f : {Field::X, Field::Y, Field::Radius}) {
-    on(p.field(f), &QLineEdit::textChanged, [this, f](const QString& t) {
-      FieldChanged(scene_.doc, scene_.interaction, f, t.toStdString());
-    });
-  }
-
-  // Settings.
-  on(p.BTNGlobals, &QToolButton::clicked, [this] {
-    controls_->focusDummy();
-    showGlobals();
-  });
-  for (Slider which : {Slider::Wind, Slider::Air, Slider::Gravity}) {
-    QSlider* widget = p.slider(which);
-    // Clicks, scrolls, keys and drags all change the value; each runs the handler.
-    // A drag of the thumb is one step from press to release, any other change one step.
-    on(widget, &QSlider::valueChanged, [this, which, widget] {
-      gestures_.run(sliderStepName(which), [&] { SliderHandler(which, scene_.doc, *controls_); });
-      if (widget->isSliderDown()) controls_->showSliderTip(which);
-    });
-    on(widget, &QSlider::sliderPressed, [this, which] {
-      gestures_.begin(sliderStepName(which));
-      controls_->showSliderTip(which);
-    });
-    on(widget, &QSlider::sliderReleased, [this] {
-      gestures_.end();
-      QToolTip::hideText();
-    });
-  }
-
-  // The muscle cycle.
-  on(p.btnPause, &QPushButton::clicked, [this] { PauseCommand(scene_.interaction, *controls_); });
-  on(p.btnRevers, &QPushButton::clicked, [this] {
-    gestures_.run("Reverse Muscles", [this] { ReverseCommand(scene_.doc, *controls_); });
-  });
-  on(p.UpDown1Up, &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedUpCommand(scene_.doc, *controls_); },
-                  {.mergeKey = kSpeedMergeKey});
-  });
-  on(p.UpDown1Down, &QToolButton::clicked, [this] {
-    gestures_.run("Change Muscle Speed", [this] { SpeedDownCommand(scene_.doc, *controls_); },
-                  {.mergeKey = kSpeedMergeKey});
-  });
-
-  // The scene view and the strip: from a press to its release is one gesture, named by
-  // what it did (a click adds a vertex or a link, a drag moves a vertex).
-  sceneView_->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
-    const float h = static_cast<float>(sceneView_->height());
-    const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
-    switch (kind) {
-      case Surface::MouseKind::Down:
-        if (!mouseGesture_) gestures_.begin();
-        mouseGesture_ = true;
-        if (SceneMouseDown(scene_, tools_, event, h)) QApplication::beep();
-        break;
-      case Surface::MouseKind::Move:
-        SceneMouseMove(scene_, tools_, event, h);
-        break;
-      case Surface::MouseKind::Up:
-        SceneMouseUp(scene_, tools_, event);
-        if (mouseGesture_) gestures_.end();
-        mouseGesture_ = false;
-        editMenu_->refresh();  // a click or a box may have changed the selection
-        break;
-    }
-  };
-  sceneView_->onKey = [this](int key, int /*shift*/) {
-    gestures_.run("Delete", [&] { Main_KeyDown(scene_, *controls_, key); });
-  };
-  // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
-  editMenu_->attachKeys(sceneView_);
-  editMenu_->attachKeys(p.focusdummy);
-  p.cycleview->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
-    if (kind == Surface::MouseKind::Up) {
-      if (stripGesture_) gestures_.end();
-      stripGesture_ = false;
-      return;
-    }
-    if (kind == Surface::MouseKind::Down && !stripGesture_) {
-      gestures_.begin("Shape Muscle");
-      stripGesture_ = true;
-    }
-    StripMouse(scene_.doc, scene_.interaction, button, x, y);
-  };
+void Form1::buildCommands() {
+  commands_ = std::make_unique<WindowCommands>(
+      this,
+      WindowCommands::Context{.scene = scene_,
+                              .gestures = gestures_,
+                              .history = history_,
+                              .controls = *controls_,
+                              .resume = resume_,
+                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .programFolder = paths_.programFolder,
+                              .presetsFolder = paths_.presetsFolder,
+                              .replaced = [this] { documentReplaced(); }},
+      WindowCommands::HistoryEntries{mnuUndo_, mnuRedo_, mnuRestart_});
+  frozenRun_ = std::make_unique<FrozenRun>(scene_, gestures_, *controls_, *status_,
+                                           FrozenRun::Entries{mnuFreeze_, mnuStep_});
+  recording_ = std::make_unique<RecordingController>(
+      mnuRecordRun_,
+      RecordingController::Context{.scene = scene_,
+                                   .renderer = renderer_,
+                                   .status = *status_,
+                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                                   .folder = paths_.programFolder});
 }
 
-// Loads are steps of their own: during a run they end it (when they change anything).
-void Form1::newScene() {
-  gestures_.run("New Scene", [this] { NewCommand(scene_, *controls_, *dialogs_); },
-                {.ownStep = true});
-}
-
-void Form1::openScene() {
-  gestures_.begin("Open", {.ownStep = true});
-  const std::string file = OpenCommand(scene_, *controls_, *dialogs_, paths_.programFolder);
-  if (!file.empty()) gestures_.rename(fileStepName("Open", file));
-  gestures_.end();
-}
-
-void Form1::loadPreset(const std::string& name) {
-  gestures_.run(fileStepName("Load", name),
-                [&] { PresetChosen(scene_, *controls_, *dialogs_, paths_.presetsFolder, name); },
-                {.ownStep = true});
-}
-
-void Form1::saveScene() {
-  if (SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder)) history_.stack().setClean();
-}
-
-// The user's switch to Simulate mode starts a run, the switch back ends it: the whole
-// run is one step. Each switch also writes the resume file when the document changed.
-void Form1::construct() {
-  gestures_.run("Construct Mode", [this] { EnterConstructMode(scene_, *controls_); });
-  gestures_.endRun();
-  refreshHistoryActions();
-  autosaveAtModeSwitch();
-}
-
-void Form1::simulate() {
-  gestures_.beginRun();
-  EnterSimulateMode(scene_, *controls_);
-  refreshHistoryActions();
-  autosaveAtModeSwitch();
-}
-
-void Form1::deleteCurrent() {
-  gestures_.run("Delete", [this] { DeleteCommand(scene_.doc, scene_.interaction, *controls_); });
-}
-void Form1::addWheel() {
-  gestures_.run("Add Wheel", [this] { AddWheelCommand(scene_.doc, scene_.interaction); });
-}
-void Form1::showGlobals() { globals_->showDialog(); }
-
-// ---- history ----------------------------------------------------------------------
-
-void Form1::undo() {
-  gestures_.closeAll();  // a run or a drag in progress is a step first
-  history_.stack().undo();
-  refreshHistoryActions();
-}
-
-void Form1::redo() {
-  gestures_.closeAll();
-  history_.stack().redo();
-  refreshHistoryActions();
-}
-
-void Form1::restartRun() {
-  if (!gestures_.inRun() || scene_.doc.EditMode != SimulateMode) return;
-  scene_.doc = gestures_.runStart();
-  scene_.doc.EditMode = SimulateMode;
-  documentReplaced();
-}
-
-void Form1::setFrozen(bool frozen) {
-  frozen_ = frozen;
-  if (mnuFreeze_->isChecked() != frozen) mnuFreeze_->setChecked(frozen);
-  refreshRunActions();
-}
-
-void Form1::stepFrozen() {
-  if (!frozen_ || scene_.doc.EditMode != SimulateMode) return;
-  // Within a run, which it belongs to.
-  gestures_.run("Step", [this] { physicsStep(); });
-  refreshRunActions();
-}
-
-void Form1::refreshRunActions() {
-  mnuStep_->setEnabled(frozen_ && scene_.doc.EditMode == SimulateMode);
-  // Every frame: the mode switches and commands rewrite the status line. Only a line whose
-  // mark is wrong is rewritten (and a line that is right costs no allocation).
-  const QString shown = panel_->ModeIND->text();
-  const QLatin1StringView mark(kFrozenMark.data(), static_cast<qsizetype>(kFrozenMark.size()));
-  if (shown.startsWith(mark) != frozen_)
-    controls_->setStatus(StatusWithFrozen(shown.toStdString(), frozen_));
+void Form1::bindControls() {
+  panelBindings_ = std::make_unique<PanelBindings>(
+      PanelBindings::Context{.window = this,
+                             .panel = *panel_,
+                             .scene = scene_,
+                             .gestures = gestures_,
+                             .controls = *controls_,
+                             .commands = *commands_,
+                             .showGlobals = [this] { globals_->showDialog(); }});
+  sceneInput_ = std::make_unique<SceneInput>(
+      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_}, sceneView_,
+      panel_->strip(), panel_->focusSink());
 }
 
 void Form1::documentReplaced() {
@@ -509,42 +213,7 @@ void Form1::documentReplaced() {
   SetSlidersFromSettings(scene_.doc, *controls_);
   scene_.doc.settings = settings;
   UpdateLinkHandles(scene_.doc, scene_.handles);
-  refreshHistoryActions();
-}
-
-void Form1::refreshHistoryActions() {
-  // "&" in a file's name is no mnemonic.
-  auto caption = [](const char* verb, QString step) {
-    step.replace("&", "&&");
-    return step.isEmpty() ? QString(verb) : QString(verb) + " " + step;
-  };
-  const QUndoStack& stack = history_.stack();
-  // While a run goes on, it is the step Undo would take back.
-  const bool run = gestures_.inRun();
-  mnuUndo_->setText(caption("&Undo", run ? QString(kRunStepName) : stack.undoText()));
-  mnuUndo_->setEnabled(run || stack.canUndo());
-  mnuRedo_->setText(caption("&Redo", run ? QString() : stack.redoText()));
-  mnuRedo_->setEnabled(!run && stack.canRedo());
-  mnuRestart_->setEnabled(run && scene_.doc.EditMode == SimulateMode);
-}
-
-// ---- the resume file besides at close ---------------------------------------------
-
-bool Form1::documentUnsaved() const { return !resumeHolds_ || *resumeHolds_ != scene_.doc; }
-
-void Form1::writeResume() {
-  autosave_.saved();  // a failed write, too, is tried again only after the delay
-  if (!resumeRead_ || !resumeWritable_ || paths_.resumeFile.empty()) return;
-  std::string error;
-  if (!File_Save(scene_.doc, paths_.resumeFile, &error)) {
-    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
-    return;
-  }
-  resumeHolds_ = scene_.doc;
-}
-
-void Form1::autosaveAtModeSwitch() {
-  if (documentUnsaved()) writeResume();
+  commands_->refreshHistoryEntries();
 }
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
@@ -557,7 +226,7 @@ void Form1::runLoop() {
   loop.run();
 }
 
-void Form1::addPreset(std::string_view name) { panel_->Combo1->addItem(qs(name)); }
+void Form1::addPreset(std::string_view name) { panel_->presets()->addItem(qs(name)); }
 double Form1::mainWidth() const { return sceneView_->width(); }
 double Form1::mainHeight() const { return sceneView_->height(); }
 
@@ -575,45 +244,7 @@ void Form1::setBufferBackground(Rgb) {
   // The renderer clears Buffer to the scene's GroundColour at the start of every frame.
 }
 
-void Form1::loadResumeFile() {
-  resumeRead_ = true;
-  // One window at a time owns the resume file; another one starts empty and keeps it so.
-  if (!paths_.resumeFile.empty()) {
-    resumeLock_ = std::make_unique<QLockFile>(QString::fromStdString(paths_.resumeFile + ".lock"));
-    if (!resumeLock_->tryLock(0)) {
-      resumeWritable_ = false;
-      std::fprintf(stderr, "velk: %s is in use by another Velk window; this one starts empty\n",
-                   paths_.resumeFile.c_str());
-      return;
-    }
-  }
-  std::string error, report;
-  if (!paths_.startFile.empty()) {
-    // A file that cannot be loaded is reported, and the window starts as without it.
-    const ReadStatus read = File_Read(scene_, *controls_, paths_.startFile, &error, &report);
-    if (!report.empty()) reportAtStartup(report);
-    if (read == ReadStatus::Loaded) return;
-    reportAtStartup(read == ReadStatus::Missing
-                        ? "Cannot read " + paths_.startFile + ": No such file or directory"
-                        : error);
-  }
-  if (paths_.resumeFile.empty()) return;
-  const ReadStatus read = File_Read(scene_, *controls_, paths_.resumeFile, &error, &report);
-  if (!report.empty()) reportAtStartup(report);
-  switch (read) {
-    case ReadStatus::Loaded:
-      resumeHolds_ = scene_.doc;
-      break;
-    case ReadStatus::Missing:
-      break;
-    case ReadStatus::Unreadable:
-      // Never replaced: it may hold the last scene, only unreadable for now.
-      resumeWritable_ = false;
-      std::fprintf(stderr, "velk: %s; it is left as it is\n", error.c_str());
-      break;
-  }
-}
-
+void Form1::loadResumeFile() { resume_.load(scene_, *controls_); }
 void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
 
 void Form1::recomputeView() {
@@ -624,209 +255,40 @@ void Form1::recomputeView() {
 void Form1::closeEvent(QCloseEvent* e) {
   // A window closed during start-up, before the resume file was read, holds nothing
   // to save: writing then would replace the last scene with an empty one.
-  if (!unloaded_ && resumeRead_) {
+  if (!unloaded_ && resume_.read()) {
     unloaded_ = true;
     gestures_.closeAll();
-    stopRecording();  // a recording in progress is finished, not lost
-    if (!saveAtClose()) exitCode_ = 1;
+    recording_->stop();  // a recording in progress is finished, not lost
+    if (!resume_.saveAtClose(scene_.doc, *dialogs_)) exitCode_ = 1;
     globals_->close();
   }
   closed_ = true;
   e->accept();
 }
 
-bool Form1::saveAtClose() {
-  if (paths_.resumeFile.empty()) return true;  // a window without a resume file keeps nothing
-  if (!resumeWritable_) {
-    // The resume file is not this window's to write: a scene with content goes where the
-    // user says.
-    for (int i = 1; i <= MaxVertices; ++i)
-      if (scene_.doc.Vertices[i].InUse == kTrue) return saveElsewhere();
-    return true;
-  }
-  for (;;) {
-    std::string error;
-    if (File_Save(scene_.doc, paths_.resumeFile, &error)) return true;
-    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
-    switch (dialogs_->saveFailedAtClose("The scene could not be saved.\n" + error)) {
-      case FileDialogs::CloseChoice::Retry:
-        break;
-      case FileDialogs::CloseChoice::SaveAs:
-        if (saveElsewhere()) return true;
-        break;
-      case FileDialogs::CloseChoice::Discard:
-        return false;
-    }
-  }
-}
-
-bool Form1::saveElsewhere() { return SaveAsCommand(scene_.doc, *dialogs_, paths_.programFolder); }
-
-void Form1::reportAtStartup(std::string message) {
-  std::fprintf(stderr, "velk: %s\n", message.c_str());
-  startupErrors_.push_back(std::move(message));
-}
-
-void Form1::showStartupErrors() {
-  // Shown once the window is on screen with its first frame, parented to it and centred
-  // over it; they do not block the window, so a close request still reaches it.
-  std::vector<std::string> errors;
-  errors.swap(startupErrors_);
-  for (const std::string& m : errors) dialogs_->notify(kOpenTitle, m);
-}
-
-std::uint32_t Form1::tick() {
-  using namespace std::chrono;
-  // Milliseconds of a steady clock, truncated to 32 bits: the counter wraps.
-  const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
-
+std::uint32_t Form1::tick() { return SteadyTick(); }
 void Form1::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void Form1::waitForEvents(std::uint32_t ms) {
-  // Blocks in the event queue until an event or the deadline: the moment the tick
-  // counter reaches its present value plus ms, on the millisecond boundary itself.
-  // A timer of whole milliseconds started now would wake up to a millisecond late,
-  // and the lateness would add up from frame to frame.
-  using namespace std::chrono;
-  const auto now = steady_clock::now().time_since_epoch();
-  const auto deadline = floor<milliseconds>(now) + milliseconds(ms);
-  if (!wake_.armAt(deadline)) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  wake_.disarm();
-}
+void Form1::waitForEvents(std::uint32_t ms) { wake_.waitForEvents(ms); }
 
 void Form1::cycleMisc() {
-  if (recorder_ && scene_.doc.EditMode != recordedMode_) stopRecording();  // the mode changed
+  recording_->followMode();
   Cycle_Misc(scene_, *controls_);
-  if (resumeRead_ && autosave_.due(tick(), documentUnsaved())) writeResume();
-  refreshHistoryActions();
-  refreshRunActions();
+  resume_.saveIfDue(tick(), scene_.doc);
+  status_->expire();
+  commands_->refreshHistoryEntries();
+  frozenRun_->refresh();
   editMenu_->refresh();
 }
 
-void Form1::cyclePhysics() {
-  if (!frozen_) physicsStep();
-}
-
-void Form1::physicsStep() {
-  if (Cycle_Physics(scene_.doc,
-                    WindowInputs(scene_.interaction, scene_.view, controls_->ceilingEnabled(),
-                                 controls_->autoReverse())))
-    controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
-}
+void Form1::cyclePhysics() { frozenRun_->physicsFrame(); }
 
 void Form1::cycleDisplay() {
   fullScreen_->check();
   UpdateLinkHandles(scene_.doc, scene_.handles);
   renderer_.drawScene(scene_, view_, [this] { yield(); });
-  // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
-  // of a box selection being dragged.
-  OverlayMarks marks;
-  if (scene_.doc.EditMode == ConstructMode) marks.grid = tools_.grid;
-  if (tools_.box.active && tools_.box.dragged)
-    marks = {.grid = marks.grid,
-             .box = true,
-             .x0 = tools_.box.x0,
-             .y0 = tools_.box.y0,
-             .x1 = tools_.box.x1,
-             .y1 = tools_.box.y1};
-  QRect sceneChanged;
-  if ((marks.any() || markedLast_) && !renderer_.Buffer.isNull()) {
-    // They go over a copy of the frame, never into the renderer's picture (an export has
-    // none of them). While they show, and once more when they are gone, the whole view is
-    // compared and copied.
-    const QImage& frame = renderer_.Buffer;
-    if (shown_.size() != frame.size() || shown_.format() != frame.format())
-      shown_ = QImage(frame.size(), frame.format());
-    std::memcpy(shown_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
-    const Rgb g = scene_.view.GroundColour;
-    DrawEditOverlay(shown_, qRgb(g.r, g.g, g.b), marks);
-    if (sceneView_->copyFrom(shown_)) sceneChanged = shown_.rect();
-    markedLast_ = marks.any();
-  } else {
-    // Only where the renderer drew, this frame or the one before, can the picture change.
-    sceneChanged = sceneView_->copyFrom(renderer_.Buffer, renderer_.changedArea());
-  }
-  if (recorder_) {
-    // A new view size (the full-screen switch) ends the recording with what it has.
-    if (renderer_.Buffer.size() == recorder_->size())
-      recorder_->offer(renderer_.Buffer);
-    else
-      stopRecording();
-  }
-  renderer_.finishStrip(scene_.doc);
-  const bool stripChanged = panel_->cycleview->copyFrom(renderer_.CycleBuffer);
-  // The screen already shows an unchanged picture; the window system's own exposes
-  // repaint the surfaces whenever it needs them.
-  if (!sceneChanged.isEmpty()) sceneView_->updateImageArea(sceneChanged);
-  if (stripChanged) panel_->cycleview->update();
-  if (!startupErrors_.empty()) showStartupErrors();
-}
-
-// ---- pictures and recordings -----------------------------------------------------
-
-void Form1::exportPicture() {
-  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Export Picture",
-                                                     "PNG Images (*.png);;All Files (*)");
-  if (name.empty() || renderer_.Buffer.isNull()) return;
-  // The picture of the view as the renderer drew it last, without the window's marks.
-  QSaveFile out(QString::fromStdString(name));
-  const QByteArray png = PngBytes(renderer_.Buffer);
-  if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
-      !out.commit())
-    dialogs_->reportError("Export Picture",
-                          "Cannot write " + name + ": " + out.errorString().toStdString());
-}
-
-void Form1::toggleRecording() {
-  if (recorder_) {
-    stopRecording();
-    return;
-  }
-  mnuRecordRun_->setChecked(false);  // checked only once a recording runs
-  const std::string name = dialogs_->savePictureName(paths_.programFolder, "Record Run",
-                                                     "GIF Animations (*.gif);;All Files (*)");
-  if (name.empty() || renderer_.Buffer.isNull()) return;
-  // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
-  // every third of Construct mode (15 ms) at 22.
-  const bool simulate = scene_.doc.EditMode == SimulateMode;
-  const Rgb g = scene_.view.GroundColour, rim = scene_.view.RimColour;
-  auto recorder = std::make_unique<RunRecorder>();
-  std::string error;
-  if (!recorder->start(name, renderer_.Buffer.width(), renderer_.Buffer.height(), simulate ? 2 : 3,
-                       simulate ? 20 : 22,
-                       ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
-                                    {renderer_.VHoverVertex, renderer_.VSelVertex}),
-                       &error)) {
-    dialogs_->reportError("Record Run", error);
-    return;
-  }
-  recorder_ = std::move(recorder);
-  recordedMode_ = scene_.doc.EditMode;
-  mnuRecordRun_->setChecked(true);
-  if (!recMark_) {
-    // A small red mark at the right end of the status line: a widget of its own, so it is
-    // never part of the scene's picture.
-    recMark_ = new QLabel("REC", panel_->ModeIND);
-    recMark_->setObjectName("INDrec");
-    recMark_->setStyleSheet(
-        "QLabel { color: rgb(255, 64, 64); font-weight: bold; background: transparent; border: "
-        "none; }");
-    recMark_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    recMark_->setGeometry(panel_->ModeIND->width() - 40, 0, 34, panel_->ModeIND->height());
-  }
-  recMark_->show();
-}
-
-void Form1::stopRecording() {
-  if (!recorder_) return;
-  std::unique_ptr<RunRecorder> recorder = std::move(recorder_);
-  mnuRecordRun_->setChecked(false);
-  if (recMark_) recMark_->hide();
-  std::string error;
-  if (!recorder->stop(&error)) dialogs_->reportError("Record Run", error);
+  presenter_->present(scene_, tools_);
+  recording_->offer(renderer_.Buffer);
+  resume_.showStartupErrors(*dialogs_);
 }
 
 }  // namespace velk

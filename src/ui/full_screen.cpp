@@ -25,7 +25,7 @@ FullScreenSwitch::FullScreenSwitch(QMainWindow* window, Surface* view, const Con
       viewResized_(std::move(viewResized)) {}
 
 void FullScreenSwitch::fitViewToWindow() {
-  view_->setGeometry(0, 0, panel_.client->width(), panel_.client->height());
+  view_->setGeometry(0, 0, panel_.client()->width(), panel_.client()->height());
 }
 
 void FullScreenSwitch::toggle() {
@@ -41,29 +41,29 @@ void FullScreenSwitch::toggle() {
 void FullScreenSwitch::enter() {
   // The window system's full-screen state is the window maximised without its border
   // and title bar: one request does both, with no need to rebuild the window's frame.
-  for (QWidget* w : {static_cast<QWidget*>(window_), panel_.client}) {
+  for (QWidget* w : {static_cast<QWidget*>(window_), panel_.client()}) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
   window_->showFullScreen();
   fitViewToWindow();
-  panel_.ModeIND->hide();
+  panel_.statusLabel()->hide();
   viewResized_();
   entry_->setChecked(true);
-  panel_.CHKTop->hide();
-  panel_.Frame_ControlPanel->hide();
+  panel_.ceiling()->hide();
+  panel_.frame()->hide();
   awaiting_ = isMaximizedOrFull() ? Awaiting::Nothing : Awaiting::Maximized;
 }
 
 void FullScreenSwitch::leave() {
   window_->showNormal();
-  panel_.client->setFixedSize(kClientWidth, kClientHeight);
+  panel_.client()->setFixedSize(kClientWidth, kClientHeight);
   view_->setGeometry(0, 0, kClientWidth, kMainHeight);
-  panel_.ModeIND->show();
+  panel_.statusLabel()->show();
   viewResized_();
   entry_->setChecked(false);
-  panel_.CHKTop->show();
-  panel_.Frame_ControlPanel->show();
+  panel_.ceiling()->show();
+  panel_.frame()->show();
   FixWindowSize(window_);
   awaiting_ = isMaximizedOrFull() ? Awaiting::Normal : Awaiting::Nothing;
 }
@@ -85,7 +85,7 @@ void FullScreenSwitch::check() {
   if (!entry_->isChecked() && maximized) enter();
   if (entry_->isChecked() && !maximized && awaiting_ == Awaiting::Nothing) leave();
   // The window system may grow the client area after the switch: the view follows it.
-  if (entry_->isChecked() && view_->size() != panel_.client->size()) {
+  if (entry_->isChecked() && view_->size() != panel_.client()->size()) {
     fitViewToWindow();
     viewResized_();
   }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "ui/client_area.h"
+#include "ui/status_line.h"
 
 namespace velk {
 namespace {
@@ -27,9 +28,9 @@ void setLabelText(QLabel* l, std::string_view text) {
 
 }  // namespace
 
-WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus menus,
-                               Renderer& renderer)
-    : window_(window), panel_(panel), menus_(menus), renderer_(renderer) {
+WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, StatusLine& status,
+                               Menus menus, Renderer& renderer)
+    : window_(window), panel_(panel), status_(status), menus_(menus), renderer_(renderer) {
   for (Field f : {Field::X, Field::Y, Field::Radius}) {
     QLineEdit* box = panel_.field(f);
     const int i = static_cast<int>(f);
@@ -38,42 +39,56 @@ WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Menus
   }
 }
 
-void WindowControls::setStatus(std::string_view text) { setLabelText(panel_.ModeIND, text); }
-void WindowControls::setSpeedLabel(std::string_view text) { setLabelText(panel_.INDspd, text); }
+void WindowControls::setStatus(std::string_view text) { status_.setBase(text); }
+void WindowControls::setSpeedLabel(std::string_view text) {
+  setLabelText(panel_.speedLabel(), text);
+}
 
 void WindowControls::setModePictures(ModePictures p) {
   // The loader runs a mode switch after every record: pictures change only when needed.
   if (modePictures_ == p) return;
   modePictures_ = p;
   const bool construct = p == ModePictures::Construct;
-  panel_.BTNpicCon->setIcon(PictureIcon(
-      Tool::Construct, construct ? PictureState::Pressed : PictureState::Disabled, false));
-  panel_.BTNpicSim->setIcon(PictureIcon(
-      Tool::Simulate, construct ? PictureState::Disabled : PictureState::Pressed, false));
+  panel_.picture(Tool::Construct)
+      ->setIcon(PictureIcon(Tool::Construct,
+                            construct ? PictureState::Pressed : PictureState::Disabled, false));
+  panel_.picture(Tool::Simulate)
+      ->setIcon(PictureIcon(Tool::Simulate,
+                            construct ? PictureState::Disabled : PictureState::Pressed, false));
 }
 
 void WindowControls::setObjectButtonsEnabled(bool enabled) {
-  panel_.btnAddwheel->setEnabled(enabled);
-  panel_.btnDelete->setEnabled(enabled);
+  panel_.picture(Tool::AddWheel)->setEnabled(enabled);
+  panel_.picture(Tool::Delete)->setEnabled(enabled);
 }
 
-void WindowControls::focusDummy() { panel_.focusdummy->setFocus(Qt::OtherFocusReason); }
-void WindowControls::setVertexBoxVisible(bool visible) { panel_.VBOX->setVisible(visible); }
-void WindowControls::setLinkBoxVisible(bool visible) { panel_.LBOX->setVisible(visible); }
-std::string WindowControls::vertexBoxCaption() const { return panel_.VBOX->title().toStdString(); }
-void WindowControls::setVertexBoxCaption(std::string_view text) { panel_.VBOX->setTitle(qs(text)); }
-std::string WindowControls::linkBoxCaption() const { return panel_.LBOX->title().toStdString(); }
-void WindowControls::setLinkBoxCaption(std::string_view text) { panel_.LBOX->setTitle(qs(text)); }
-std::string WindowControls::lengthLabel() const { return panel_.INDlen->text().toStdString(); }
+void WindowControls::focusDummy() { panel_.focusSink()->setFocus(Qt::OtherFocusReason); }
+void WindowControls::setVertexBoxVisible(bool visible) { panel_.vertexBox()->setVisible(visible); }
+void WindowControls::setLinkBoxVisible(bool visible) { panel_.linkBox()->setVisible(visible); }
+std::string WindowControls::vertexBoxCaption() const {
+  return panel_.vertexBox()->title().toStdString();
+}
+void WindowControls::setVertexBoxCaption(std::string_view text) {
+  panel_.vertexBox()->setTitle(qs(text));
+}
+std::string WindowControls::linkBoxCaption() const {
+  return panel_.linkBox()->title().toStdString();
+}
+void WindowControls::setLinkBoxCaption(std::string_view text) {
+  panel_.linkBox()->setTitle(qs(text));
+}
+std::string WindowControls::lengthLabel() const {
+  return panel_.lengthLabel()->text().toStdString();
+}
 
 void WindowControls::setLengthLabel(std::string_view text) {
-  panel_.INDlen->setText(qs(text));
-  panel_.INDlen->repaint();
+  panel_.lengthLabel()->setText(qs(text));
+  panel_.lengthLabel()->repaint();
 }
 
 void WindowControls::setPositionFieldsEnabled(bool enabled) {
-  panel_.txtX->setEnabled(enabled);
-  panel_.txtY->setEnabled(enabled);
+  panel_.field(Field::X)->setEnabled(enabled);
+  panel_.field(Field::Y)->setEnabled(enabled);
 }
 
 void WindowControls::setFieldText(Field f, std::string_view text) {
@@ -108,7 +123,7 @@ void WindowControls::setPauseHighlight(bool on) {
   // Flat RGB(224, 224, 224) while paused: a style sheet with a border of its own paints
   // the colour as it is, where the style would shade it into a gradient. A style sheet
   // also resolves the font afresh: the window's font is given back explicitly.
-  QPushButton* b = panel_.btnPause;
+  QPushButton* b = panel_.button(ControlPanel::Button::Pause);
   b->setStyleSheet(on ? "QPushButton { background-color: rgb(224, 224, 224);"
                         " border: 1px solid rgb(128, 128, 128); }"
                       : "");
@@ -143,7 +158,7 @@ void WindowControls::setSliderLabel(Slider s, std::string_view text) {
   }
 }
 
-bool WindowControls::ceilingEnabled() const { return panel_.CHKTop->isChecked(); }
+bool WindowControls::ceilingEnabled() const { return panel_.ceiling()->isChecked(); }
 bool WindowControls::autoReverse() const { return menus_.autoReverse->isChecked(); }
 
 void WindowControls::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -90,5 +90,36 @@ TEST_F(FrameClearTest, FarOffCoordinatesAndResizes) {
   expectLikeFresh();
 }
 
+TEST_F(FrameClearTest, TheChangedAreaIsTheWholeBufferAfterAnotherImageOrWriter) {
+  const int a = NextVertex(s.doc, {.X = 100, .Y = 100}),
+            b = NextVertex(s.doc, {.X = 120, .Y = 100});
+  NextLink(s.doc, {.id1 = a, .id2 = b, .phase = 1});
+  frame();
+  EXPECT_EQ(r.changedArea(), r.Buffer.rect());  // the first frame fills the whole buffer
+  frame();
+  const QRect drawn = r.changedArea();
+  EXPECT_FALSE(drawn.isEmpty());
+  EXPECT_TRUE(r.Buffer.rect().contains(drawn));
+  EXPECT_NE(drawn, r.Buffer.rect());  // only around the link, both frames drew the same
+  EXPECT_TRUE(drawn.contains(110, Row(100)));
+  // A new image of the same size during a yield: all of it may differ from the picture
+  // shown before.
+  c.yields = 0;
+  c.onYield = [&] {
+    if (c.yields == 1) r.resizeBuffer(640, 341);
+  };
+  frame();
+  c.onYield = nullptr;
+  EXPECT_EQ(r.changedArea(), r.Buffer.rect());
+  frame();
+  EXPECT_EQ(r.changedArea(), drawn);
+  {
+    QPainter p(&r.Buffer);  // somebody draws into the image between frames
+    p.fillRect(500, 10, 20, 20, QColor(255, 0, 0));
+  }
+  frame();
+  EXPECT_EQ(r.changedArea(), r.Buffer.rect());
+}
+
 }  // namespace
 }  // namespace velk

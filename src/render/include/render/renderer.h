@@ -35,7 +35,8 @@ class Renderer {
   QImage CycleBuffer;                     // strip back buffer, 200 x 40, drawing-area coordinates
   QImage VHoverVertex, VSelVertex, VDot;  // 9 x 9, 9 x 9, 5 x 5 sprites
 
-  // Buffer := width x height, white (a null image when either is not positive).
+  // Buffer := width x height, white (a null image when either is not positive). Buffer is
+  // replaced here only, so that the renderer knows it for another image.
   void resizeBuffer(int width, int height);
   // The strip starts white at the start of each frame's upkeep.
   void clearStrip();
@@ -59,12 +60,32 @@ class Renderer {
   void finishStrip(const Document& doc);
 
  private:
-  // What the last frame drew into Buffer, and Buffer's cache key and ground colour after
-  // it: when neither has changed since (nobody else wrote into the image), clearing the
+  // How the frame began: what of the last frame's drawing it cleared, and which image it
+  // drew into.
+  struct FrameStart {
+    QRect previous;           // the last frame's drawing, when nothing else wrote since
+    bool wholeBuffer = true;  // the whole buffer was filled instead
+    std::uint64_t generation = 0;
+  };
+  // Clears Buffer to the ground colour: only what the last frame drew when nobody else has
+  // written into the image since, else all of it.
+  FrameStart clearFrame(QRgb ground);
+  // The passes of a frame, each reading the scene and the options afresh.
+  void drawLinkPass(const Scene& scene, const ViewOptions& options, int floorRow);
+  void drawVertexPass(const Scene& scene, int floorRow);
+  void drawRubberBand(const Scene& scene, int floorRow);
+  // Notes what the frame drew, and the part of Buffer it may have changed.
+  void finishFrame(const FrameStart& start, QRgb ground);
+
+  // What the last frame drew into Buffer, and Buffer's image, content key and ground colour
+  // after it: when none has changed since (nobody else wrote into the image), clearing the
   // drawn part leaves the whole buffer in the ground colour.
   DirtyRect drawn_;
   QRect changed_;
-  qint64 drawnKey_ = 0;
+  // Counts the images Buffer has held: it changes whenever resizeBuffer replaces it.
+  std::uint64_t generation_ = 0;
+  std::uint64_t drawnGeneration_ = 0;
+  qint64 drawnKey_ = 0;  // QImage::cacheKey, which changes whenever the image is written
   QRgb drawnGround_ = 0;
 };
 

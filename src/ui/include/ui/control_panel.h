@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QIcon>
+#include <memory>
 
 #include "core/controls.h"
 #include "render/icons.h"
@@ -27,39 +28,47 @@ class Surface;
 // A toolbar picture; withDisabled adds the greyed picture for the disabled state.
 QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled);
 
-// The panel's widgets, each named (object name and member) as in the original design.
-// The widgets belong to their Qt parents; this only builds them and keeps the pointers.
+// The widgets the panel keeps, defined beside the table that builds them.
+struct PanelWidgets;
+
+// The panel's widgets, each named (object name) as in the original design. The widgets
+// belong to their Qt parents; the panel builds them and hands them out by their roles.
 class ControlPanel {
  public:
   // Builds Frame_ControlPanel and everything in it inside the window's client area.
   explicit ControlPanel(QWidget* clientArea);
+  ~ControlPanel();
+  ControlPanel(const ControlPanel&) = delete;
+  ControlPanel& operator=(const ControlPanel&) = delete;
   // Builds focusdummy in the client area. Called after the menu bar exists, so that the
   // focus sink comes last in the window's focus chain.
   void addFocusSink();
 
-  QSlider* slider(Slider s) const;
-  QLabel* sliderLabel(Slider s) const;
-  QLineEdit* field(Field f) const;
+  // The captioned buttons of the panel.
+  enum class Button { ResetLinks, Pause, Reverse };  // btnResetLinks, btnPause, btnRevers
 
-  QWidget* client = nullptr;
-  QWidget* Frame_ControlPanel = nullptr;
-  QToolButton *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr;
-  QToolButton *BTNpicCon = nullptr, *BTNpicSim = nullptr;
-  QToolButton *btnAddwheel = nullptr, *btnDelete = nullptr, *BTNGlobals = nullptr;
-  QPushButton* btnResetLinks = nullptr;
-  QLabel *Label8 = nullptr, *Label6 = nullptr, *Label7 = nullptr;  // slider captions
-  QSlider *Slider3 = nullptr, *Slider1 = nullptr, *Slider2 = nullptr;
-  QCheckBox* CHKTop = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QGroupBox *VBOX = nullptr, *LBOX = nullptr;
-  QLineEdit *txtX = nullptr, *txtY = nullptr, *INDrad = nullptr;
-  QLabel* INDlen = nullptr;
-  Surface* cycleview = nullptr;
-  QLabel* INDspd = nullptr;
-  QToolButton *UpDown1Up = nullptr, *UpDown1Down = nullptr;
-  QPushButton *btnPause = nullptr, *btnRevers = nullptr;
-  QLabel* ModeIND = nullptr;
-  QRadioButton* focusdummy = nullptr;
+  QWidget* client() const;  // the window's client area
+  QWidget* frame() const;   // Frame_ControlPanel
+  // The toolbar's picture buttons: btnNew, btnOpen, btnSave, BTNpicCon, BTNpicSim,
+  // btnAddwheel, btnDelete, BTNGlobals.
+  QToolButton* picture(Tool t) const;
+  QPushButton* button(Button b) const;
+  QSlider* slider(Slider s) const;         // Slider1, Slider2, Slider3
+  QLabel* sliderLabel(Slider s) const;     // Label6, Label7, Label8
+  QCheckBox* ceiling() const;              // CHKTop
+  QComboBox* presets() const;              // Combo1
+  QGroupBox* vertexBox() const;            // VBOX
+  QGroupBox* linkBox() const;              // LBOX
+  QLineEdit* field(Field f) const;         // txtX, txtY, INDrad
+  QLabel* lengthLabel() const;             // INDlen
+  Surface* strip() const;                  // cycleview
+  QLabel* speedLabel() const;              // INDspd
+  QToolButton* speedArrow(bool up) const;  // UpDown1Up, UpDown1Down
+  QLabel* statusLabel() const;             // ModeIND
+  QRadioButton* focusSink() const;         // focusdummy
+
+ private:
+  std::unique_ptr<PanelWidgets> widgets_;
 };
 
 }  // namespace velk

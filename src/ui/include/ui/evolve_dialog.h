@@ -16,6 +16,8 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -59,6 +61,13 @@ class EvolveDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The search's settings: goal, steps per trial, budget, links, keep height and seed.
+  QFormLayout* buildSettings();
+  // Start, Stop and Apply.
+  QHBoxLayout* buildButtons();
+  // The progress bar, the status and note labels, and the chart.
+  void buildProgress();
+
   Document& doc_;
   Gestures& gestures_;
   std::function<void()> applied_;

@@ -1,12 +1,12 @@
-// Form1, the main window: it owns the scene and the renderer, builds the menus, binds
-// each control event to its operation, and hosts the start-up and the frame loop. The
-// control panel, the controls seam over its widgets, the full-screen switch and the
-// message and file boxes are classes of their own.
+// Form1, the main window: it owns the scene, the renderer and the history, builds the
+// menus from their rows, and hosts the start-up and the frame loop. The control panel and
+// the binding of its events, the controls seam over its widgets, the status line, the
+// scene view's input, the showing of a frame, the recordings, the resume file, the
+// full-screen switch and the message and file boxes are classes of their own.
 #pragma once
 
 #include <QMainWindow>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/controls.h"
@@ -15,26 +15,30 @@
 #include "core/startup.h"
 #include "editor/gestures.h"
 #include "editor/scene_tools.h"
-#include "files/autosave.h"
 #include "files/file_commands.h"
 #include "render/renderer.h"
 #include "ui/deadline_wake.h"
 #include "ui/history.h"
-#include "ui/run_recorder.h"
+#include "ui/resume_file.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
-class QLabel;
-class QLockFile;
 class QMenu;
 
 namespace velk {
 
 class ControlPanel;
 class EditMenu;
+class FramePresenter;
+class FrozenRun;
 class FullScreenSwitch;
 class GlobalsDialog;
+class PanelBindings;
+class RecordingController;
+class SceneInput;
+class StatusLine;
 class Surface;
+class WindowCommands;
 class WindowControls;
 
 // Where the window finds its files.
@@ -92,97 +96,53 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void loadResumeFile() override;
   void setSlidersFromSettings() override;
 
+  // The client area with the scene view in it; the control panel goes below the view.
+  QWidget* buildClientArea();
   void buildMenus();
-  void bindEvents();
+  // What the menu entries run: the window's commands, the frozen run and the recordings.
+  void buildCommands();
+  // The panel's controls and the scene view's mouse and keys bound to their operations.
+  void bindControls();
   // Fits the view geometry and the back buffer to the scene view's size.
   void recomputeView();
 
-  // The operations that a menu entry and a control share.
-  void newScene();
-  void openScene();
-  void saveScene();
-  void construct();
-  void simulate();
-  void deleteCurrent();
-  void addWheel();
-  void showGlobals();
-  void loadPreset(const std::string& name);
-
-  // The history: undo and redo close every open gesture first; Restart Run puts the bot
-  // back where the run began and goes on simulating.
-  void undo();
-  void redo();
-  void restartRun();
-  // Freeze stops the physics steps (frames are still drawn), Step runs one while frozen.
-  void setFrozen(bool frozen);
-  void stepFrozen();
-  // One physics step with the window's inputs, as every Simulate-mode frame runs it.
-  void physicsStep();
-  // Freeze and Step enabled, the status line marked while frozen.
-  void refreshRunActions();
   // After the document was replaced: interaction state, mode controls, speed, sliders.
   void documentReplaced();
-  void refreshHistoryActions();
 
-  // The resume file besides at close: at the user's mode switches and after changes.
-  bool documentUnsaved() const;
-  void writeResume();
-  void autosaveAtModeSwitch();
-  // At close: the resume file, or where the user says; false when the scene was not saved.
-  bool saveAtClose();
-  bool saveElsewhere();
-  // Start-up errors wait until the window shows its first frame.
-  void reportAtStartup(std::string message);
-  void showStartupErrors();
   Form1Paths paths_;
   Scene scene_;
   Renderer renderer_;
   History history_{scene_.doc, [this] { documentReplaced(); }};
   Gestures gestures_{scene_.doc, history_};
-  bool mouseGesture_ = false;  // a press on the scene view opened a gesture
-  bool stripGesture_ = false;  // a press on the strip opened one
-  SceneTools tools_;           // box selection and Snap to Grid around the mouse handlers
-  bool frozen_ = false;        // Mode > Freeze: no physics step but those of Step
-  ViewOptions view_;           // the View menu's check marks
+  SceneTools tools_;  // box selection and Snap to Grid around the mouse handlers
+  ViewOptions view_;  // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
+  ResumeFile resume_;
 
   Surface* sceneView_ = nullptr;  // Main
   std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<StatusLine> status_;
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr;
   QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;
+  QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
+  QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
+  std::unique_ptr<EditMenu> editMenu_;
   std::unique_ptr<WindowControls> controls_;
+  std::unique_ptr<WindowCommands> commands_;
+  std::unique_ptr<FrozenRun> frozenRun_;
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
-  QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
-  QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr;
-  std::unique_ptr<EditMenu> editMenu_;
-  // File > Export Picture... and Record Run...: pictures of the view, never changing the
-  // scene or its timing. A recording ends when chosen again or when the mode changes.
-  void exportPicture();
-  void toggleRecording();
-  void stopRecording();
-  std::unique_ptr<RunRecorder> recorder_;
-  std::uint8_t recordedMode_ = ConstructMode;
-  QAction* mnuRecordRun_ = nullptr;
-  QLabel* recMark_ = nullptr;  // "REC" in the status line while recording
-  QImage shown_;               // the frame with the window's own marks, when it has any
-  bool markedLast_ = false;    // the last frame shown carried them
+  std::unique_ptr<PanelBindings> panelBindings_;
+  std::unique_ptr<SceneInput> sceneInput_;
+  std::unique_ptr<FramePresenter> presenter_;
+  std::unique_ptr<RecordingController> recording_;
 
-  AutosavePolicy autosave_;
-  std::optional<Document> resumeHolds_;  // what the resume file holds, when known
-  // False when the resume file existed but could not be read at start-up, or another
-  // window holds it: this window never writes it then.
-  bool resumeWritable_ = true;
-  std::unique_ptr<QLockFile> resumeLock_;
-  std::vector<std::string> startupErrors_;
   int exitCode_ = 0;
-
   bool closed_ = false;
   bool unloaded_ = false;
-  bool resumeRead_ = false;  // start-up has read the resume file (or the file given)
 };
 
 }  // namespace velk

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace velk {
 
+class StatusLine;
+
 class WindowControls : public Controls {
  public:
   // The menus the logic shows, hides or reads.
@@ -24,9 +26,10 @@ class WindowControls : public Controls {
     QMenu* link;           // mnulinkthing
     QAction* autoReverse;  // mnuAutoRev
   };
-  // window: whose font the slider captions start from; renderer: owner of the strip's
-  // back buffer.
-  WindowControls(QWidget* window, const ControlPanel& panel, Menus menus, Renderer& renderer);
+  // window: whose font the slider captions start from; status: the owner of the status
+  // line, whose base text setStatus writes; renderer: owner of the strip's back buffer.
+  WindowControls(QWidget* window, const ControlPanel& panel, StatusLine& status, Menus menus,
+                 Renderer& renderer);
 
   void setStatus(std::string_view text) override;
   void setSpeedLabel(std::string_view text) override;
@@ -63,6 +66,7 @@ class WindowControls : public Controls {
  private:
   QWidget* window_;
   const ControlPanel& panel_;
+  StatusLine& status_;
   Menus menus_;
   Renderer& renderer_;
   std::array<std::string, 3> sliderTips_;

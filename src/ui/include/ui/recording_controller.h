@@ -1,0 +1,61 @@
+// Pictures of the scene view, never changing the scene or its timing: File > Export
+// Picture... writes the view as the renderer drew it last; File > Record Run... records
+// the view's frames into an animated GIF, with the entry's check mark and the status
+// line's REC mark while it runs. A recording ends when chosen again, when the mode
+// changes, when the view changes size, or when the window closes.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/model.h"
+#include "files/file_commands.h"
+#include "render/renderer.h"
+
+class QAction;
+
+namespace velk {
+
+class RunRecorder;
+class StatusLine;
+
+// Export Picture: asks for a PNG file and writes the picture into it; a failed write is
+// reported in a box.
+void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, const std::string& folder);
+
+class RecordingController {
+ public:
+  struct Context {
+    const Scene& scene;        // its mode and colours
+    const Renderer& renderer;  // the frame and the sprites' colours
+    StatusLine& status;
+    std::function<FileDialogs&()> dialogs;
+    std::string folder;  // where the file box starts
+  };
+  // entry: mnuRecordRun, checked while a recording runs.
+  RecordingController(QAction* entry, Context context);
+  ~RecordingController();
+
+  // The entry chosen: a new recording into the file the user names, or the end of the
+  // one that runs.
+  void toggle();
+  // Ends the recording, if one runs, and puts its file in place.
+  void stop();
+  // Once a frame, before the upkeep: a change of the mode ends the recording.
+  void followMode();
+  // Once a frame, after drawing: the frame as the renderer drew it. A frame of another
+  // size (the full-screen switch) ends the recording with what it has.
+  void offer(const QImage& frame);
+  bool recording() const { return recorder_ != nullptr; }
+
+ private:
+  QAction* entry_;
+  Context c_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::uint8_t recordedMode_ = ConstructMode;
+};
+
+}  // namespace velk

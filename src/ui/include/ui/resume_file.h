@@ -1,0 +1,65 @@
+// The resume file: the scene kept from one session to the next. One window at a time owns
+// it (a lock file beside it); start-up reads it, or the file named on the command line;
+// the window writes it at the user's mode switches and after changes (the autosave
+// policy), and at close, where a failed write lets the user retry, save elsewhere or
+// discard the scene.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/controls.h"
+#include "core/model.h"
+#include "files/autosave.h"
+#include "files/file_commands.h"
+
+class QLockFile;
+
+namespace velk {
+
+class ResumeFile {
+ public:
+  struct Paths {
+    std::string resumeFile;    // empty: a window that keeps nothing
+    std::string startFile;     // when set, read at start-up instead of the resume file
+    std::string saveAsFolder;  // where the file box at close starts
+  };
+  explicit ResumeFile(Paths paths);
+  ~ResumeFile();
+
+  // Start-up: takes the lock, then reads the start file or the resume file into the scene.
+  void load(Scene& scene, Controls& controls);
+  // Start-up has read the resume file (or the file given): from now on there is a scene
+  // to keep. A window closed before holds nothing to save.
+  bool read() const { return read_; }
+  // The document differs from what the resume file holds, or that is not known.
+  bool unsaved(const Document& doc) const;
+  // At the user's mode switches: written when the document changed.
+  void saveAtModeSwitch(const Document& doc);
+  // Once a frame: written when the autosave policy says so.
+  void saveIfDue(std::uint32_t nowMs, const Document& doc);
+  // At close: the resume file, or where the user says; false when the scene was not saved.
+  bool saveAtClose(const Document& doc, FileDialogs& dialogs);
+  // The errors of the start-up reads, shown once the window shows its first frame.
+  void showStartupErrors(FileDialogs& dialogs);
+
+ private:
+  void write(const Document& doc);
+  bool saveElsewhere(const Document& doc, FileDialogs& dialogs);
+  void reportAtStartup(std::string message);
+
+  Paths paths_;
+  AutosavePolicy autosave_;
+  std::optional<Document> holds_;  // what the resume file holds, when known
+  // False when the resume file existed but could not be read at start-up, or another
+  // window holds it: this window never writes it then.
+  bool writable_ = true;
+  bool read_ = false;
+  std::unique_ptr<QLockFile> lock_;
+  std::vector<std::string> startupErrors_;
+};
+
+}  // namespace velk

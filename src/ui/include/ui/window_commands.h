@@ -1,0 +1,78 @@
+// The window's commands that a menu entry and a panel control share, each one step of the
+// history: the file commands and the presets (steps of their own, which end a run), the
+// mode switches (a run of Simulate mode is one step; each switch writes the resume file
+// when the document changed), the object commands, and Undo, Redo and Restart Run with the
+// captions and enabled states of their menu entries.
+#pragma once
+
+#include <QMetaObject>
+#include <functional>
+#include <string>
+
+#include "core/controls.h"
+#include "core/model.h"
+#include "editor/gestures.h"
+#include "files/file_commands.h"
+#include "ui/history.h"
+#include "ui/resume_file.h"
+
+class QAction;
+class QObject;
+
+namespace velk {
+
+class WindowCommands {
+ public:
+  struct Context {
+    Scene& scene;
+    Gestures& gestures;
+    History& history;
+    Controls& controls;
+    ResumeFile& resume;
+    std::function<FileDialogs&()> dialogs;
+    std::string programFolder;  // where the file boxes start
+    std::string presetsFolder;
+    std::function<void()> replaced;  // after Restart Run has put another document in place
+  };
+  // The menu entries whose captions and enabled states follow the history.
+  struct HistoryEntries {
+    QAction* undo;     // mnuUndo
+    QAction* redo;     // mnuRedo
+    QAction* restart;  // mnuRestart
+  };
+  // window: the history's change refreshes the entries in its name.
+  WindowCommands(QObject* window, Context context, HistoryEntries entries);
+  // The history outlives the commands: its last changes (the stack clears itself as it
+  // ends) refresh nothing.
+  ~WindowCommands();
+  WindowCommands(const WindowCommands&) = delete;
+  WindowCommands& operator=(const WindowCommands&) = delete;
+
+  void newScene();
+  void openScene();
+  void loadPreset(const std::string& name);
+  void saveScene();
+  void construct();
+  void simulate();
+
+  void deleteCurrent();
+  void addWheel();
+  void deleteWheel();
+  void resetLinkLength();
+  void deleteMuscle();
+
+  // Undo and redo close every open gesture first; Restart Run puts the bot back where the
+  // run began and goes on simulating.
+  void undo();
+  void redo();
+  void restartRun();
+  // The entries name the step they would take back or do again.
+  void refreshHistoryEntries();
+
+ private:
+  Context c_;
+  HistoryEntries entries_;
+  QMetaObject::Connection historyChanged_;
+};
+
+}  // namespace velk

@@ -1,0 +1,81 @@
+#include "ui/recording_controller.h"
+
+#include <QAction>
+#include <QSaveFile>
+
+#include "render/gif_encoder.h"
+#include "render/picture_export.h"
+#include "ui/run_recorder.h"
+#include "ui/status_line.h"
+
+namespace velk {
+
+void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, const std::string& folder) {
+  const std::string name =
+      dialogs.savePictureName(folder, "Export Picture", "PNG Images (*.png);;All Files (*)");
+  if (name.empty() || picture.isNull()) return;
+  QSaveFile out(QString::fromStdString(name));
+  const QByteArray png = PngBytes(picture);
+  if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
+      !out.commit())
+    dialogs.reportError("Export Picture",
+                        "Cannot write " + name + ": " + out.errorString().toStdString());
+}
+
+RecordingController::RecordingController(QAction* entry, Context context)
+    : entry_(entry), c_(std::move(context)) {}
+
+RecordingController::~RecordingController() = default;
+
+void RecordingController::toggle() {
+  if (recorder_) {
+    stop();
+    return;
+  }
+  entry_->setChecked(false);  // checked only once a recording runs
+  FileDialogs& dialogs = c_.dialogs();
+  const std::string name =
+      dialogs.savePictureName(c_.folder, "Record Run", "GIF Animations (*.gif);;All Files (*)");
+  const QImage& frame = c_.renderer.Buffer;
+  if (name.empty() || frame.isNull()) return;
+  // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
+  // every third of Construct mode (15 ms) at 22.
+  const bool simulate = c_.scene.doc.EditMode == SimulateMode;
+  const Rgb g = c_.scene.view.GroundColour, rim = c_.scene.view.RimColour;
+  auto recorder = std::make_unique<RunRecorder>();
+  std::string error;
+  if (!recorder->start(name, frame.width(), frame.height(), simulate ? 2 : 3, simulate ? 20 : 22,
+                       ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
+                                    {c_.renderer.VHoverVertex, c_.renderer.VSelVertex}),
+                       &error)) {
+    dialogs.reportError("Record Run", error);
+    return;
+  }
+  recorder_ = std::move(recorder);
+  recordedMode_ = c_.scene.doc.EditMode;
+  entry_->setChecked(true);
+  c_.status.setMark(StatusMark::Recording, true);
+}
+
+void RecordingController::stop() {
+  if (!recorder_) return;
+  std::unique_ptr<RunRecorder> recorder = std::move(recorder_);
+  entry_->setChecked(false);
+  c_.status.setMark(StatusMark::Recording, false);
+  std::string error;
+  if (!recorder->stop(&error)) c_.dialogs().reportError("Record Run", error);
+}
+
+void RecordingController::followMode() {
+  if (recorder_ && c_.scene.doc.EditMode != recordedMode_) stop();
+}
+
+void RecordingController::offer(const QImage& frame) {
+  if (!recorder_) return;
+  if (frame.size() == recorder_->size())
+    recorder_->offer(frame);
+  else
+    stop();
+}
+
+}  // namespace velk

@@ -1,0 +1,61 @@
+#include "ui/scene_input.h"
+
+#include <QApplication>
+
+#include "editor/mouse.h"
+#include "editor/strip_controls.h"
+#include "ui/edit_menu.h"
+
+namespace velk {
+
+SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* focusSink)
+    : c_(context), view_(view) {
+  view->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
+    viewMouse(kind, button, shift, x, y);
+  };
+  view->onKey = [this](int key, int /*shift*/) {
+    c_.gestures.run("Delete", [&] { Main_KeyDown(c_.scene, c_.controls, key); });
+  };
+  // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
+  c_.editMenu.attachKeys(view);
+  c_.editMenu.attachKeys(focusSink);
+  strip->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
+    stripMouse(kind, button, x, y);
+  };
+}
+
+void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y) {
+  const float h = static_cast<float>(view_->height());
+  const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
+  switch (kind) {
+    case Surface::MouseKind::Down:
+      if (!mouseGesture_) c_.gestures.begin();
+      mouseGesture_ = true;
+      if (SceneMouseDown(c_.scene, c_.tools, event, h)) QApplication::beep();
+      break;
+    case Surface::MouseKind::Move:
+      SceneMouseMove(c_.scene, c_.tools, event, h);
+      break;
+    case Surface::MouseKind::Up:
+      SceneMouseUp(c_.scene, c_.tools, event);
+      if (mouseGesture_) c_.gestures.end();
+      mouseGesture_ = false;
+      c_.editMenu.refresh();  // a click or a box may have changed the selection
+      break;
+  }
+}
+
+void SceneInput::stripMouse(Surface::MouseKind kind, int button, float x, float y) {
+  if (kind == Surface::MouseKind::Up) {
+    if (stripGesture_) c_.gestures.end();
+    stripGesture_ = false;
+    return;
+  }
+  if (kind == Surface::MouseKind::Down && !stripGesture_) {
+    c_.gestures.begin("Shape Muscle");
+    stripGesture_ = true;
+  }
+  StripMouse(c_.scene.doc, c_.scene.interaction, button, x, y);
+}
+
+}  // namespace velk
