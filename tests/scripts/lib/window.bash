@@ -49,7 +49,7 @@ wait_velk_end() {
 velk_scratch() {
   local bin=$1 work
   work=$(mktemp -d)
-  cp "$bin/velk" "$work/"
+  cp "$bin/velk" "$bin/velk-build-tree" "$work/"  # a build tree: the resume file beside velk
   cp -r "$bin/presets" "$work/"
   echo "$work"
 }
