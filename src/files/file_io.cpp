@@ -1,9 +1,11 @@
 #include "files/file_io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -47,6 +49,19 @@ std::filesystem::path LinkTarget(const std::filesystem::path& path) {
     p = next.is_absolute() ? next : p.parent_path() / next;
   }
   return p.lexically_normal();
+}
+
+std::string CreateProblem(const std::filesystem::path& path) {
+  const std::filesystem::path probe =
+      (path.has_parent_path() ? path.parent_path() : ".") / TemporaryName(path);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  int err = 0;
+  // A byte written and flushed: a full disk may still let the file be made.
+  if (!WriteAll(fd, "x", 1) || ::fsync(fd) != 0) err = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return err != 0 ? std::strerror(err) : std::string();
 }
 
 }  // namespace velk

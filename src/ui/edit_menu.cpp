@@ -11,6 +11,7 @@
 #include "core/construct.h"
 #include "editor/edit_ops.h"
 #include "editor/strip_controls.h"
+#include "files/scene_reader.h"
 #include "ui/part_clipboard.h"
 
 namespace velk {
@@ -110,7 +111,16 @@ void EditMenu::copy() {
 }
 
 void EditMenu::paste() {
-  pastePart("Paste", PartFromText(QGuiApplication::clipboard()->text().toStdString()));
+  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  // No scene file is that long: the text is not read at all.
+  if (text.size() > kMaxSceneBytes) {
+    c_.dialogs().reportError(
+        kPasteTitle, "The clipboard holds " + std::to_string(text.size() >> 20) +
+                         " MiB of text, more than any scene (at most " +
+                         std::to_string(kMaxSceneBytes >> 20) + " MiB). Nothing was pasted.");
+    return;
+  }
+  pastePart("Paste", PartFromText(text));
 }
 
 void EditMenu::duplicate() {
@@ -126,8 +136,9 @@ void EditMenu::pastePart(const char* name, const PartRead& r) {
   if (!r.overflow)
     edit(name, [&] { out = PastePart(c_.scene, r.part, kPasteOffset, kPasteOffset); });
   if (out.pasted || (!r.overflow && out.vertices == 0)) return;  // done, or nothing to paste
-  int links = r.linksLost;
-  for (int k = 1; k <= MaxLinks; ++k) links += r.part.Links[k].InUse == kTrue;
+  // What the text holds, also beyond the tables' room (a duplicate holds what it copied).
+  int links = r.links;
+  for (int k = 1; k <= MaxLinks && r.links == 0; ++k) links += r.part.Links[k].InUse == kTrue;
   // Told after the step has closed: the box waits for the user.
   c_.dialogs().reportError(
       kPasteTitle, noRoomMessage(std::max(out.vertices, r.vertices), links,
@@ -135,7 +146,8 @@ void EditMenu::pastePart(const char* name, const PartRead& r) {
 }
 
 void EditMenu::clipboardChanged() {
-  clipboardHasPart_ = PartFromText(QGuiApplication::clipboard()->text().toStdString()).vertices > 0;
+  // A look at the start of the text only: the whole is read when the user pastes.
+  clipboardHasPart_ = MayHoldPart(QGuiApplication::clipboard()->text().toStdString());
   refresh();
 }
 

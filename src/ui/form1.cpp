@@ -28,6 +28,7 @@
 #include "ui/surfaces.h"
 #include "ui/window_commands.h"
 #include "ui/window_controls.h"
+#include "ui/window_note.h"
 
 namespace velk {
 
@@ -45,6 +46,8 @@ Form1::Form1(Form1Paths paths)
   setFont(f);
 
   panel_ = std::make_unique<ControlPanel>(buildClientArea());
+  note_ = std::make_unique<WindowNote>(sceneView_);
+  resume_.setNotes(note_.get());
   buildMenus();
   panel_->addFocusSink();
   status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
@@ -174,6 +177,7 @@ void Form1::buildCommands() {
                               .history = history_,
                               .controls = *controls_,
                               .resume = resume_,
+                              .notes = *note_,
                               .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
                               .programFolder = paths_.programFolder,
                               .presetsFolder = paths_.presetsFolder,
@@ -250,6 +254,7 @@ void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *contr
 void Form1::recomputeView() {
   SetViewGeometry(scene_.view, sceneView_->width(), sceneView_->height());
   sizeBuffer(scene_.view.ViewWidth, scene_.view.ViewHeight);
+  note_->fit();
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

@@ -16,9 +16,14 @@ PartRead PartFromText(std::string_view text) {
   const LoadCounts n = LoadDocument(r.part, PasteRecords(text)).counts;
   constexpr long long kMany = 1'000'000'000;  // counts of a huge text stay within int
   r.vertices = static_cast<int>(std::min(n.vertexRecords, kMany));
+  r.links = static_cast<int>(std::min(n.linkRecords, kMany));
   r.linksLost = static_cast<int>(std::min(n.linksDroppedFull, kMany));
   r.overflow = n.verticesDropped > 0 || n.linksDroppedFull > 0;
   return r;
+}
+
+bool MayHoldPart(std::string_view text) {
+  return PartFromText(text.substr(0, std::min(text.size(), kClipboardLook))).vertices > 0;
 }
 
 }  // namespace velk

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "files/file_io.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 
@@ -20,10 +21,39 @@ void ResumeFile::write(const Document& doc) {
   if (!read_ || !writable_ || paths_.resumeFile.empty()) return;
   std::string error;
   if (!File_Save(doc, paths_.resumeFile, &error)) {
-    std::fprintf(stderr, "velk: the scene could not be saved: %s\n", error.c_str());
+    tell(NoteCause::BackgroundSave,
+         "The scene could not be saved to the resume file: " + error +
+             ". Velk tries again after the next change; until a save succeeds, a crash loses "
+             "the work since the last one.");
     return;
   }
   holds_ = doc;
+  if (notes_) notes_->resolve(NoteCause::BackgroundSave);
+  if (const int n = NonFiniteValues(doc); n > 0)
+    tell(NoteCause::NonFinite, "The resume file was saved, but " + NonFiniteNote(n));
+  else if (notes_)
+    notes_->resolve(NoteCause::NonFinite);
+}
+
+void ResumeFile::tell(NoteCause cause, const std::string& text) {
+  std::fprintf(stderr, "velk: %s\n", text.c_str());
+  if (notes_) notes_->raise(cause, text);
+}
+
+bool ResumeFile::lock() {
+  const auto lockProblem = [this] {
+    const std::string why = CreateProblem(paths_.resumeFile);
+    return why.empty() ? std::string("the system gave no reason") : why;
+  };
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(paths_.resumeFile + ".lock"));
+  if (lock_->tryLock(0)) return true;
+  const std::string why = lock_->error() == QLockFile::LockFailedError
+                              ? "another Velk window is using it"
+                              : "its lock file cannot be made beside it (" + lockProblem() + ")";
+  tell(NoteCause::ResumeFile, "The resume file " + paths_.resumeFile + " is not used: " + why +
+                                  ". This window keeps nothing there; at close it asks where "
+                                  "to save a scene you made.");
+  return false;
 }
 
 void ResumeFile::saveAtModeSwitch(const Document& doc) {
@@ -36,27 +66,24 @@ void ResumeFile::saveIfDue(std::uint32_t nowMs, const Document& doc) {
 
 void ResumeFile::load(Scene& scene, Controls& controls) {
   read_ = true;
-  // One window at a time owns the resume file; another one starts empty and keeps it so.
-  if (!paths_.resumeFile.empty()) {
-    lock_ = std::make_unique<QLockFile>(QString::fromStdString(paths_.resumeFile + ".lock"));
-    if (!lock_->tryLock(0)) {
-      writable_ = false;
-      std::fprintf(stderr, "velk: %s is in use by another Velk window; this one starts empty\n",
-                   paths_.resumeFile.c_str());
-      return;
-    }
-  }
+  // One window at a time owns the resume file; only its reading and writing depend on the
+  // lock: a file named on the command line opens in any window.
+  const bool locked = !paths_.resumeFile.empty() && lock();
+  if (!locked) writable_ = false;
   std::string error, report;
   if (!paths_.startFile.empty()) {
     // A file that cannot be loaded is reported, and the window starts as without it.
     const ReadStatus read = File_Read(scene, controls, paths_.startFile, &error, &report);
     if (!report.empty()) reportAtStartup(report);
-    if (read == ReadStatus::Loaded) return;
+    if (read == ReadStatus::Loaded) {
+      startHolds_ = scene.doc;
+      return;
+    }
     reportAtStartup(read == ReadStatus::Missing
                         ? "Cannot read " + paths_.startFile + ": No such file or directory"
                         : error);
   }
-  if (paths_.resumeFile.empty()) return;
+  if (!locked) return;
   const ReadStatus read = File_Read(scene, controls, paths_.resumeFile, &error, &report);
   if (!report.empty()) reportAtStartup(report);
   switch (read) {
@@ -68,7 +95,9 @@ void ResumeFile::load(Scene& scene, Controls& controls) {
     case ReadStatus::Unreadable:
       // Never replaced: it may hold the last scene, only unreadable for now.
       writable_ = false;
-      std::fprintf(stderr, "velk: %s; it is left as it is\n", error.c_str());
+      tell(NoteCause::ResumeFile, error +
+                                      ". The resume file is left as it is; at close this "
+                                      "window asks where to save a scene you made.");
       break;
   }
 }
@@ -77,7 +106,8 @@ bool ResumeFile::saveAtClose(const Document& doc, FileDialogs& dialogs) {
   if (paths_.resumeFile.empty()) return true;  // a window without a resume file keeps nothing
   if (!writable_) {
     // The resume file is not this window's to write: a scene with content goes where the
-    // user says.
+    // user says, unless it is the file the window opened, unchanged.
+    if (startHolds_ && *startHolds_ == doc) return true;
     for (int i = 1; i <= MaxVertices; ++i)
       if (doc.Vertices[i].InUse == kTrue) return saveElsewhere(doc, dialogs);
     return true;

@@ -6,6 +6,7 @@
 
 #include "core/modes.h"
 #include "editor/commands.h"
+#include "files/scene_writer.h"
 
 namespace velk {
 namespace {
@@ -46,7 +47,12 @@ void WindowCommands::loadPreset(const std::string& name) {
 }
 
 void WindowCommands::saveScene() {
-  if (SaveAsCommand(c_.scene.doc, c_.dialogs(), c_.programFolder)) c_.history.stack().setClean();
+  if (!SaveAsCommand(c_.scene.doc, c_.dialogs(), c_.programFolder)) return;
+  c_.history.stack().setClean();
+  if (const int n = NonFiniteValues(c_.scene.doc); n > 0)
+    c_.notes.raise(NoteCause::NonFinite, "The scene was saved, but " + NonFiniteNote(n));
+  else
+    c_.notes.resolve(NoteCause::NonFinite);
 }
 
 // The user's switch to Simulate mode starts a run, the switch back ends it: the whole

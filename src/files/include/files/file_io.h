@@ -23,4 +23,9 @@ std::string TemporaryName(const std::filesystem::path& target);
 // the path itself when it is no link. A loop (more than 40 links) stops where it is.
 std::filesystem::path LinkTarget(const std::filesystem::path& path);
 
+// Why no file can be made and written beside path, as the system says it ("Read-only
+// file system", "No space left on device"), found by making, writing and removing a
+// temporary there; "" when that works.
+std::string CreateProblem(const std::filesystem::path& path);
+
 }  // namespace velk

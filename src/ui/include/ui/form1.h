@@ -40,6 +40,7 @@ class StatusLine;
 class Surface;
 class WindowCommands;
 class WindowControls;
+class WindowNote;
 
 // Where the window finds its files.
 struct Form1Paths {
@@ -139,6 +140,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<SceneInput> sceneInput_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;
+  std::unique_ptr<WindowNote> note_;  // over the scene view: failures the user must see
 
   int exitCode_ = 0;
   bool closed_ = false;

@@ -2,6 +2,7 @@
 // file, and a part read back from such a text, written by Velk or by hand.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,18 @@ std::string SelectionText(const Scene& scene);
 struct PartRead {
   Document part;          // the vertices and links of the text, in slots of their own
   int vertices = 0;       // vertex records read
+  int links = 0;          // link records kept with them (both ends among the vertices)
   int linksLost = 0;      // links left out for want of room in a table of 200
   bool overflow = false;  // the text holds more than a table can: it cannot be pasted
 };
 
 // Reads the vertex and link records of a scene text into a part (see PasteRecords).
 PartRead PartFromText(std::string_view text);
+
+// How much of a changed clipboard's text is looked at to enable Paste: the text of a full
+// scene is far smaller, while another program may have copied megabytes.
+inline constexpr std::size_t kClipboardLook = std::size_t{64} << 10;  // 64 KiB
+// Whether the text may hold a part: a vertex record within its first kClipboardLook bytes.
+bool MayHoldPart(std::string_view text);
 
 }  // namespace velk

@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "files/autosave.h"
 #include "files/file_commands.h"
+#include "ui/window_note.h"
 
 class QLockFile;
 
@@ -29,8 +30,11 @@ class ResumeFile {
   };
   explicit ResumeFile(Paths paths);
   ~ResumeFile();
+  // Where failures that the user must see are said (before start-up).
+  void setNotes(Notes* notes) { notes_ = notes; }
 
-  // Start-up: takes the lock, then reads the start file or the resume file into the scene.
+  // Start-up: takes the lock, then reads the start file (whether or not the lock was
+  // taken) or else the resume file (only with the lock) into the scene.
   void load(Scene& scene, Controls& controls);
   // Start-up has read the resume file (or the file given): from now on there is a scene
   // to keep. A window closed before holds nothing to save.
@@ -50,6 +54,10 @@ class ResumeFile {
   void write(const Document& doc);
   bool saveElsewhere(const Document& doc, FileDialogs& dialogs);
   void reportAtStartup(std::string message);
+  // Takes the lock of the resume file; false, with the cause said, when it cannot.
+  bool lock();
+  // Says a failure on standard error and in the window's note.
+  void tell(NoteCause cause, const std::string& text);
 
   Paths paths_;
   AutosavePolicy autosave_;
@@ -60,6 +68,10 @@ class ResumeFile {
   bool read_ = false;
   std::unique_ptr<QLockFile> lock_;
   std::vector<std::string> startupErrors_;
+  // The start file as it was loaded: a window that did not keep the resume file and still
+  // holds it unchanged has nothing to save at close.
+  std::optional<Document> startHolds_;
+  Notes* notes_ = nullptr;
 };
 
 }  // namespace velk

@@ -29,6 +29,7 @@ class WindowCommands {
     History& history;
     Controls& controls;
     ResumeFile& resume;
+    Notes& notes;  // where a save that wrote values as 0 says so
     std::function<FileDialogs&()> dialogs;
     std::string programFolder;  // where the file boxes start
     std::string presetsFolder;
