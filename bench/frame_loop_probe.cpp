@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--record")) record = argv[i + 1];
   }
   velk::Form1Paths paths;
-  paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  paths.dialogFolder = QCoreApplication::applicationDirPath().toStdString();
   paths.startFile = scene;  // no resume file: nothing is written at the end
   ProbedForm form(paths);
   form.startup();
@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
   struct Answer : velk::FileDialogs {
     std::string path;
     bool confirmDestroy() override { return false; }
-    std::string openFileName(const std::string&, std::string_view) override { return {}; }
-    std::string saveFileName(const std::string&, std::string_view) override { return {}; }
-    std::string savePictureName(const std::string&, std::string_view, std::string_view) override {
+    std::string openFileName(const velk::FileBoxStart&, std::string_view) override { return {}; }
+    std::string saveFileName(const velk::FileBoxStart&, std::string_view) override { return {}; }
+    std::string savePictureName(const velk::FileBoxStart&, std::string_view,
+                                std::string_view) override {
       return path;
     }
     void reportError(std::string_view, std::string_view m) override {

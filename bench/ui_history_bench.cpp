@@ -77,8 +77,8 @@ BENCHMARK(BM_MemoryOf1000Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_WindowUndoRedo(benchmark::State& state) {
   QTemporaryDir dir;
   Form1Paths paths;
-  paths.programFolder = dir.path().toStdString();
-  paths.resumeFile = paths.programFolder + "/resume.velk";
+  paths.dialogFolder = dir.path().toStdString();
+  paths.resumeFile = paths.dialogFolder + "/resume.velk";
   Form1 window(paths);
   window.startup();
   Scene& s = window.scene();

@@ -40,7 +40,7 @@ void BM_WindowLoad(benchmark::State& state) {
   QTemporaryDir dir;
   const std::string path = ModeFile(dir, static_cast<std::size_t>(state.range(0)));
   Form1Paths paths;
-  paths.programFolder = dir.path().toStdString();
+  paths.dialogFolder = dir.path().toStdString();
   Form1 window(paths);
   window.startup();
   for (auto _ : state) {

@@ -12,11 +12,11 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("velk");
 
   velk::Form1Paths paths;
-  paths.programFolder = QCoreApplication::applicationDirPath().toStdString();
-  paths.presetsFolder = velk::PresetsFolder(paths.programFolder);
+  const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+  paths.dialogFolder = velk::DialogFolder(programFolder);
+  paths.presetsFolder = velk::PresetsFolder(programFolder);
   paths.resumeFile =
-      (std::filesystem::path(velk::ResumeFolder(paths.programFolder)) / velk::kResumeFileName)
-          .string();
+      (std::filesystem::path(velk::ResumeFolder(programFolder)) / velk::kResumeFileName).string();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() > 1) paths.startFile = args.at(1).toStdString();
 

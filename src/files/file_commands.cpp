@@ -19,9 +19,11 @@ void ClearScene(Scene& scene, Controls& c) {
   scene.interaction.DragState = Idle;
 }
 
-void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs) {
-  if (dialogs.confirmDestroy()) ClearScene(scene, c);
+bool NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs) {
+  const bool yes = dialogs.confirmDestroy();
+  if (yes) ClearScene(scene, c);
   c.focusDummy();
+  return yes;
 }
 
 namespace {
@@ -43,12 +45,8 @@ void load(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& pa
     dialogs.reportError(kOpenTitle, report);
 }
 
-}  // namespace
-
-std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
-                        const std::string& programFolder) {
-  const std::string name = dialogs.openFileName(programFolder, kOpenTitle);
-  if (name.empty()) return {};
+// Open once the file is chosen: asks before replacing a scene that has had content.
+std::string openChosen(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& name) {
   if (!checkReadable(dialogs, name)) return {};
   if (scene.doc.VertexCount > 0) {
     if (!dialogs.confirmDestroy()) return {};
@@ -59,23 +57,33 @@ std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
   return name;
 }
 
-bool SaveAsCommand(const Document& doc, FileDialogs& dialogs, const std::string& programFolder) {
-  const std::string name = dialogs.saveFileName(programFolder, kSaveTitle);
-  if (name.empty()) return false;
-  std::string error;
-  if (File_Save(doc, name, &error)) return true;
-  dialogs.reportError(kSaveTitle, error);
-  return false;
+}  // namespace
+
+std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
+                        const FileBoxStart& start) {
+  const std::string name = dialogs.openFileName(start, kOpenTitle);
+  if (name.empty()) return {};
+  return openChosen(scene, c, dialogs, name);
 }
 
-void PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& presetsFolder,
-                  std::string_view text) {
-  if (text.empty() || text == kPresetsPrompt) return;
+std::string SaveAsCommand(const Document& doc, FileDialogs& dialogs, const FileBoxStart& start) {
+  const std::string name = dialogs.saveFileName(start, kSaveTitle);
+  if (name.empty()) return {};
+  std::string error;
+  if (File_Save(doc, name, &error)) return name;
+  dialogs.reportError(kSaveTitle, error);
+  return {};
+}
+
+std::string PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs,
+                         const std::string& presetsFolder, std::string_view text) {
+  if (text.empty() || text == kPresetsPrompt) return {};
   c.focusDummy();
   const std::string path = (std::filesystem::path(presetsFolder) / std::string(text)).string();
-  if (!checkReadable(dialogs, path)) return;
+  if (!checkReadable(dialogs, path)) return {};
   ClearScene(scene, c);
   load(scene, c, dialogs, path);
+  return path;
 }
 
 }  // namespace velk

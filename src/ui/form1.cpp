@@ -34,9 +34,8 @@ namespace velk {
 
 Form1::Form1(Form1Paths paths)
     : paths_(std::move(paths)),
-      resume_({.resumeFile = paths_.resumeFile,
-               .startFile = paths_.startFile,
-               .saveAsFolder = paths_.programFolder}) {
+      files_(paths_.dialogFolder, paths_.presetsFolder),
+      resume_({.resumeFile = paths_.resumeFile, .startFile = paths_.startFile}, files_) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
   // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
@@ -102,7 +101,7 @@ void Form1::buildMenus() {
       Command("mnuSave", "&Save", "Ctrl+S", run(&C::saveScene)),
       Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&C::saveScene)),
       Command("mnuExportPicture", "Export &Picture...", nullptr,
-              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, paths_.programFolder); }),
+              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, files_); }),
       Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
              &mnuRecordRun_),
       Separator("mnudash"),
@@ -179,7 +178,7 @@ void Form1::buildCommands() {
                               .resume = resume_,
                               .notes = *note_,
                               .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                              .programFolder = paths_.programFolder,
+                              .files = files_,
                               .presetsFolder = paths_.presetsFolder,
                               .replaced = [this] { documentReplaced(); }},
       WindowCommands::HistoryEntries{mnuUndo_, mnuRedo_, mnuRestart_});
@@ -191,7 +190,7 @@ void Form1::buildCommands() {
                                    .renderer = renderer_,
                                    .status = *status_,
                                    .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                                   .folder = paths_.programFolder});
+                                   .files = files_});
 }
 
 void Form1::bindControls() {
@@ -248,7 +247,10 @@ void Form1::setBufferBackground(Rgb) {
   // The renderer clears Buffer to the scene's GroundColour at the start of every frame.
 }
 
-void Form1::loadResumeFile() { resume_.load(scene_, *controls_); }
+void Form1::loadResumeFile() {
+  resume_.load(scene_, *controls_);
+  if (resume_.startFileLoaded()) files_.setCurrent(paths_.startFile);
+}
 void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
 
 void Form1::recomputeView() {

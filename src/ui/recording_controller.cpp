@@ -10,10 +10,11 @@
 
 namespace velk {
 
-void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, const std::string& folder) {
-  const std::string name =
-      dialogs.savePictureName(folder, "Export Picture", "PNG Images (*.png);;All Files (*)");
+void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& files) {
+  const std::string name = dialogs.savePictureName(files.start(FileBox::Picture), "Export Picture",
+                                                   "PNG Images (*.png);;All Files (*)");
   if (name.empty() || picture.isNull()) return;
+  files.chosen(FileBox::Picture, name);
   QSaveFile out(QString::fromStdString(name));
   const QByteArray png = PngBytes(picture);
   if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
@@ -34,10 +35,11 @@ void RecordingController::toggle() {
   }
   entry_->setChecked(false);  // checked only once a recording runs
   FileDialogs& dialogs = c_.dialogs();
-  const std::string name =
-      dialogs.savePictureName(c_.folder, "Record Run", "GIF Animations (*.gif);;All Files (*)");
+  const std::string name = dialogs.savePictureName(c_.files.start(FileBox::Recording), "Record Run",
+                                                   "GIF Animations (*.gif);;All Files (*)");
   const QImage& frame = c_.renderer.Buffer;
   if (name.empty() || frame.isNull()) return;
+  c_.files.chosen(FileBox::Recording, name);
   // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
   // every third of Construct mode (15 ms) at 22.
   const bool simulate = c_.scene.doc.EditMode == SimulateMode;

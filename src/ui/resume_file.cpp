@@ -10,7 +10,7 @@
 
 namespace velk {
 
-ResumeFile::ResumeFile(Paths paths) : paths_(std::move(paths)) {}
+ResumeFile::ResumeFile(Paths paths, SceneFiles& files) : paths_(std::move(paths)), files_(files) {}
 
 ResumeFile::~ResumeFile() = default;
 
@@ -129,7 +129,11 @@ bool ResumeFile::saveAtClose(const Document& doc, FileDialogs& dialogs) {
 }
 
 bool ResumeFile::saveElsewhere(const Document& doc, FileDialogs& dialogs) {
-  return SaveAsCommand(doc, dialogs, paths_.saveAsFolder);
+  const std::string name = SaveAsCommand(doc, dialogs, files_.start(FileBox::Save));
+  if (name.empty()) return false;
+  files_.chosen(FileBox::Save, name);
+  files_.setCurrent(name);
+  return true;
 }
 
 void ResumeFile::reportAtStartup(std::string message) {

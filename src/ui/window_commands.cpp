@@ -26,29 +26,42 @@ WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries 
 
 WindowCommands::~WindowCommands() { QObject::disconnect(historyChanged_); }
 
+void WindowCommands::fileHolds(const std::string& path) { c_.files.setCurrent(path); }
+
 // Loads are steps of their own: during a run they end it (when they change anything).
 void WindowCommands::newScene() {
-  c_.gestures.run("New Scene", [this] { NewCommand(c_.scene, c_.controls, c_.dialogs()); },
+  bool cleared = false;
+  c_.gestures.run("New Scene", [&] { cleared = NewCommand(c_.scene, c_.controls, c_.dialogs()); },
                   {.ownStep = true});
+  if (cleared) fileHolds({});
 }
 
 void WindowCommands::openScene() {
   c_.gestures.begin("Open", {.ownStep = true});
-  const std::string file = OpenCommand(c_.scene, c_.controls, c_.dialogs(), c_.programFolder);
+  const std::string file =
+      OpenCommand(c_.scene, c_.controls, c_.dialogs(), c_.files.start(FileBox::Open));
   if (!file.empty()) c_.gestures.rename(fileStepName("Open", file));
   c_.gestures.end();
+  if (file.empty()) return;
+  c_.files.chosen(FileBox::Open, file);
+  fileHolds(file);
 }
 
 void WindowCommands::loadPreset(const std::string& name) {
+  std::string file;
   c_.gestures.run(
       fileStepName("Load", name),
-      [&] { PresetChosen(c_.scene, c_.controls, c_.dialogs(), c_.presetsFolder, name); },
+      [&] { file = PresetChosen(c_.scene, c_.controls, c_.dialogs(), c_.presetsFolder, name); },
       {.ownStep = true});
+  if (!file.empty()) fileHolds(file);
 }
 
 void WindowCommands::saveScene() {
-  if (!SaveAsCommand(c_.scene.doc, c_.dialogs(), c_.programFolder)) return;
+  const std::string file = SaveAsCommand(c_.scene.doc, c_.dialogs(), c_.files.start(FileBox::Save));
+  if (file.empty()) return;
   c_.history.stack().setClean();
+  c_.files.chosen(FileBox::Save, file);
+  fileHolds(file);
   if (const int n = NonFiniteValues(c_.scene.doc); n > 0)
     c_.notes.raise(NoteCause::NonFinite, "The scene was saved, but " + NonFiniteNote(n));
   else

@@ -1,14 +1,38 @@
 #include "ui/window_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "ui/client_area.h"
 
 namespace velk {
 namespace {
+
 const QString kFilter = "Velk Files (*.velk);;All Files (*)";
+
+// The path a file box opens at: the folder, with the proposed file in it when there is one.
+QString startPath(const FileBoxStart& start) {
+  const QString folder = QString::fromStdString(start.folder);
+  return start.name.empty() ? folder : QDir(folder).filePath(QString::fromStdString(start.name));
+}
+
+}  // namespace
+
+QString FilterSuffix(const QString& filter) {
+  // "Name (*.suffix ...)": the first pattern of the first filter.
+  static const QRegularExpression pattern(QStringLiteral(R"(^[^(]*\(\*\.([^ ;)*]+))"));
+  const QRegularExpressionMatch match = pattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString WithDefaultSuffix(const QString& name, const QString& suffix) {
+  if (name.isEmpty() || suffix.isEmpty()) return name;
+  const QString last = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+  if (last.isEmpty() || last.contains(QLatin1Char('.'))) return name;
+  return name + QLatin1Char('.') + suffix;
 }
 
 bool WindowDialogs::confirmDestroy() {
@@ -18,21 +42,26 @@ bool WindowDialogs::confirmDestroy() {
   return box.exec() == QMessageBox::Yes;
 }
 
-std::string WindowDialogs::openFileName(const std::string& folder, std::string_view title) {
-  return QFileDialog::getOpenFileName(parent_, qs(title), QString::fromStdString(folder), kFilter)
-      .toStdString();
+std::string WindowDialogs::openFileName(const FileBoxStart& start, std::string_view title) {
+  return QFileDialog::getOpenFileName(parent_, qs(title), startPath(start), kFilter).toStdString();
 }
 
-std::string WindowDialogs::saveFileName(const std::string& folder, std::string_view title) {
-  return QFileDialog::getSaveFileName(parent_, qs(title), QString::fromStdString(folder), kFilter)
-      .toStdString();
+std::string WindowDialogs::saveFileName(const FileBoxStart& start, std::string_view title) {
+  // No default suffix: a scene is saved under exactly the name typed.
+  return QFileDialog::getSaveFileName(parent_, qs(title), startPath(start), kFilter).toStdString();
 }
 
-std::string WindowDialogs::savePictureName(const std::string& folder, std::string_view title,
+std::string WindowDialogs::savePictureName(const FileBoxStart& start, std::string_view title,
                                            std::string_view filter) {
-  return QFileDialog::getSaveFileName(parent_, qs(title), QString::fromStdString(folder),
-                                      qs(filter))
-      .toStdString();
+  QFileDialog box(parent_, qs(title), startPath(start), qs(filter));
+  box.setObjectName("pictureFileBox");
+  box.setAcceptMode(QFileDialog::AcceptSave);
+  box.setFileMode(QFileDialog::AnyFile);
+  const QString suffix = FilterSuffix(qs(filter));
+  box.setDefaultSuffix(suffix);
+  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+  // A native box may leave the suffix to the program: the same rule once more.
+  return WithDefaultSuffix(box.selectedFiles().constFirst(), suffix).toStdString();
 }
 
 void WindowDialogs::reportError(std::string_view title, std::string_view message) {

@@ -24,7 +24,8 @@ struct ScriptedDialogs : FileDialogs {
   std::deque<bool> confirmAnswers;
   std::deque<std::string> fileAnswers;
   int confirmsAsked = 0;
-  std::vector<std::string> titles, folders, errors, notices, closeFailures;
+  // Per file box asked: its title, the folder it opened in and the name it proposed.
+  std::vector<std::string> titles, folders, names, errors, notices, closeFailures;
   std::deque<CloseChoice> closeAnswers;
 
   bool confirmDestroy() override {
@@ -34,18 +35,24 @@ struct ScriptedDialogs : FileDialogs {
     if (!confirmAnswers.empty()) confirmAnswers.pop_front();
     return a;
   }
-  std::string next(const std::string& folder, std::string_view title) {
+  std::string next(const FileBoxStart& start, std::string_view title) {
     titles.emplace_back(title);
-    folders.push_back(folder);
+    folders.push_back(start.folder);
+    names.push_back(start.name);
     if (fileAnswers.empty()) return {};
     std::string a = fileAnswers.front();
     fileAnswers.pop_front();
     return a;
   }
-  std::string openFileName(const std::string& f, std::string_view t) override { return next(f, t); }
-  std::string saveFileName(const std::string& f, std::string_view t) override { return next(f, t); }
-  std::string savePictureName(const std::string& f, std::string_view t, std::string_view) override {
-    return next(f, t);
+  std::string openFileName(const FileBoxStart& s, std::string_view t) override {
+    return next(s, t);
+  }
+  std::string saveFileName(const FileBoxStart& s, std::string_view t) override {
+    return next(s, t);
+  }
+  std::string savePictureName(const FileBoxStart& s, std::string_view t,
+                              std::string_view) override {
+    return next(s, t);
   }
   void reportError(std::string_view, std::string_view message) override {
     errors.emplace_back(message);
@@ -68,7 +75,7 @@ class FormTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     folder = dir.path().toStdString();
     Form1Paths paths;
-    paths.programFolder = folder;
+    paths.dialogFolder = folder;
     paths.presetsFolder = std::string(VELK_BIN_DIR) + "/presets";
     paths.resumeFile = folder + "/resume.velk";
     form = std::make_unique<Form1>(paths);

@@ -30,7 +30,7 @@ class NotesTest : public FormTest {
     form->hide();
     form.reset();
     Form1Paths paths;
-    paths.programFolder = folder;
+    paths.dialogFolder = folder;
     paths.presetsFolder = std::string(VELK_BIN_DIR) + "/presets";
     paths.resumeFile = resumeFile;
     paths.startFile = startFile;

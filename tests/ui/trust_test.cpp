@@ -47,7 +47,7 @@ class TrustTest : public FormTest {
   // A window of its own over the same folders as the fixture's.
   std::unique_ptr<Form1> secondWindow(ScriptedDialogs& d) {
     Form1Paths paths;
-    paths.programFolder = folder;
+    paths.dialogFolder = folder;
     paths.presetsFolder = std::string(VELK_BIN_DIR) + "/presets";
     paths.resumeFile = path("resume.velk");
     auto other = std::make_unique<Form1>(paths);
@@ -68,7 +68,7 @@ TEST_F(TrustTest, AStartFileThatCannotBeReadIsToldAndTheResumeFileLoads) {
     SCOPED_TRACE(c.file);
     std::ofstream(path("resume.velk")) << kOneVertex;
     Form1Paths paths;
-    paths.programFolder = folder;
+    paths.dialogFolder = folder;
     paths.resumeFile = path("resume.velk");
     paths.startFile = path(c.file);
     ScriptedDialogs d;
@@ -89,7 +89,7 @@ TEST_F(TrustTest, AStartFileThatCannotBeReadIsToldAndTheResumeFileLoads) {
 
 TEST_F(TrustTest, TheStartUpErrorBoxStandsOverTheDrawnWindowAndLetsItClose) {
   Form1Paths paths;
-  paths.programFolder = folder;
+  paths.dialogFolder = folder;
   paths.resumeFile = path("resume.velk");
   paths.startFile = folder;  // a folder
   form = std::make_unique<Form1>(paths);
@@ -146,7 +146,7 @@ TEST_F(TrustTest, AFailedSaveAtCloseAsksAndOnlyDiscardLosesTheScene) {
     const std::string sub = path(std::string("gone-") + c.name);
     fs::create_directories(sub);
     Form1Paths paths;
-    paths.programFolder = folder;
+    paths.dialogFolder = folder;
     paths.resumeFile = sub + "/resume.velk";
     ScriptedDialogs d;
     form = std::make_unique<Form1>(paths);

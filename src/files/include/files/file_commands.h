@@ -10,17 +10,25 @@
 
 namespace velk {
 
+// Where a file box opens: the folder it shows, and the file name it proposes there
+// (empty for none).
+struct FileBoxStart {
+  std::string folder;
+  std::string name;
+};
+
 // The modal boxes the commands show; the window implements them with real dialogs,
 // tests answer them directly.
 struct FileDialogs {
   virtual ~FileDialogs() = default;
   // "Destroy Current Scene?" with Yes and No; true for Yes.
   virtual bool confirmDestroy() = 0;
-  // The chosen file name, empty when cancelled.
-  virtual std::string openFileName(const std::string& folder, std::string_view title) = 0;
-  virtual std::string saveFileName(const std::string& folder, std::string_view title) = 0;
-  // The same for a picture or an animation, with that file filter ("PNG Images (*.png)").
-  virtual std::string savePictureName(const std::string& folder, std::string_view title,
+  // The chosen file name, empty when cancelled. Save boxes return the name as typed.
+  virtual std::string openFileName(const FileBoxStart& start, std::string_view title) = 0;
+  virtual std::string saveFileName(const FileBoxStart& start, std::string_view title) = 0;
+  // The same for a picture or an animation, with that file filter ("PNG Images (*.png)");
+  // a typed name without a suffix gets the first pattern's ("walk" becomes "walk.png").
+  virtual std::string savePictureName(const FileBoxStart& start, std::string_view title,
                                       std::string_view filter) = 0;
   // Tells the user that a file could not be read or written.
   virtual void reportError(std::string_view title, std::string_view message) = 0;
@@ -41,16 +49,20 @@ inline constexpr std::string_view kPresetsPrompt = "Presets...";
 // DragState 0. Settings and the rest stay.
 void ClearScene(Scene& scene, Controls& c);
 
-void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs);
-// Asks before replacing a scene that has had content. A file that exists but cannot
-// be read is reported and the scene kept. Returns the path loaded, empty when none was.
-std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
-                        const std::string& programFolder);
-// Save and Save As: always asks for a name and uses it as given. A failed write is
-// reported; the previous file stays intact. Returns whether a file was written.
-bool SaveAsCommand(const Document& doc, FileDialogs& dialogs, const std::string& programFolder);
-// A choice in the presets list: replaces the scene without a question.
-void PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs, const std::string& presetsFolder,
-                  std::string_view text);
+// Returns whether the scene was cleared (the answer was Yes).
+bool NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs);
+// Asks for a file (the box opens at start), then asks before replacing a scene that has
+// had content. A file that exists but cannot be read is reported and the scene kept.
+// Returns the path the scene now comes from (a missing file loads nothing into the cleared
+// scene), empty when the scene was kept.
+std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs, const FileBoxStart& start);
+// Save and Save As: always asks for a name (the box opens at start) and uses it as given.
+// A failed write is reported; the previous file stays intact. Returns the name written,
+// empty when none was.
+std::string SaveAsCommand(const Document& doc, FileDialogs& dialogs, const FileBoxStart& start);
+// A choice in the presets list: replaces the scene without a question. Returns the
+// preset's path, empty when it could not be read.
+std::string PresetChosen(Scene& scene, Controls& c, FileDialogs& dialogs,
+                         const std::string& presetsFolder, std::string_view text);
 
 }  // namespace velk

@@ -16,6 +16,7 @@
 #include "editor/gestures.h"
 #include "editor/scene_tools.h"
 #include "files/file_commands.h"
+#include "files/scene_files.h"
 #include "render/renderer.h"
 #include "ui/deadline_wake.h"
 #include "ui/history.h"
@@ -44,7 +45,7 @@ class WindowNote;
 
 // Where the window finds its files.
 struct Form1Paths {
-  std::string programFolder;  // initial folder of the file dialogs
+  std::string dialogFolder;   // where the file boxes open when they propose no file
   std::string presetsFolder;  // the seven presets
   std::string resumeFile;     // read at start-up, written when the window closes
   std::string startFile;      // when set, opened at start-up instead of the resume file
@@ -120,6 +121,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
+  SceneFiles files_;  // the current file, and where the file boxes open
   ResumeFile resume_;
 
   Surface* sceneView_ = nullptr;  // Main

@@ -13,6 +13,7 @@
 
 #include "core/model.h"
 #include "files/file_commands.h"
+#include "files/scene_files.h"
 #include "render/renderer.h"
 
 class QAction;
@@ -22,9 +23,9 @@ namespace velk {
 class RunRecorder;
 class StatusLine;
 
-// Export Picture: asks for a PNG file and writes the picture into it; a failed write is
-// reported in a box.
-void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, const std::string& folder);
+// Export Picture: asks for a PNG file (the box proposes the last one) and writes the
+// picture into it; a failed write is reported in a box.
+void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& files);
 
 class RecordingController {
  public:
@@ -33,7 +34,7 @@ class RecordingController {
     const Renderer& renderer;  // the frame and the sprites' colours
     StatusLine& status;
     std::function<FileDialogs&()> dialogs;
-    std::string folder;  // where the file box starts
+    SceneFiles& files;  // where the file box opens: at the last recording
   };
   // entry: mnuRecordRun, checked while a recording runs.
   RecordingController(QAction* entry, Context context);

@@ -15,6 +15,7 @@
 #include "core/model.h"
 #include "files/autosave.h"
 #include "files/file_commands.h"
+#include "files/scene_files.h"
 #include "ui/window_note.h"
 
 class QLockFile;
@@ -24,11 +25,11 @@ namespace velk {
 class ResumeFile {
  public:
   struct Paths {
-    std::string resumeFile;    // empty: a window that keeps nothing
-    std::string startFile;     // when set, read at start-up instead of the resume file
-    std::string saveAsFolder;  // where the file box at close starts
+    std::string resumeFile;  // empty: a window that keeps nothing
+    std::string startFile;   // when set, read at start-up instead of the resume file
   };
-  explicit ResumeFile(Paths paths);
+  // files: where the file box at close opens, and what it then saved.
+  ResumeFile(Paths paths, SceneFiles& files);
   ~ResumeFile();
   // Where failures that the user must see are said (before start-up).
   void setNotes(Notes* notes) { notes_ = notes; }
@@ -39,6 +40,8 @@ class ResumeFile {
   // Start-up has read the resume file (or the file given): from now on there is a scene
   // to keep. A window closed before holds nothing to save.
   bool read() const { return read_; }
+  // The start file was loaded at start-up.
+  bool startFileLoaded() const { return startHolds_.has_value(); }
   // The document differs from what the resume file holds, or that is not known.
   bool unsaved(const Document& doc) const;
   // At the user's mode switches: written when the document changed.
@@ -60,6 +63,7 @@ class ResumeFile {
   void tell(NoteCause cause, const std::string& text);
 
   Paths paths_;
+  SceneFiles& files_;
   AutosavePolicy autosave_;
   std::optional<Document> holds_;  // what the resume file holds, when known
   // False when the resume file existed but could not be read at start-up, or another

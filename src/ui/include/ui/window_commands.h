@@ -1,5 +1,6 @@
 // The window's commands that a menu entry and a panel control share, each one step of the
-// history: the file commands and the presets (steps of their own, which end a run), the
+// history: the file commands and the presets (steps of their own, which end a run, and
+// which keep the scene's current file), the
 // mode switches (a run of Simulate mode is one step; each switch writes the resume file
 // when the document changed), the object commands, and Undo, Redo and Restart Run with the
 // captions and enabled states of their menu entries.
@@ -13,6 +14,7 @@
 #include "core/model.h"
 #include "editor/gestures.h"
 #include "files/file_commands.h"
+#include "files/scene_files.h"
 #include "ui/history.h"
 #include "ui/resume_file.h"
 
@@ -31,7 +33,7 @@ class WindowCommands {
     ResumeFile& resume;
     Notes& notes;  // where a save that wrote values as 0 says so
     std::function<FileDialogs&()> dialogs;
-    std::string programFolder;  // where the file boxes start
+    SceneFiles& files;  // the current file, and where the file boxes open
     std::string presetsFolder;
     std::function<void()> replaced;  // after Restart Run has put another document in place
   };
@@ -71,6 +73,9 @@ class WindowCommands {
   void refreshHistoryEntries();
 
  private:
+  // After a load or a save (or New): the scene's file.
+  void fileHolds(const std::string& path);
+
   Context c_;
   HistoryEntries entries_;
   QMetaObject::Connection historyChanged_;
