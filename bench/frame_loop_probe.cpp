@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--full-screen")) fullScreen = !std::strcmp(argv[i + 1], "on");
     if (!std::strcmp(argv[i], "--record")) record = argv[i + 1];
   }
+  // The start file would join the user's recent files: the settings go to a scratch folder.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   velk::Form1Paths paths;
   paths.dialogFolder = QCoreApplication::applicationDirPath().toStdString();
   paths.startFile = scene;  // no resume file: nothing is written at the end

@@ -1,6 +1,7 @@
 #include "files/file_commands.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "core/modes.h"
 #include "files/scene_reader.h"
@@ -64,6 +65,16 @@ std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
   const std::string name = dialogs.openFileName(start, kOpenTitle);
   if (name.empty()) return {};
   return openChosen(scene, c, dialogs, name);
+}
+
+std::string OpenFileCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
+                            const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    dialogs.reportError(kOpenTitle, "Cannot read " + path + ": No such file or directory");
+    return {};
+  }
+  return openChosen(scene, c, dialogs, path);
 }
 
 std::string SaveAsCommand(const Document& doc, FileDialogs& dialogs, const FileBoxStart& start) {

@@ -16,12 +16,14 @@
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
 #include "ui/evolve_dialog.h"
+#include "ui/file_status.h"
 #include "ui/frame_presenter.h"
 #include "ui/frozen_run.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
 #include "ui/menu_table.h"
 #include "ui/panel_bindings.h"
+#include "ui/recent_files.h"
 #include "ui/recording_controller.h"
 #include "ui/scene_input.h"
 #include "ui/status_line.h"
@@ -50,6 +52,13 @@ Form1::Form1(Form1Paths paths)
   buildMenus();
   panel_->addFocusSink();
   status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
+  fileStatus_ = std::make_unique<FileStatus>(this, *status_, history_.stack(), files_);
+  recent_ = std::make_unique<RecentFiles>(
+      mnuRecent_, [this](const std::string& file) { commands_->openFile(file); });
+  files_.setListener([this](const std::string& file) {
+    if (!file.empty()) recent_->add(file);
+    fileStatus_->currentChanged();
+  });
   controls_ = std::make_unique<WindowControls>(
       this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
       renderer_);
@@ -104,6 +113,8 @@ void Form1::buildMenus() {
               [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, files_); }),
       Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
              &mnuRecordRun_),
+      Separator("mnudash5"),
+      Submenu("mnuRecent", "Recent &Files", &mnuRecent_),
       Separator("mnudash"),
       Command("mnuExit", "E&xit", nullptr, [this] { close(); })});
 
@@ -111,13 +122,7 @@ void Form1::buildMenus() {
       Command("mnuUndo", "&Undo", "Ctrl+Z", run(&C::undo), &mnuUndo_),
       Command("mnuRedo", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", run(&C::redo), &mnuRedo_)});
   // clang-format on
-  editMenu_ = std::make_unique<EditMenu>(
-      edit, EditMenu::Context{.scene = scene_,
-                              .gestures = gestures_,
-                              .tools = tools_,
-                              .controls = [this]() -> Controls& { return *controls_; },
-                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                              .viewHeight = [this] { return float(sceneView_->height()); }});
+  buildEditEntries(edit);
 
   // clang-format off
   AddMenu(bar, this, "&Options", "mnuOpt", {
@@ -166,6 +171,16 @@ void Form1::buildMenus() {
   // The object menus show only while there is a current vertex or link.
   mnusel_->menuAction()->setVisible(false);
   mnulinkthing_->menuAction()->setVisible(false);
+}
+
+void Form1::buildEditEntries(QMenu* edit) {
+  editMenu_ = std::make_unique<EditMenu>(
+      edit, EditMenu::Context{.scene = scene_,
+                              .gestures = gestures_,
+                              .tools = tools_,
+                              .controls = [this]() -> Controls& { return *controls_; },
+                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .viewHeight = [this] { return float(sceneView_->height()); }});
 }
 
 void Form1::buildCommands() {

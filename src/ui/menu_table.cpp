@@ -21,6 +21,13 @@ QAction* AddRow(QMenu* menu, QObject* context, const MenuRow& row) {
     a->setObjectName(row.name);
     return a;
   }
+  if (row.kind == MenuRow::Kind::Submenu) {
+    QMenu* sub = menu->addMenu(row.caption);
+    sub->setObjectName(row.name);
+    sub->menuAction()->setObjectName(row.name);
+    if (row.menu) *row.menu = sub;
+    return sub->menuAction();
+  }
   QAction* a = menu->addAction(row.caption);
   a->setObjectName(row.name);
   if (row.keys) a->setShortcuts(Keys(row.keys));
@@ -38,6 +45,7 @@ QAction* AddRow(QMenu* menu, QObject* context, const MenuRow& row) {
       a->setChecked(row.checked);
       if (row.toggled) QObject::connect(a, &QAction::toggled, context, row.toggled);
       break;
+    case MenuRow::Kind::Submenu:
     case MenuRow::Kind::Separator:
       break;
   }

@@ -90,6 +90,11 @@ void StatusLine::setRightText(std::string_view text) {
   refresh();
 }
 
+void StatusLine::setRightToolTip(std::string_view tip) {
+  rightTip_ = tip;
+  if (rightText_) rightText_->setToolTip(qs(rightTip_));
+}
+
 const StatusLine::Posted* StatusLine::showing() const {
   const Posted* best = nullptr;
   for (const Posted& p : messages_)
@@ -118,9 +123,11 @@ int StatusLine::rightEndLeft() {
     if (recording_) left = recMark_->x();
   }
   if (right_.empty() && !rightText_) return left;
-  if (!rightText_)
+  if (!rightText_) {
     rightText_ = endLabel(label_, "INDfile", "",
                           "QLabel { color: white; background: transparent; border: none; }");
+    rightText_->setToolTip(qs(rightTip_));
+  }
   const int end = recording_ ? left - kGap : label_->width() - kEndMargin;
   // The right-hand text keeps at most half the line, shortened in its middle.
   const QFontMetrics metrics = rightText_->fontMetrics();

@@ -26,7 +26,10 @@ WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries 
 
 WindowCommands::~WindowCommands() { QObject::disconnect(historyChanged_); }
 
-void WindowCommands::fileHolds(const std::string& path) { c_.files.setCurrent(path); }
+void WindowCommands::fileHolds(const std::string& path) {
+  c_.history.stack().setClean();
+  c_.files.setCurrent(path);
+}
 
 // Loads are steps of their own: during a run they end it (when they change anything).
 void WindowCommands::newScene() {
@@ -47,6 +50,15 @@ void WindowCommands::openScene() {
   fileHolds(file);
 }
 
+void WindowCommands::openFile(const std::string& path) {
+  c_.gestures.begin(fileStepName("Open", path), {.ownStep = true});
+  const std::string file = OpenFileCommand(c_.scene, c_.controls, c_.dialogs(), path);
+  c_.gestures.end();
+  if (file.empty()) return;
+  c_.files.chosen(FileBox::Open, file);
+  fileHolds(file);
+}
+
 void WindowCommands::loadPreset(const std::string& name) {
   std::string file;
   c_.gestures.run(
@@ -59,7 +71,6 @@ void WindowCommands::loadPreset(const std::string& name) {
 void WindowCommands::saveScene() {
   const std::string file = SaveAsCommand(c_.scene.doc, c_.dialogs(), c_.files.start(FileBox::Save));
   if (file.empty()) return;
-  c_.history.stack().setClean();
   c_.files.chosen(FileBox::Save, file);
   fileHolds(file);
   if (const int n = NonFiniteValues(c_.scene.doc); n > 0)

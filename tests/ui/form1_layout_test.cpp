@@ -186,6 +186,8 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"&File", "mnuSaveAs", "Save &As...", "Ctrl+A", -1},
       {"&File", "mnuExportPicture", "Export &Picture...", "", -1},
       {"&File", "mnuRecordRun", "&Record Run...", "", 0},
+      {"&File", "mnudash5", "", "", -1},
+      {"&File", "mnuRecent", "Recent &Files", "", -1},
       {"&File", "mnudash", "", "", -1},
       {"&File", "mnuExit", "E&xit", "", -1},
       {"&Edit", "mnuUndo", "&Undo", "Ctrl+Z", -1},

@@ -74,6 +74,8 @@ class FormTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     folder = dir.path().toStdString();
+    // Each test's settings (the recent files) start empty in its own scratch folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
     Form1Paths paths;
     paths.dialogFolder = folder;
     paths.presetsFolder = std::string(VELK_BIN_DIR) + "/presets";

@@ -56,6 +56,10 @@ bool NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs);
 // Returns the path the scene now comes from (a missing file loads nothing into the cleared
 // scene), empty when the scene was kept.
 std::string OpenCommand(Scene& scene, Controls& c, FileDialogs& dialogs, const FileBoxStart& start);
+// Open without its box, for a file chosen elsewhere (the recent files): a file that is
+// missing is reported too, and the scene kept.
+std::string OpenFileCommand(Scene& scene, Controls& c, FileDialogs& dialogs,
+                            const std::string& path);
 // Save and Save As: always asks for a name (the box opens at start) and uses it as given.
 // A failed write is reported; the previous file stays intact. Returns the name written,
 // empty when none was.

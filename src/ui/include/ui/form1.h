@@ -30,11 +30,13 @@ namespace velk {
 
 class ControlPanel;
 class EditMenu;
+class FileStatus;
 class FramePresenter;
 class FrozenRun;
 class FullScreenSwitch;
 class GlobalsDialog;
 class PanelBindings;
+class RecentFiles;
 class RecordingController;
 class SceneInput;
 class StatusLine;
@@ -101,6 +103,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   // The client area with the scene view in it; the control panel goes below the view.
   QWidget* buildClientArea();
   void buildMenus();
+  // The Edit menu's entries beside Undo and Redo.
+  void buildEditEntries(QMenu* edit);
   // What the menu entries run: the window's commands, the frozen run and the recordings.
   void buildCommands();
   // The panel's controls and the scene view's mouse and keys bound to their operations.
@@ -128,7 +132,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<StatusLine> status_;
   // The menus that the controls seam and the full-screen switch are given.
-  QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr;
+  QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr, *mnuRecent_ = nullptr;
   QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
@@ -143,6 +147,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;
   std::unique_ptr<WindowNote> note_;  // over the scene view: failures the user must see
+  std::unique_ptr<FileStatus> fileStatus_;
+  std::unique_ptr<RecentFiles> recent_;
 
   int exitCode_ = 0;
   bool closed_ = false;

@@ -1,5 +1,5 @@
 // The window's menus built from rows: each row an entry of the menu (object name, caption,
-// shortcut, handler), a check mark, or a separator.
+// shortcut, handler), a check mark, a submenu, or a separator.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@ struct MenuRow {
     Command,  // runs its handler when chosen
     Marked,   // the same, with a check mark (off at first) that its handler sets
     Toggle,   // a check mark; its handler runs whenever the mark changes
+    Submenu,  // a menu of its own, filled by its owner
     Separator,
   };
   Kind kind;
@@ -27,6 +28,7 @@ struct MenuRow {
   std::function<void(bool)> toggled = {};
   bool checked = false;      // Toggle: the mark at first
   QAction** keep = nullptr;  // where the entry is kept, when it is needed later
+  QMenu** menu = nullptr;    // Submenu: where the menu is kept
 };
 
 inline MenuRow Command(const char* name, const char* caption, const char* keys,
@@ -55,6 +57,11 @@ inline MenuRow Toggle(const char* name, const char* caption, const char* keys, b
           .toggled = std::move(toggled),
           .checked = checked,
           .keep = keep};
+}
+
+// The menu and its entry in the menu above both carry the object name.
+inline MenuRow Submenu(const char* name, const char* caption, QMenu** menu) {
+  return {.kind = MenuRow::Kind::Submenu, .name = name, .caption = caption, .menu = menu};
 }
 
 inline MenuRow Separator(const char* name) {

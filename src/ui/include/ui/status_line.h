@@ -60,6 +60,8 @@ class StatusLine {
   bool hasMark(StatusMark mark) const;
   // The text at the right end; empty for none.
   void setRightText(std::string_view text);
+  // The tool tip of the right-hand text; empty for none.
+  void setRightToolTip(std::string_view tip);
 
   // The text on the left as it reads before eliding: the base or the message that shows,
   // after the frozen mark when that shows.
@@ -89,6 +91,7 @@ class StatusLine {
   bool frozen_ = false;
   bool recording_ = false;
   std::string right_;
+  std::string rightTip_;
   std::string written_;          // the left text last written, before eliding
   int writtenRoom_ = -1;         // and the room it was elided to
   QLabel* recMark_ = nullptr;    // INDrec, made when first shown

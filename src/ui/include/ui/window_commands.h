@@ -1,6 +1,7 @@
 // The window's commands that a menu entry and a panel control share, each one step of the
 // history: the file commands and the presets (steps of their own, which end a run, and
-// which keep the scene's current file), the
+// which keep the scene's current file and the history's clean state: clean after a load
+// or a save, and after New, whose empty scene holds nothing to save), the
 // mode switches (a run of Simulate mode is one step; each switch writes the resume file
 // when the document changed), the object commands, and Undo, Redo and Restart Run with the
 // captions and enabled states of their menu entries.
@@ -53,6 +54,8 @@ class WindowCommands {
 
   void newScene();
   void openScene();
+  // A file chosen in File > Recent Files: opened as Open opens the file its box returns.
+  void openFile(const std::string& path);
   void loadPreset(const std::string& name);
   void saveScene();
   void construct();
@@ -73,7 +76,7 @@ class WindowCommands {
   void refreshHistoryEntries();
 
  private:
-  // After a load or a save (or New): the scene's file.
+  // After a load or a save: the document is what the file holds.
   void fileHolds(const std::string& path);
 
   Context c_;
