@@ -6,8 +6,6 @@
 namespace velk {
 namespace {
 
-inline constexpr int DeleteKey = 46;
-
 // Height above the floor of a mouse row, in 32-bit floats: the floor lies 3 pixels above
 // the bottom edge of Main.
 float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }

@@ -13,6 +13,7 @@
 #include "editor/strip_controls.h"
 #include "files/scene_reader.h"
 #include "ui/part_clipboard.h"
+#include "ui/scene_keys.h"
 
 namespace velk {
 namespace {
@@ -160,39 +161,29 @@ bool EditMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-  // Keys of the keypad are the same keys here.
-  const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
+  // The rows of the scene keys' table, which Help > Keyboard Shortcuts lists.
+  const SceneKey* row = FindSceneKey(key, modifiers);
+  if (!row) return false;
   Scene& scene = c_.scene;
-  if (m == Qt::NoModifier && key == Qt::Key_Escape) {
-    c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
-    refresh();
-    return true;
+  switch (row->action) {
+    case SceneKeyAction::EndChain:
+      c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
+      refresh();
+      return true;
+    case SceneKeyAction::Pause:
+      if (scene.doc.EditMode != SimulateMode) return false;
+      PauseCommand(scene.interaction, c_.controls());  // as the Pause button
+      return true;
+    case SceneKeyAction::Move: {
+      bool handled = false;
+      edit("Move Selection", [&] { handled = SceneArrow(scene, row->arrow, row->far); });
+      return handled;
+    }
+    case SceneKeyAction::DeleteCurrent:  // the scene view's own key handler
+    case SceneKeyAction::None:
+      break;
   }
-  if (m == Qt::NoModifier && key == Qt::Key_Space && scene.doc.EditMode == SimulateMode) {
-    PauseCommand(scene.interaction, c_.controls());  // as the Pause button
-    return true;
-  }
-  if (m != Qt::NoModifier && m != Qt::ShiftModifier) return false;
-  Arrow a;
-  switch (key) {
-    case Qt::Key_Left:
-      a = Arrow::Left;
-      break;
-    case Qt::Key_Right:
-      a = Arrow::Right;
-      break;
-    case Qt::Key_Up:
-      a = Arrow::Up;
-      break;
-    case Qt::Key_Down:
-      a = Arrow::Down;
-      break;
-    default:
-      return false;
-  }
-  bool handled = false;
-  edit("Move Selection", [&] { handled = SceneArrow(scene, a, m == Qt::ShiftModifier); });
-  return handled;
+  return false;
 }
 
 }  // namespace velk

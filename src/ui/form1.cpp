@@ -21,6 +21,7 @@
 #include "ui/frozen_run.h"
 #include "ui/full_screen.h"
 #include "ui/globals_dialog.h"
+#include "ui/help_windows.h"
 #include "ui/menu_table.h"
 #include "ui/panel_bindings.h"
 #include "ui/recent_files.h"
@@ -50,6 +51,7 @@ Form1::Form1(Form1Paths paths)
   note_ = std::make_unique<WindowNote>(sceneView_);
   resume_.setNotes(note_.get());
   buildMenus();
+  buildHelpMenu();  // last on the menu bar
   panel_->addFocusSink();
   status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
   fileStatus_ = std::make_unique<FileStatus>(this, *status_, history_.stack(), files_);
@@ -181,6 +183,22 @@ void Form1::buildEditEntries(QMenu* edit) {
                               .controls = [this]() -> Controls& { return *controls_; },
                               .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
                               .viewHeight = [this] { return float(sceneView_->height()); }});
+}
+
+void Form1::buildHelpMenu() {
+  // Undo and Redo name the step they take: the shortcuts list names them by their verb.
+  mnuUndo_->setIconText("Undo");
+  mnuRedo_->setIconText("Redo");
+  // Its windows are made when first chosen.
+  help_ = std::make_unique<HelpWindows>(this);
+  // clang-format off
+  AddMenu(menuBar(), this, "&Help", "mnuHelp", {
+      Command("mnuShortcuts", "&Keyboard Shortcuts", nullptr, [this] { help_->showShortcuts(); }),
+      Command("mnuGettingStarted", "&Getting Started", "F1",
+              [this] { help_->showGettingStarted(); }),
+      Separator("mnuHelpDash"),
+      Command("mnuAbout", "&About Velk", nullptr, [this] { help_->showAbout(); })});
+  // clang-format on
 }
 
 void Form1::buildCommands() {

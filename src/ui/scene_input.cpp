@@ -5,6 +5,7 @@
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
 #include "ui/edit_menu.h"
+#include "ui/scene_keys.h"
 
 namespace velk {
 
@@ -13,8 +14,11 @@ SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* 
   view->onMouse = [this](Surface::MouseKind kind, int button, int shift, float x, float y) {
     viewMouse(kind, button, shift, x, y);
   };
-  view->onKey = [this](int key, int /*shift*/) {
-    c_.gestures.run("Delete", [&] { Main_KeyDown(c_.scene, c_.controls, key); });
+  view->onKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+    // The scene knows the Delete key by its code 46: its row of the scene keys' table.
+    const SceneKey* row = FindSceneKey(key, modifiers);
+    if (!row || row->action != SceneKeyAction::DeleteCurrent) return;
+    c_.gestures.run("Delete", [&] { Main_KeyDown(c_.scene, c_.controls, DeleteKey); });
   };
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
   c_.editMenu.attachKeys(view);

@@ -104,10 +104,7 @@ void Surface::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void Surface::keyPressEvent(QKeyEvent* e) {
-  // The scene knows the Delete key by its code 46; every other key reaches it as 0,
-  // so that no Qt key code (the full stop is 0x2e) can pass for it.
-  const int key = e->key() == Qt::Key_Delete ? 46 : 0;
-  if (onKey) onKey(key, shiftValue(e->modifiers()));
+  if (onKey) onKey(e->key(), e->modifiers());
   QWidget::keyPressEvent(e);
 }
 

@@ -230,12 +230,16 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"&Mode", "mnudash4", "", "", -1},
       {"&Mode", "mnuFreeze", "&Freeze", "F7", 0},
       {"&Mode", "mnuStep", "&Step", "F8", -1},
+      {"&Help", "mnuShortcuts", "&Keyboard Shortcuts", "", -1},
+      {"&Help", "mnuGettingStarted", "&Getting Started", "F1", -1},
+      {"&Help", "mnuHelpDash", "", "", -1},
+      {"&Help", "mnuAbout", "&About Velk", "", -1},
   };
   // Bar order.
   const QList<QAction*> bar = form->menuBar()->actions();
-  const char* order[] = {"&File", "&Edit", "&Options", "&View", "Vertex", "Link", "&Mode"};
-  ASSERT_EQ(bar.size(), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar[i]->text().toStdString(), order[i]);
+  const char* order[] = {"&File", "&Edit", "&Options", "&View", "Vertex", "Link", "&Mode", "&Help"};
+  ASSERT_EQ(bar.size(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(bar[i]->text().toStdString(), order[i]);
   EXPECT_FALSE(w<QMenu>("mnusel")->menuAction()->isVisible());
   EXPECT_FALSE(w<QMenu>("mnulinkthing")->menuAction()->isVisible());
 

@@ -32,6 +32,8 @@ void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight);
 bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight);
 // Reads only the button: the drag or chain that ends is the scene's.
 void Main_MouseUp(Scene& scene, const MouseEvent& event);
+// The scene's code of the Delete key.
+inline constexpr int DeleteKey = 46;
 // Key code 46 (Delete) runs the Delete command; every other key is ignored.
 void Main_KeyDown(Scene& scene, Controls& c, int keyCode);
 

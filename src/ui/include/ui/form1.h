@@ -35,6 +35,7 @@ class FramePresenter;
 class FrozenRun;
 class FullScreenSwitch;
 class GlobalsDialog;
+class HelpWindows;
 class PanelBindings;
 class RecentFiles;
 class RecordingController;
@@ -105,6 +106,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void buildMenus();
   // The Edit menu's entries beside Undo and Redo.
   void buildEditEntries(QMenu* edit);
+  // Keyboard Shortcuts, Getting Started and About Velk.
+  void buildHelpMenu();
   // What the menu entries run: the window's commands, the frozen run and the recordings.
   void buildCommands();
   // The panel's controls and the scene view's mouse and keys bound to their operations.
@@ -149,6 +152,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<WindowNote> note_;  // over the scene view: failures the user must see
   std::unique_ptr<FileStatus> fileStatus_;
   std::unique_ptr<RecentFiles> recent_;
+  std::unique_ptr<HelpWindows> help_;
 
   int exitCode_ = 0;
   bool closed_ = false;

@@ -24,7 +24,8 @@ class Surface : public QWidget {
   enum class MouseKind { Down, Move, Up };
   // kind, button (for Down/Up the button that changed, for Move the buttons held), shift, x, y
   std::function<void(MouseKind, int, int, float, float)> onMouse;
-  std::function<void(int key, int shift)> onKey;
+  // A key pressed: Qt's key code and the modifiers held.
+  std::function<void(int key, Qt::KeyboardModifiers modifiers)> onKey;
 
   // frameWidth: a flat frame of that many pixels around the drawing area.
   Surface(QWidget* parent, int frameWidth);
