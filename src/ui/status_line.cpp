@@ -30,6 +30,9 @@ QLabel* endLabel(QLabel* line, const char* name, const char* text, const char* s
   auto* l = new QLabel(text, line);
   l->setObjectName(name);
   l->setStyleSheet(style);
+  // A label styled by a sheet of its own, made after the window was built, takes the
+  // application's font instead of the line's: given the line's, as the left text has.
+  l->setFont(line->font());
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return l;
 }

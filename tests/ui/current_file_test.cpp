@@ -78,6 +78,8 @@ TEST_F(CurrentFileTest, TheFileAndItsChangeMarkFollowLoadsSavesAndTheHistory) {
   open(pair);
   EXPECT_EQ(shown(), "pair.velk");
   EXPECT_EQ(tip(), pair);
+  // In the status line's own font.
+  EXPECT_EQ(w<QLabel>("INDfile")->font(), w<QLabel>("ModeIND")->font());
   edit();
   EXPECT_EQ(shown(), "pair.velk *");
   w<QAction>("mnuUndo")->trigger();

@@ -254,11 +254,13 @@ TEST_F(StatusLineTest, ALongTextIsElidedToTheRoomLeft) {
 TEST_F(StatusLineTest, TheRightHandTextSitsAtTheRightEndAndTakesItsRoom) {
   line->setBase(kConstructStatus);
   EXPECT_EQ(endMark("INDfile"), nullptr);  // nothing at the right end until there is a text
-  line->setRightText("Walker.velk");
+  // A name long enough that the mode text must give way to it.
+  line->setRightText("Walker-with-wheels-and-a-tail.velk");
   QLabel* file = endMark("INDfile");
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->isVisibleTo(label()));
-  EXPECT_EQ(file->text(), "Walker.velk");
+  EXPECT_EQ(file->text(), "Walker-with-wheels-and-a-tail.velk");
+  EXPECT_EQ(file->font(), label()->font());  // the line's font
   EXPECT_EQ(file->geometry().right() + 1, label()->width() - 6);
   EXPECT_EQ(file->height(), label()->height());
   // The left text gives way: elided so that it ends before the right-hand text.
