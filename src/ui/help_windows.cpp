@@ -124,11 +124,12 @@ void HelpWindows::showShortcuts() {
       new QTreeWidgetItem(group, {row.command, row.keys});
     }
     list->expandAll();
+    list->setCurrentItem(nullptr);  // nothing marked: the list is there to be read
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(false);
     shortcuts_ = helpDialog(window_, "dlgShortcuts", QStringLiteral("Keyboard Shortcuts"), list,
-                            QSize(460, 560));
+                            QSize(600, 620));
   }
   raise(shortcuts_);
 }
