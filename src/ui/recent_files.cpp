@@ -45,10 +45,11 @@ void RecentFiles::clear() {
 }
 
 void RecentFiles::fill() {
-  // The old entries go once the event that may have chosen one of them is handled.
+  // The old entries go once the event that may have chosen one of them is handled (or with
+  // the menu); unnamed until then.
   for (QAction* a : menu_->actions()) {
     menu_->removeAction(a);
-    a->setParent(nullptr);
+    a->setObjectName(QString());
     a->deleteLater();
   }
   const QStringList list = files();
