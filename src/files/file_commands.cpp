@@ -16,6 +16,7 @@ void ClearScene(Scene& scene, Controls& c) {
   for (int i = 1; i <= MaxLinks; ++i) scene.doc.Links[i].InUse = kFalse;
   scene.doc.VertexCount = 0;
   scene.doc.EditMode = ConstructMode;
+  scene.doc.SideWalls = true;  // a new scene stands between walls, as a load starts
   scene.interaction.DragState = Idle;
 }
 

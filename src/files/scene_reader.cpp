@@ -142,6 +142,12 @@ void SceneReader::File_Parse(std::string_view msg) {
       // A text that is no whole number within 32 bits leaves the mode as it was.
       if (const auto m = readWhole(rest, 0, 255)) doc_.EditMode = static_cast<std::uint8_t>(*m);
       break;
+    case 'S': {
+      // The side walls: only a value that reads as 0 takes them away.
+      const auto v = ParseSingle(rest);
+      doc_.SideWalls = !(v && *v == 0);
+      break;
+    }
     default:
       break;
   }

@@ -23,7 +23,7 @@ enum : unsigned {
 
 // The two forms of the command line, after "usage: velk-sim ".
 constexpr std::string_view kSceneRunForm =
-    "IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--no-walls]\n"
+    "IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--walls | --no-walls]\n"
     "[--no-auto-reverse] [--paused] [--size WxH] [--bench [--lanes K]]\n"
     "[--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
     "[--handles] [--no-vertices] [--no-links]";
@@ -61,9 +61,13 @@ cli::Program SimCommandLine(SimOptions& o) {
            scene},
           {"--no-ceiling", "", cli::Flag(o.ceiling, false),
            "no ceiling, as with \"Ceiling Enabled\" unchecked (default: ceiling)", scene},
-          {"--no-walls", "", cli::Flag(o.walls, false),
-           "no side walls (default: walls): vertices pass the left and right\n"
-           "edges of the view and Auto Reverse never fires",
+          {"--walls", "", cli::Flag(o.forceWalls),
+           "side walls whatever the scene says (default: as the scene says,\n"
+           "walls unless it holds S0)",
+           scene},
+          {"--no-walls", "", cli::Flag(o.noWalls),
+           "no side walls (default: as the scene says): vertices pass the left\n"
+           "and right edges of the view and Auto Reverse never fires",
            scene},
           {"--no-auto-reverse", "", cli::Flag(o.autoReverse, false),
            "the speed never reverses at a side wall (default: Auto Reverse on)", scene},
@@ -131,6 +135,7 @@ std::optional<std::string> CheckReport(SimOptions& o, const cli::Given& given) {
 // own file and at most one of them standard output.
 std::optional<std::string> CheckSceneRun(SimOptions& o, const cli::Given& given) {
   if (given.has("--goal")) return "--goal goes only with --report";
+  if (o.forceWalls && o.noWalls) return "--walls does not go with --no-walls";
   if (given.has("--lanes") && !o.bench) return "--lanes goes only with --bench";
   if (given.has("--keep-height")) return "--keep-height goes only with --report";
   const bool pictures = !o.png.empty() || !o.gif.empty();

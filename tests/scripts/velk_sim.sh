@@ -245,6 +245,17 @@ else
   check "--png without the renderer is bad use" bad_use "$R" --png "$WORK/bad/p.png"
 fi
 
+# The scene's side walls (S0: none) decide the run unless --walls or --no-walls says.
+printf '%s' 'S0;VX700|Y10|D1|H0|U0|C0|R0|P1|;' >"$WORK/open.velk"
+printf '%s' 'VX700|Y10|D1|H0|U0|C0|R0|P1|;' >"$WORK/walled.velk"
+check "S0 lets a vertex beyond the right wall" grep -q 'VX700|' <("$BIN" "$WORK/open.velk")
+check "S0 is written back" grep -q ';M0;S0;V' <("$BIN" "$WORK/open.velk")
+check "--walls puts them back for the run" grep -q 'VX637|' <("$BIN" "$WORK/open.velk" --walls)
+check "a scene with walls holds the vertex" grep -q 'VX637|' <("$BIN" "$WORK/walled.velk")
+check "--no-walls takes them away for the run" grep -q 'VX700|' <("$BIN" "$WORK/walled.velk" --no-walls)
+check "--no-walls writes no S record" bash -c "! \"$BIN\" \"$WORK/walled.velk\" --no-walls | grep -q 'S0'"
+check "--walls and --no-walls together" bad_use "$WORK/walled.velk" --walls --no-walls
+
 # A scene beyond the sliders' ranges runs to infinities, which the file holds as 0: said.
 printf '%s' 'G0.4;B-7.9;VX100|Y100|D1|H0|U0|C0|R0|P1|;VX150|Y100|D2|H0|U0|C0|R0|P1|;LA1|B2|L30|T45|S0|P0|N0|E0|M0|P1|;' >"$WORK/wild.velk"
 "$BIN" "$WORK/wild.velk" --steps 1000 >"$WORK/wild.out" 2>"$WORK/wild.err"

@@ -99,6 +99,11 @@ struct Document {
   PhysicsSettings settings{};
 
   std::uint8_t EditMode = ConstructMode;
+  // Whether the two side walls stand. Off, the left and right wall rows of the contacts
+  // never apply and Auto Reverse never fires; the floor and the ceiling reach without end.
+  // Default on; a file says S0 only when they are off, and every load starts with them on.
+  // [S]
+  bool SideWalls = true;
   std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength
   std::int16_t LastWallHit = 0;  // side wall that last reversed the cycle: 0 none, 1 right, 2 left
   std::int16_t VertexCount = 0;  // vertices created since the scene was last cleared

@@ -40,8 +40,12 @@ struct LoadCounts {
 // window's scene), it places there the handle of each link it makes.
 class SceneReader {
  public:
+  // A load starts with the side walls standing: a file without walls says so (S0), and
+  // one with them never would otherwise bring them back.
   explicit SceneReader(Document& doc, LinkHandles* handles = nullptr)
-      : doc_(doc), handles_(handles) {}
+      : doc_(doc), handles_(handles) {
+    doc_.SideWalls = true;
+  }
 
   // msg: one record without its ";" and without surrounding spaces. The kind letter is
   // read in either case, field keys in capitals only; unknown kinds, unknown or empty
