@@ -1,6 +1,5 @@
 #include "ui/evolve_dialog.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,108 +7,20 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "evolve/trial.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "ui/evolve_chart.h"
 
 namespace velk {
-
-// Points per series at most.
-inline constexpr std::size_t kChartPoints = 400;
-
-// The chart of the best score so far and the mean score, per generation. Drawn without
-// antialiasing: a chart of many points redrawn ten times a second would take the frame
-// loop's time.
-struct EvolveChart {
-  QChartView* view = nullptr;
-  QLineSeries* best = nullptr;
-  QLineSeries* mean = nullptr;
-  QValueAxis* x = nullptr;
-  QValueAxis* y = nullptr;
-  double low = 0, high = 1;  // the scores charted so far
-
-  explicit EvolveChart(QWidget* parent) {
-    auto* chart = new QChart;
-    chart->setTitle("Score per generation");
-    best = new QLineSeries;
-    best->setName("Best");
-    mean = new QLineSeries;
-    mean->setName("Mean");
-    chart->addSeries(best);
-    chart->addSeries(mean);
-    x = new QValueAxis;
-    x->setTitleText("Generation");
-    x->setLabelFormat("%d");
-    x->setTickType(QValueAxis::TicksDynamic);
-    y = new QValueAxis;
-    y->setTitleText("Score");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* s : {best, mean}) {
-      s->attachAxis(x);
-      s->attachAxis(y);
-    }
-    view = new QChartView(chart, parent);
-    view->setObjectName("evolveChart");
-    clear();
-  }
-  void clear() {
-    best->clear();
-    mean->clear();
-    low = 0;
-    high = 1;
-    setGenerations(0);
-    y->setRange(low, high);
-  }
-  // The generation axis over that many generations, with ticks on whole generations: a
-  // step of 1, 2 or 5 times a power of ten, four to ten steps in all.
-  void setGenerations(std::size_t n) {
-    const double last = std::max<double>(4, static_cast<double>(n) - 1);
-    const double quarter = last / 4;
-    double power = 1;
-    while (power * 10 <= quarter) power *= 10;
-    const double step = power * 5 <= quarter ? power * 5 : power * 2 <= quarter ? power * 2 : power;
-    x->setRange(0, last);
-    x->setTickAnchor(0);
-    x->setTickInterval(step);
-  }
-  // Shows the generations so far: every one while there are at most kChartPoints, beyond
-  // that every kth and the last, so that drawing the chart costs the same however long
-  // the search runs.
-  void show(const EvolveProgress& p) {
-    const std::size_t n = p.best.size();
-    const std::size_t stride = std::max<std::size_t>(1, (n + kChartPoints - 1) / kChartPoints);
-    QList<QPointF> b, m;
-    low = 0;
-    high = 1;
-    for (std::size_t g = 0; g < n; ++g) {
-      for (double v : {p.best[g], p.mean[g]}) {
-        if (!std::isfinite(v)) continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
-      }
-      if (g % stride != 0 && g + 1 != n) continue;
-      b.append(QPointF(static_cast<double>(g), p.best[g]));
-      m.append(QPointF(static_cast<double>(g), p.mean[g]));
-    }
-    best->replace(b);
-    mean->replace(m);
-    setGenerations(n);
-    y->setRange(low, high);
-    y->applyNiceNumbers();  // round ends and ticks
-  }
-};
 
 bool SameBody(const Document& a, const Document& b) {
   for (int i = 1; i <= MaxVertices; ++i) {
