@@ -17,6 +17,7 @@ void ClearScene(Scene& scene, Controls& c) {
   scene.doc.VertexCount = 0;
   scene.doc.EditMode = ConstructMode;
   scene.interaction.DragState = Idle;
+  ++scene.loads;
 }
 
 void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs) {
