@@ -1,6 +1,7 @@
 // Texts that do not read as numbers, through the real window: the settings dialog keeps
 // what Apply does with them, but marks each field it did not read and says below its
-// fields what the setting stays at.
+// fields what the setting stays at; the vertex panel's fields mark such a text while it is
+// typed and say why in the tool tip and the status line. Neither changes what is read.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,77 @@ TEST_F(UnreadDialogTest, EveryFieldNotReadHasItsLineAndReopeningClearsThem) {
   w<QAction>("mnuglobal")->trigger();
   EXPECT_EQ(markedFields(), "");
   EXPECT_EQ(note(), "");
+}
+
+class UnreadFieldTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    start();
+    AddVertex(form->scene(), {.X = 200, .Y = 100, .phase = 1});
+    frame();
+  }
+  QLineEdit* field(const char* name) { return w<QLineEdit>(name); }
+  std::string status() { return w<QLabel>("ModeIND")->text().toStdString(); }
+  // Types into the box, a frame after each key, as a user does.
+  void typeInto(QLineEdit* box, const std::string& text) {
+    box->setFocus();
+    box->selectAll();
+    for (char ch : text) {
+      QTest::keyClick(box, ch);
+      frame();
+    }
+  }
+};
+
+TEST_F(UnreadFieldTest, ABoxWhoseTextIsNoNumberIsMarkedWhileTypedAndSaysWhy) {
+  struct Case {
+    const char* name;   // the box
+    const char* other;  // a box beside it, unmarked
+    std::string typed;  // what the user types
+    std::string said;   // the tool tip and the status line
+    std::string kept;   // the vertex's text in the box after Enter
+  };
+  const Case cases[] = {
+      {"txtX", "txtY", "17h", "X: \"17h\" is not a number; it stays 17.", "17"},
+      {"txtY", "txtX", "5-", "Y: \"5-\" is not a number; it stays 5.", "5"},
+      {"INDrad", "txtX", "2x", "Radius: \"2x\" is not a number; it stays 2.", "2"},
+  };
+  const std::string construct(kConstructStatus);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLineEdit* box = field(c.name);
+    typeInto(box, c.typed);
+    EXPECT_EQ(box->text().toStdString(), c.typed);  // the box keeps what is typed
+    EXPECT_TRUE(marked(box, field(c.other)));
+    EXPECT_EQ(box->toolTip().toStdString(), c.said);
+    EXPECT_EQ(status(), " " + c.said);
+    // Enter: the next frame writes the vertex's value back, and the mark goes.
+    QTest::keyClick(box, Qt::Key_Return);
+    frame();
+    EXPECT_EQ(box->text().toStdString(), c.kept);
+    EXPECT_FALSE(marked(box, field(c.other)));
+    EXPECT_EQ(box->toolTip(), "");
+    EXPECT_EQ(status(), construct);
+  }
+  // A number, or an empty box, is no fault: nothing marked, nothing said.
+  QLineEdit* x = field("txtX");
+  for (const std::string text : {"250", ""}) {
+    typeInto(x, text);
+    if (text.empty()) QTest::keyClick(x, Qt::Key_Backspace);
+    frame();
+    EXPECT_FALSE(marked(x, field("txtY"))) << text;
+    EXPECT_EQ(status(), construct) << text;
+  }
+  EXPECT_EQ(form->scene().doc.Vertices[1].X, 250.0f);
+  // Leaving the box ends the edit: the text is written back and the mark goes.
+  typeInto(x, "9q");
+  EXPECT_TRUE(marked(x, field("txtY")));
+  w<QWidget>("focusdummy")->setFocus();
+  frame();
+  EXPECT_FALSE(marked(x, field("txtY")));
+  EXPECT_EQ(x->text(), "9");
+  EXPECT_EQ(status(), construct);
 }
 
 }  // namespace
