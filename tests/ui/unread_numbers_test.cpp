@@ -60,7 +60,7 @@ class UnreadDialogTest : public FormTest {
         out += dialog()->field(i)->objectName().toStdString() + " ";
     return out;
   }
-  // The specified controls stay where they are, whatever the dialog shows below them.
+  // The controls keep their places, whatever the dialog shows below them.
   void expectControlsInPlace() {
     const int boxY[] = {14, 42, 72, 102, 132, 164};
     for (int i = 0; i < kGlobalFieldCount; ++i)
