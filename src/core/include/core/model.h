@@ -158,6 +158,9 @@ struct Scene {
   // by UpdateLinkHandles before each frame is drawn, so that between two frames they
   // stay where the last frame showed them, however the vertices move.
   LinkHandles handles{};
+  // Scenes put in place by clearing or reading a file (New, Open, a preset) since the
+  // window opened: what lasts only as long as one scene (a recording) ends when it changes.
+  std::uint32_t loads = 0;
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.

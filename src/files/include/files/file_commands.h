@@ -38,7 +38,7 @@ inline constexpr std::string_view kSaveTitle = "Save to Bot File";
 inline constexpr std::string_view kPresetsPrompt = "Presets...";
 
 // CyclePos 0, Construct mode, a yield, every slot freed, VertexCount, EditMode and
-// DragState 0. Settings and the rest stay.
+// DragState 0, one more of the scene's loads. Settings and the rest stay.
 void ClearScene(Scene& scene, Controls& c);
 
 void NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs);

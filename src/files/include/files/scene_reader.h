@@ -123,7 +123,7 @@ ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* e
 // it makes placed: missing file -> nothing loaded (Missing, no error); a file that exists
 // but cannot be read (a folder, no permission) -> nothing loaded, Unreadable and *error
 // set. In every case the speed label, the selection and the sliders are then brought up
-// to date.
+// to date, and the scene counts one more load.
 ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile,
                      std::string* error = nullptr, std::string* report = nullptr);
 
