@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/camera.h"
 #include "files/scene_reader.h"
 
 namespace velk {
@@ -26,7 +27,7 @@ constexpr std::string_view kSceneRunForm =
     "IN.velk [--steps N] [--out OUT.velk] [--no-ceiling] [--walls | --no-walls]\n"
     "[--no-auto-reverse] [--paused] [--size WxH] [--bench [--lanes K]]\n"
     "[--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
-    "[--handles] [--no-vertices] [--no-links]";
+    "[--handles] [--no-vertices] [--no-links] [--follow] [--zoom Z]";
 constexpr std::string_view kReportForm =
     "IN.velk --report --goal walk|walk-left|jump [--keep-height F] [--steps N]";
 
@@ -109,6 +110,16 @@ cli::Program SimCommandLine(SimOptions& o) {
            "pictures leave out vertices and wheels (default: shown)", view},
           {"--no-links", "", cli::Flag(o.links, false),
            "pictures leave out the link lines (default: shown)", view},
+          {"--follow", "", cli::Flag(o.follow),
+           "the pictures' view follows the bot sideways, keeping the mean X\n"
+           "of its vertices at the centre (within the walls' span while they\n"
+           "stand), once a step from step 0 (default: off, the view stays)",
+           view},
+          {"--zoom", "Z", cli::Real(o.zoom, kMinZoom, kMaxZoom),
+           "the pictures' zoom, screen pixels per world pixel, {range}\n"
+           "(default {default}): positions scale, lines, dots and markers keep\n"
+           "their size, wheels grow; the floor stays on its row",
+           view},
           {"--report", "", cli::Flag(o.report),
            "run the optimiser's trial and print its report (default: off);\n"
            "only --goal, --keep-height and --steps go with it"},
