@@ -23,15 +23,23 @@ ScreenTransform::ScreenTransform(const Camera& camera, double viewHeight)
       viewHeight_(static_cast<float>(viewHeight)),
       floorRow_(viewHeight - 3.0) {}
 
-float ScreenTransform::worldX(float x) const {
-  // In 64 bits, rounded once to 32; (x + 0) / 1 is x exactly.
-  return static_cast<float>((static_cast<double>(x) + camera_.offsetX) / camera_.zoom);
+namespace {
+
+// (v + offset) / zoom in 64 bits, rounded once to 32. An offset of 0 is not added: -0 + 0
+// is +0, and at home every value must come back with its very bits (v / 1 is v).
+float ToWorld(float v, double offset, double zoom) {
+  double w = v;
+  if (offset != 0) w += offset;
+  return static_cast<float>(w / zoom);
 }
+
+}  // namespace
+
+float ScreenTransform::worldX(float x) const { return ToWorld(x, camera_.offsetX, camera_.zoom); }
 
 float ScreenTransform::worldY(float y) const {
   // The height above the floor row in 32-bit floats, as the mouse has always read it.
-  const float aboveFloorRow = viewHeight_ - y - 3.0f;
-  return static_cast<float>((static_cast<double>(aboveFloorRow) + camera_.offsetY) / camera_.zoom);
+  return ToWorld(viewHeight_ - y - 3.0f, camera_.offsetY, camera_.zoom);
 }
 
 float ScreenTransform::worldLength(float pixels) const {
