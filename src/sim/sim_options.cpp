@@ -111,14 +111,14 @@ cli::Program SimCommandLine(SimOptions& o) {
           {"--no-links", "", cli::Flag(o.links, false),
            "pictures leave out the link lines (default: shown)", view},
           {"--follow", "", cli::Flag(o.follow),
-           "the pictures' view follows the bot sideways, keeping the mean X\n"
-           "of its vertices at the centre (within the walls' span while they\n"
-           "stand), once a step from step 0 (default: off, the view stays)",
+           "the pictures' view follows the bot (default: off, the view stays):\n"
+           "sideways, once a step from step 0, keeping the mean X of its\n"
+           "vertices at the centre, within the walls' span while they stand",
            view},
           {"--zoom", "Z", cli::Real(o.zoom, kMinZoom, kMaxZoom),
-           "the pictures' zoom, screen pixels per world pixel, {range}\n"
-           "(default {default}): positions scale, lines, dots and markers keep\n"
-           "their size, wheels grow; the floor stays on its row",
+           "the pictures' zoom, {range} (default {default}), screen pixels per\n"
+           "world pixel: positions scale, lines, dots and markers keep their\n"
+           "size, wheels grow; the floor stays on its row",
            view},
           {"--report", "", cli::Flag(o.report),
            "run the optimiser's trial and print its report (default: off);\n"
