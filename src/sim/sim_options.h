@@ -40,6 +40,8 @@ struct SimOptions {
   bool handles = false;          // --handles: the View menu's Link Handles checked
   bool vertices = true;          // --no-vertices clears it
   bool links = true;             // --no-links clears it
+  bool follow = false;           // --follow: the camera follows the bot, once a step
+  double zoom = 1;               // --zoom Z, kMinZoom..kMaxZoom: the pictures' camera zoom
 };
 
 // Frame and row intervals when --every is not given.

@@ -168,7 +168,9 @@ bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers m = modifiers & ~Qt::KeypadModifier;
   Scene& scene = c_.scene;
   if (m == Qt::NoModifier && key == Qt::Key_Escape) {
-    c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
+    c_.gestures.run({}, [&] {
+      SceneEscape(scene, c_.tools, ScreenTransform(scene.view.camera, c_.viewHeight()));
+    });
     refresh();
     return true;
   }

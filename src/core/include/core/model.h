@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/camera.h"
+
 namespace velk {
 
 // Flags are 16-bit integers holding -1 (true) or 0 (false); tests compare with -1.
@@ -129,12 +131,14 @@ struct Interaction {
 };
 
 // The view the scene is shown in: its size, the walls and ceiling the physics reads from
-// it, its colours and the tick of the frame being drawn.
+// it, the camera that picks the part of the world it shows, its colours and the tick of
+// the frame being drawn.
 struct View {
   std::int16_t ViewWidth = 0;  // size of the view in pixels
   std::int16_t ViewHeight = 0;
   float RightWall = 0;  // ViewWidth - 3
   float Ceiling = 0;    // ViewHeight - 6
+  Camera camera;        // offset and zoom; at home by default
   Rgb RimColour{0, 0, 0};
   Rgb GroundColour{255, 255, 255};
   std::uint32_t LastTick = 0;  // millisecond tick at which the current frame began
