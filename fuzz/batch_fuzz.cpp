@@ -3,10 +3,11 @@
 // of the table and from a vertex to itself) and 1..24 lanes of it, each with its own
 // positions, velocities, wheels, headings, Released flags, muscles, settings (huge,
 // negative, NaN and infinite values among them), cycle, muscle speed and inputs. Through
-// a few hundred steps, every lane of every instruction set this processor runs must hold,
-// bit for bit, what the single step gives on the lane's document alone, and each step's
-// Auto Reverse report must be the single step's. A difference aborts with the instruction
-// set, the lane, the step and the first field that differs.
+// 100 to 300 steps, every lane of every instruction set this processor runs must hold, bit
+// for bit, what the single step gives on the lane's document alone, and each step's Auto
+// Reverse report must be the single step's. A difference aborts with the instruction set,
+// the lane, the step and the first field that differs. Most runs are small (up to 6
+// vertices, 8 lanes and 120 steps), which keeps them cheap; some go to the bounds.
 //
 // The bytes are read while they last, then a generator seeded from them goes on: a short
 // input still makes a whole body, and a mutation changes what its bytes decide.
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -350,10 +352,18 @@ Body body;
 std::vector<Document> start(kMaxLanes), single(kMaxLanes), stored(kMaxLanes);
 std::vector<PhysicsBatch> batches;
 
-// Compared in full after steps 1, 2, 4, 8 and 16, then every 32, and after the last (a
-// difference in a NaN or an infinity stays); Auto Reverse's report after every step.
+// Compared in full after steps 1, 2 and 4, then every 8, and after the last; Auto
+// Reverse's report after every step.
 bool Compared(int step, int steps) {
-  return (step <= 16 && (step & (step - 1)) == 0) || step % 32 == 0 || step == steps;
+  return step <= 2 || step == 4 || step % 8 == 0 || step == steps;
+}
+
+// Document ==, with a shortcut: documents equal in every byte hold the same bits in every
+// field, which memcmp finds several times faster than the walk over each field of both
+// tables; any other pair (a real difference, or padding bytes that differ) is judged by
+// Document ==.
+bool SameDocument(const Document& a, const Document& b) {
+  return std::memcmp(&a, &b, sizeof(Document)) == 0 || a == b;
 }
 
 }  // namespace
@@ -419,7 +429,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!Compared(step, steps)) continue;
       for (int k = 0; k < lanes; ++k) {
         batch.StoreLane(k, stored[k]);
-        if (!(stored[k] == single[k]))
+        if (!SameDocument(stored[k], single[k]))
           Fail(isas[v], step, lanes,
                Lane(k) + FirstDifference(stored[k], single[k]) + SeenAt(step, equalAt));
       }
