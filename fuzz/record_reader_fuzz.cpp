@@ -8,8 +8,6 @@
 // and the writer alone and the checks cost little beside them.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -17,18 +15,15 @@
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
 
-// The checks steer nothing: their branches would only add coverage noise and cost.
-#define VELK_FUZZ_CHECK __attribute__((no_sanitize("coverage")))
+#define VELK_FUZZ_TARGET "record_reader_fuzz"
+#include "table_checks.h"
 
 namespace {
 
 using namespace velk;
-
-VELK_FUZZ_CHECK void require(bool ok, const char* what, int index = 0) {
-  if (ok) return;
-  std::fprintf(stderr, "record_reader_fuzz: %s (slot %d)\n", what, index);
-  std::abort();
-}
+using fuzz::checkTables;
+using fuzz::Live;
+using fuzz::require;
 
 // A float comes back as the nearest float to its seven-digit text: within half a unit
 // of the seventh digit plus half a float spacing (one spacing here, for slack).
@@ -41,56 +36,6 @@ VELK_FUZZ_CHECK bool closeSingle(float a, float b) {
 // A double comes back within half a unit of its fifteenth digit plus half a spacing.
 VELK_FUZZ_CHECK bool sameDouble(double a, double b) {
   return std::fabs(a - b) <= 5.2e-15 * std::fabs(a) + 5e-324;
-}
-
-VELK_FUZZ_CHECK bool isFlag(Flag f) { return f == kTrue || f == kFalse; }
-
-// The number of live slots of a table loaded into an empty document: slots 1..n are live
-// and every other slot, slot 0 included, is free.
-template <typename Table>
-VELK_FUZZ_CHECK int liveSlots(const Table& table, const char* what) {
-  int n = 0;
-  while (n + 1 < static_cast<int>(table.size()) && table[n + 1].InUse == kTrue) ++n;
-  require(table[0].InUse == kFalse, what, 0);
-  for (int i = n + 1; i < static_cast<int>(table.size()); ++i)
-    require(table[i].InUse == kFalse, what, i);
-  return n;
-}
-
-struct Live {
-  int vertices = 0;
-  int links = 0;
-};
-
-// validateDocument's invariants on the live objects (every link end a live vertex other
-// than the other end, every flag -1 or 0), and finite values only.
-VELK_FUZZ_CHECK Live checkTables(const Document& doc) {
-  const Live n{liveSlots(doc.Vertices, "vertex slots not 1..n"),
-               liveSlots(doc.Links, "link slots not 1..n")};
-  const PhysicsSettings& settings = doc.settings;
-  for (float f : {settings.Gravity, settings.Atmosphere, settings.WallBounce, settings.WallFriction,
-                  settings.Wind, settings.DefaultTension, settings.MuscleSpeed})
-    require(std::isfinite(f), "non-finite setting");
-  for (int i = 1; i <= n.vertices; ++i) {
-    const Vertex& v = doc.Vertices[i];
-    require(isFlag(v.Released) && isFlag(v.HasWheel), "vertex flag not -1 or 0", i);
-    require(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.MomentX) &&
-                std::isfinite(v.MomentY) && std::isfinite(v.MomentC),
-            "non-finite vertex value", i);
-    require(v.Radius >= 0 && (v.Radius > 0) == (v.HasWheel == kTrue), "wheel and radius", i);
-  }
-  for (int i = 1; i <= n.links; ++i) {
-    const Link& l = doc.Links[i];
-    require(l.id1 >= 1 && l.id1 <= n.vertices && l.id2 >= 1 && l.id2 <= n.vertices,
-            "link end not a live vertex", i);
-    require(l.id1 != l.id2, "link to itself", i);
-    const LinkHandle h = HandleOf(doc, l);
-    require(std::isfinite(l.Leng) && std::isfinite(l.Tens) && std::isfinite(l.pushr) &&
-                std::isfinite(l.stren) && std::isfinite(l.lastlen) && std::isfinite(h.X) &&
-                std::isfinite(h.Y),
-            "non-finite link value", i);
-  }
-  return n;
 }
 
 // The reloaded document a against the loaded one b, both with the live slots n.

@@ -43,7 +43,7 @@ struct Args {
   // side walls are -inf (left) and +inf (right), without a ceiling +inf.
   const std::int32_t* paused;
   const std::int64_t *autoReverse, *held;
-  const double *gravityStep, *windStep, *airKeep, *bounce, *keepPlain;
+  const double *gravityStep, *windStep, *airKeep, *bounceBack, *keepPlain;
   const double *RightWall, *CeilingY;
   // Bounds of the contact tests, as StepConstants holds them.
   const double *leftLimit, *rightLimit, *ceilingLimit;

@@ -78,6 +78,8 @@ struct VectorLanes {
     const Int n = -x;
     return x > n ? x : n;
   }
+  // |x| with the sign bit cleared, a NaN's too.
+  static VELK_RULE Float Abs(Float x) { return (Float)((Int)x & (Int{} + 0x7fffffff)); }
   static VELK_RULE Real Splat(double x) { return Real{} + x; }
   static VELK_RULE Float Splat(float x) { return Float{} + x; }
   static VELK_RULE Int Splat(std::int32_t x) { return Int{} + x; }

@@ -59,7 +59,7 @@ struct BatchState {
   bool cycleFast = false;
   // Per lane, the StepConstants of its settings and inputs, field by field; refilled when
   // the inputs change.
-  std::vector<double> gravityStep, windStep, airKeep, bounce, keepPlain;
+  std::vector<double> gravityStep, windStep, airKeep, bounceBack, keepPlain;
   std::vector<double> rightWall, ceilingY, leftLimit, rightLimit, ceilingLimit;
   std::vector<std::int32_t> inPaused;
   std::vector<std::int64_t> inAutoReverse, inHeld;
@@ -160,7 +160,7 @@ void BatchState::Allocate() {
   settings.assign(P, PhysicsSettings{});
   wholeSpeed.assign(P, 0);
   cycleFast = false;
-  for (auto* f : {&gravityStep, &windStep, &airKeep, &bounce, &keepPlain, &rightWall, &ceilingY,
+  for (auto* f : {&gravityStep, &windStep, &airKeep, &bounceBack, &keepPlain, &rightWall, &ceilingY,
                   &leftLimit, &rightLimit, &ceilingLimit})
     f->assign(P, 0);
   inPaused.assign(P, 0);
@@ -238,7 +238,7 @@ void BatchState::PointArgs() {
   a.gravityStep = gravityStep.data();
   a.windStep = windStep.data();
   a.airKeep = airKeep.data();
-  a.bounce = bounce.data();
+  a.bounceBack = bounceBack.data();
   a.keepPlain = keepPlain.data();
   a.RightWall = rightWall.data();
   a.CeilingY = ceilingY.data();
@@ -268,7 +268,7 @@ void BatchState::SetInputs(std::span<const PhysicsInputs> in) {
     gravityStep[lane] = constants.gravityStep;
     windStep[lane] = constants.windStep;
     airKeep[lane] = constants.airKeep;
-    bounce[lane] = constants.bounce;
+    bounceBack[lane] = constants.bounceBack;
     keepPlain[lane] = constants.keepPlain;
     leftLimit[lane] = constants.leftLimit;
     rightLimit[lane] = constants.rightLimit;
@@ -468,7 +468,7 @@ std::size_t PhysicsBatch::bytes() const {
       b.wheel);
   add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan);
   add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.settings, b.wholeSpeed, b.cycleStep,
-      b.gravityStep, b.windStep, b.airKeep, b.bounce, b.keepPlain, b.inPaused, b.inAutoReverse,
+      b.gravityStep, b.windStep, b.airKeep, b.bounceBack, b.keepPlain, b.inPaused, b.inAutoReverse,
       b.inHeld, b.rightWall, b.ceilingY, b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall,
       b.fired, b.flipped);
   return n;

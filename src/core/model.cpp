@@ -41,8 +41,9 @@ bool sameSettings(const PhysicsSettings& a, const PhysicsSettings& b) {
 }  // namespace
 
 bool operator==(const Document& a, const Document& b) {
-  if (a.EditMode != b.EditMode || a.CyclePos != b.CyclePos || a.LastWallHit != b.LastWallHit ||
-      a.VertexCount != b.VertexCount || !sameSettings(a.settings, b.settings))
+  if (a.EditMode != b.EditMode || a.SideWalls != b.SideWalls || a.CyclePos != b.CyclePos ||
+      a.LastWallHit != b.LastWallHit || a.VertexCount != b.VertexCount ||
+      !sameSettings(a.settings, b.settings))
     return false;
   for (int i = 0; i <= MaxVertices; ++i)
     if (!sameVertex(a.Vertices[i], b.Vertices[i])) return false;

@@ -124,7 +124,7 @@ struct VertexFields {
 template <bool kWalls, bool kCeiling>
 bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots& live) {
   const rules::StepLanes<Lane> lane{
-      constants.gravityStep,  constants.windStep,  constants.airKeep,    constants.bounce,
+      constants.gravityStep,  constants.windStep,  constants.airKeep,    constants.bounceBack,
       constants.keepPlain,    constants.leftLimit, constants.rightLimit, constants.rightWall,
       constants.ceilingLimit, constants.ceilingY,  constants.autoReverse};
   rules::WallMemory<Lane> wall{doc.LastWallHit, false, false};
@@ -167,7 +167,11 @@ StepConstants FromSettings(const PhysicsSettings& settings, const PhysicsInputs&
   constants.gravityStep = static_cast<double>(settings.Gravity) * 1.5;
   constants.windStep = static_cast<double>(settings.Wind) / 10;
   constants.airKeep = 1.0 - static_cast<double>(settings.Atmosphere);
-  constants.bounce = settings.WallBounce;
+  // A contact reverses the velocity across the surface, keeping WallBounce of it: it is
+  // multiplied by -WallBounce, negated here once. A negation flips a NaN's sign, so a NaN
+  // is kept as it is (see physics_rules.h).
+  const double bounce = settings.WallBounce;
+  constants.bounceBack = bounce != bounce ? bounce : -bounce;
   // (1 - c) formed as a float, c = WallFriction (a wheel's c is 0: it keeps all).
   constants.keepPlain = static_cast<float>(1.0 - static_cast<double>(settings.WallFriction));
   // The contact tests compare with 0.1, RightWall - 0.1 and Ceiling - 0.1, the latter two

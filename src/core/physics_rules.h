@@ -10,10 +10,19 @@
 //   Wall   64-bit integer lanes, Auto Reverse's wall memory
 //   Sel(m, a, b)  a where the mask is set, b elsewhere; the bits pass unchanged
 //   Round(x)      x rounded to float and held as a double again
-//   ToReal, ToFloat, Sqrt (correctly rounded), Abs, Splat (one value in every lane)
+//   ToReal, ToFloat, Sqrt (correctly rounded), Abs (of Int and Float lanes; a Float's sign
+//                 bit cleared), Splat (one value in every lane)
 //   Any(m)        whether any lane of an IntMask is set
 //   MayApply(m)   false only when no lane of a RealMask is set; a lane type may answer
 //                 true always where a test costs more than the blends it would save
+//
+// NaNs: an invalid operation makes the processor's own NaN, and arithmetic passes a NaN
+// operand on unchanged; only a negation flips its sign. Where two NaNs that differ meet in
+// a commutative operation, the result is the NaN of whichever operand the compiler put
+// first, and the single step and the vector builds may order them differently. So no
+// velocity is negated where it may be a NaN: the bounce that reverses them is negated once
+// per step, a NaN kept as it is (FromSettings). A wheel's spin is negated, and only the
+// heading reads it: every NaN heading is given the positive sign.
 //
 // Every conversion to float rounds to nearest, halves to even, as static_cast<float> does.
 // Comparisons of floats held in doubles order them as the floats do. A float sum or
@@ -51,6 +60,7 @@ struct ScalarLanes {
   static VELK_RULE Float ToFloat(Real x) { return static_cast<float>(x); }
   static VELK_RULE Real Sqrt(Real x) { return __builtin_sqrt(x); }
   static VELK_RULE Int Abs(Int x) { return x < 0 ? -x : x; }
+  static VELK_RULE Float Abs(Float x) { return __builtin_fabsf(x); }
   template <typename T>
   static VELK_RULE T Splat(T x) {
     return x;
@@ -99,7 +109,7 @@ constexpr double kNearBelow = Below(0.1f);
 // document: the settings' constants, the bounds of the contact tests, Auto Reverse.
 template <class L>
 struct StepLanes {
-  typename L::Real gravityStep, windStep, airKeep, bounce, keepPlain;
+  typename L::Real gravityStep, windStep, airKeep, bounceBack, keepPlain;
   typename L::Real leftLimit, rightLimit, rightWall, ceilingLimit, ceilingY;
   typename L::RealMask autoReverse;
 };
@@ -200,14 +210,15 @@ VELK_RULE void AutoReverseAt(typename L::RealMask contact, std::int64_t wall, co
 // across it is reversed and scaled by the bounce (whatever its direction, so a vertex still
 // within 0.1 of a surface while moving away from it is sent back), the velocity along it
 // keeps `keep` of itself, and a wheel's spin becomes the velocity along it after the
-// friction (negated where kNegateSpin): set, not added.
+// friction (negated where kNegateSpin): set, not added. The reversal is the product with
+// bounceBack = -WallBounce, the same number as -(WallBounce * across) unless it is a NaN.
 template <class L, bool kNegateSpin>
 VELK_RULE void Contact(typename L::RealMask m, typename L::Real& position, typename L::Real surface,
                        typename L::Real& across, typename L::Real& along, typename L::Real keep,
-                       typename L::Real bounce, typename L::Real& spin) {
+                       typename L::Real bounceBack, typename L::Real& spin) {
   if (!L::MayApply(m)) return;
   position = L::Sel(m, surface, position);
-  across = L::Sel(m, -(bounce * across), across);
+  across = L::Sel(m, bounceBack * across, across);
   along = L::Sel(m, along * keep, along);
   spin = L::Sel(m, kNegateSpin ? -along : along, spin);
 }
@@ -260,26 +271,30 @@ VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
   // exactly when x is below the double where rounding reaches c (Below and Above), so
   // each sum is compared unrounded.
   RealMask m = v.Y - R < kNearBelow;  // floor
-  Contact<L, true>(m, v.Y, R, v.MomentY, v.MomentX, keep, k.bounce, wc);
+  Contact<L, true>(m, v.Y, R, v.MomentY, v.MomentX, keep, k.bounceBack, wc);
   if constexpr (kWalls) {
     m = v.X - R < k.leftLimit;  // left wall
-    Contact<L, false>(m, v.X, R, v.MomentX, v.MomentY, keep, k.bounce, wc);
+    Contact<L, false>(m, v.X, R, v.MomentX, v.MomentY, keep, k.bounceBack, wc);
     AutoReverseAt<L>(m, 2, k, w);
     m = v.X + R > k.rightLimit;  // right wall, at RightWall - R rounded to float
-    Contact<L, true>(m, v.X, L::Round(k.rightWall - R), v.MomentX, v.MomentY, keep, k.bounce, wc);
+    Contact<L, true>(m, v.X, L::Round(k.rightWall - R), v.MomentX, v.MomentY, keep, k.bounceBack,
+                     wc);
     AutoReverseAt<L>(m, 1, k, w);
   }
   if constexpr (kCeiling) {
     m = v.Y + R > k.ceilingLimit;  // ceiling, at Ceiling - R rounded to float
-    Contact<L, false>(m, v.Y, L::Round(k.ceilingY - R), v.MomentY, v.MomentX, keep, k.bounce, wc);
+    Contact<L, false>(m, v.Y, L::Round(k.ceilingY - R), v.MomentY, v.MomentX, keep, k.bounceBack,
+                      wc);
   }
   v.MomentC = L::Sel(wheel, wc, v.MomentC);
 
   // Heading: add the spin rounded to float, then wrap once each way (360 and 0 kept). The
   // wraps, (heading -+ 360) in double rounded to float, are float operations: 360 is a
-  // float, and one rounding at 53 bits then at 24 is one rounding at 24.
+  // float, and one rounding at 53 bits then at 24 is one rounding at 24. A NaN heading and a
+  // NaN spin may differ in sign (a negated spin), so a NaN takes the upper wrap, where |h|
+  // (which is h above 360) gives it the positive sign.
   Float h = L::ToFloat(L::ToReal(at.Heading()) + v.MomentC);
-  h = L::Sel(h > 360.0f, h - 360.0f, h);
+  h = L::Sel(h <= 360.0f, h, L::Abs(h) - 360.0f);
   return L::Sel(h < 0.0f, h + 360.0f, h);
 }
 

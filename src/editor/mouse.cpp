@@ -6,14 +6,9 @@
 namespace velk {
 namespace {
 
-// Height above the floor of a mouse row, in 32-bit floats: the floor lies 3 pixels above
-// the bottom edge of Main.
-float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }
-
-// Strict square hit box around (cx, cy), compared in 32-bit floats.
-bool hits(float cx, float cy, float mx, float my) {
-  return cx - PickRadius < mx && mx < cx + PickRadius && cy - PickRadius < my &&
-         my < cy + PickRadius;
+// Strict square hit box of half-side r around (cx, cy), compared in 32-bit floats.
+bool hits(float cx, float cy, float mx, float my, float r) {
+  return cx - r < mx && mx < cx + r && cy - r < my && my < cy + r;
 }
 
 bool hasFreeVertexSlot(const Document& doc) {
@@ -136,13 +131,15 @@ bool constructPress(Scene& scene, PressTarget target, int shift, float mx, float
 
 }  // namespace
 
-void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
+void Main_MouseMove(Scene& scene, const MouseEvent& event, const ScreenTransform& screen) {
   Document& doc = scene.doc;
   Interaction& interaction = scene.interaction;
   interaction.MouseX = event.x;
   interaction.MouseY = event.y;
-  const float mx = event.x;
-  const float my = modelY(event.y, viewHeight);
+  const float mx = screen.worldX(event.x);
+  const float my = screen.worldY(event.y);
+  // PickRadius screen pixels in world pixels: 6 at zoom 1.
+  const float r = screen.worldLength(PickRadius);
   // Any button state, both modes. A Simulate-mode press on empty space drags slot 0,
   // which nothing draws or simulates: it is not written, so nothing moves and slot 0
   // keeps its contents.
@@ -153,7 +150,7 @@ void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
   // Vertices win over handles, lower indices over higher.
   for (int i = 1; i <= MaxVertices; ++i) {
     const Vertex& v = doc.Vertices[i];
-    if (v.InUse == kTrue && hits(v.X, v.Y, mx, my)) {
+    if (v.InUse == kTrue && hits(v.X, v.Y, mx, my, r)) {
       interaction.HoverVertex = static_cast<std::int16_t>(i);
       interaction.HoverLink = 0;
       return;
@@ -162,7 +159,7 @@ void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
   // The handles where the last frame showed them, not where the ends are now.
   for (int k = 1; k <= MaxLinks; ++k) {
     const LinkHandle& h = scene.handles[k];
-    if (doc.Links[k].InUse == kTrue && hits(h.X, h.Y, mx, my)) {
+    if (doc.Links[k].InUse == kTrue && hits(h.X, h.Y, mx, my, r)) {
       interaction.HoverLink = static_cast<std::int16_t>(k);
       interaction.HoverVertex = 0;
       return;
@@ -172,7 +169,11 @@ void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight) {
   interaction.HoverLink = 0;
 }
 
-bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight) {
+bool Main_MouseDown(Scene& scene, const MouseEvent& event, const ScreenTransform& screen) {
+  return Main_MouseDownAt(scene, event, screen.worldX(event.x), screen.worldY(event.y));
+}
+
+bool Main_MouseDownAt(Scene& scene, const MouseEvent& event, float mx, float my) {
   Interaction& interaction = scene.interaction;
   // A right press ends any gesture; a selection of several vertices is dropped with it,
   // a single current vertex stays current.
@@ -186,7 +187,7 @@ bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight) {
     grab(interaction, target.vertex);
     return false;
   }
-  return constructPress(scene, target, event.shift, event.x, modelY(event.y, viewHeight));
+  return constructPress(scene, target, event.shift, mx, my);
 }
 
 void Main_MouseUp(Scene& scene, const MouseEvent& event) {

@@ -5,9 +5,6 @@
 namespace velk {
 namespace {
 
-// As editor/mouse.cpp reads the model point of an event.
-float modelY(float y, float viewHeight) { return viewHeight - y - 3.0f; }
-
 bool snaps(const Document& doc, const SceneTools& tools) {
   return tools.grid > 0 && doc.EditMode == ConstructMode;
 }
@@ -22,9 +19,10 @@ bool onEmptySpace(const Scene& scene) {
 
 }  // namespace
 
-void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight) {
-  Main_MouseMove(scene, event, viewHeight);
-  const float mx = event.x, my = modelY(event.y, viewHeight);
+void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event,
+                    const ScreenTransform& screen) {
+  Main_MouseMove(scene, event, screen);
+  const float mx = screen.worldX(event.x), my = screen.worldY(event.y);
   if (tools.box.active) {
     tools.box.x1 = mx;
     tools.box.y1 = my;
@@ -40,23 +38,23 @@ void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event, fl
   }
 }
 
-bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight) {
+bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event,
+                    const ScreenTransform& screen) {
   tools.box = {};  // any press ends a box still open (its release was lost)
   if (event.button == LeftButton && event.shift == ShiftBit &&
       scene.doc.EditMode == ConstructMode && onEmptySpace(scene)) {
     // A Shift-click on empty space changes nothing; dragged, it draws a box.
-    const float x = event.x, my = modelY(event.y, viewHeight);
-    tools.box = {.active = true, .dragged = false, .x0 = x, .y0 = my, .x1 = x, .y1 = my};
+    const float mx = screen.worldX(event.x), my = screen.worldY(event.y);
+    tools.box = {.active = true, .dragged = false, .x0 = mx, .y0 = my, .x1 = mx, .y1 = my};
     return false;
   }
-  MouseEvent press = event;
+  float mx = screen.worldX(event.x), my = screen.worldY(event.y);
   if (snaps(scene.doc, tools)) {
-    // Only a new vertex uses the press position: it goes to the nearest grid point. The
-    // event row of that point gives it back exactly (whole numbers in 32 bits).
-    press.x = SnapToGrid(event.x, tools.grid);
-    press.y = viewHeight - SnapToGrid(modelY(event.y, viewHeight), tools.grid) - 3.0f;
+    // Only a new vertex uses the press position: it goes to the nearest grid point.
+    mx = SnapToGrid(mx, tools.grid);
+    my = SnapToGrid(my, tools.grid);
   }
-  return Main_MouseDown(scene, press, viewHeight);
+  return Main_MouseDownAt(scene, event, mx, my);
 }
 
 void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event) {
@@ -68,13 +66,13 @@ void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event) {
   Main_MouseUp(scene, event);
 }
 
-void SceneEscape(Scene& scene, SceneTools& tools, float viewHeight) {
+void SceneEscape(Scene& scene, SceneTools& tools, const ScreenTransform& screen) {
   tools.box = {};
   const MouseEvent rightClick{.button = RightButton,
                               .shift = 0,
                               .x = scene.interaction.MouseX,
                               .y = scene.interaction.MouseY};
-  Main_MouseDown(scene, rightClick, viewHeight);
+  Main_MouseDown(scene, rightClick, screen);
   Main_MouseUp(scene, rightClick);
 }
 

@@ -17,7 +17,9 @@ void ClearScene(Scene& scene, Controls& c) {
   for (int i = 1; i <= MaxLinks; ++i) scene.doc.Links[i].InUse = kFalse;
   scene.doc.VertexCount = 0;
   scene.doc.EditMode = ConstructMode;
+  scene.doc.SideWalls = true;  // a new scene stands between walls, as a load starts
   scene.interaction.DragState = Idle;
+  ++scene.loads;
 }
 
 bool NewCommand(Scene& scene, Controls& c, FileDialogs& dialogs) {

@@ -1,6 +1,7 @@
 #include "files/globals.h"
 
 #include "core/numtext.h"
+#include "core/unread_note.h"
 #include "files/sliders.h"
 
 namespace velk {
@@ -51,6 +52,16 @@ void GlobalsApply(Document& doc, Controls& c, const GlobalTexts& texts) {
   take(GlobalField::Fric, settings.WallFriction);
   take(GlobalField::Bounce, settings.WallBounce);
   SetSlidersFromSettings(doc, c);
+}
+
+std::optional<std::string> GlobalUnreadNote(GlobalField f, const std::string& text,
+                                            const PhysicsSettings& settings) {
+  // Apply's readings: Gravity as a 64-bit number, the others as 32-bit ones.
+  const auto why =
+      WhyUnread(text, f == GlobalField::Grav ? NumberKind::Double : NumberKind::Single);
+  if (!why) return std::nullopt;
+  const auto i = static_cast<std::size_t>(f);
+  return UnreadNote(kGlobalCaptions[i], text, *why, GlobalsFill(settings)[i]);
 }
 
 }  // namespace velk

@@ -77,13 +77,14 @@ void forEachField(std::string_view content, F&& f) {
 
 // The window's steps after the records: the controls of the last mode switch the records
 // ran, the speed label, no selection, and the sliders with their captions (the settings
-// already hold what the sliders can hold).
+// already hold what the sliders can hold); then the load is counted.
 void finishLoad(Scene& scene, Controls& c, const LoadResult& r) {
   if (r.constructSwitchRan) scene.interaction.CurrentPhase = 1;
   if (r.lastSwitch) ShowModeControls(scene, c, *r.lastSwitch);
   c.setSpeedLabel(SpeedLabelText(scene.doc.settings.MuscleSpeed));
   ClearMultiSelect(scene.interaction);
   SetSlidersFromSettings(scene.doc, c);
+  ++scene.loads;
 }
 
 std::string cannotRead(const std::string& path, int err) {
@@ -142,6 +143,12 @@ void SceneReader::File_Parse(std::string_view msg) {
       // A text that is no whole number within 32 bits leaves the mode as it was.
       if (const auto m = readWhole(rest, 0, 255)) doc_.EditMode = static_cast<std::uint8_t>(*m);
       break;
+    case 'S': {
+      // The side walls: only a value that reads as 0 takes them away.
+      const auto v = ParseSingle(rest);
+      doc_.SideWalls = !(v && *v == 0);
+      break;
+    }
     default:
       break;
   }

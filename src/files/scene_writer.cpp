@@ -174,6 +174,8 @@ std::string SceneText(const Document& doc) {
   setting(out, 'T', singleText(settings.DefaultTension));
   setting(out, 'C', singleText(settings.MuscleSpeed));
   setting(out, 'M', FormatWhole(doc.EditMode));
+  // Only a scene without side walls says so: one with them is written as it always was.
+  if (!doc.SideWalls) setting(out, 'S', "0");
   for (int i = 1; i <= MaxVertices; ++i)
     if (doc.Vertices[i].InUse == kTrue) writeVertex(out, doc.Vertices[i], i);
   for (int i = 1; i <= MaxLinks; ++i)

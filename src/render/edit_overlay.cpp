@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/pixel.h"
 
@@ -12,31 +13,51 @@ inline constexpr int kDash = 4;  // pixels of each dash of the rectangle
 
 QRgb* row(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
 
-void drawGrid(QImage& image, QRgb ground, float spacing) {
-  const int step = toPixel(spacing);
+// Calls each(k) for the whole k with k * spacing within offset - spacing .. offset + size +
+// spacing: the lines that may fall on the size pixels from offset on.
+template <class Each>
+void forEachLine(double spacing, double offset, int size, Each each) {
+  const auto first = static_cast<long long>(std::floor(offset / spacing)) - 1;
+  const auto last = static_cast<long long>(std::ceil((offset + size) / spacing)) + 1;
+  for (long long k = first; k <= last; ++k) each(static_cast<double>(k));
+}
+
+void drawGrid(QImage& image, QRgb ground, float spacing, const ScreenTransform& screen) {
+  const int step = toPixel(spacing);  // whole world pixels
   if (step <= 0) return;
   const int w = image.width(), h = image.height();
   const int floorRow = h - 3;
   const QRgb g = ground | 0xff000000u;  // RGB32 pixels carry an opaque alpha
+  const Camera& camera = screen.camera();
+  const double onScreen = step * camera.zoom;  // 2.5 .. 4 * step pixels apart
   // Rows of the heights 0, step, 2 step ... above the floor, and below it down to the edge.
-  for (int y = floorRow % step; y < h; y += step) {
+  forEachLine(onScreen, camera.offsetY + floorRow - h, h, [&](double k) {
+    const int y = floorRow - toPixel(screen.screenHeight(k * step));
+    if (y < 0 || y >= h) return;
     QRgb* p = row(image, y);
     for (int x = 0; x < w; ++x)
       if (p[x] == g) p[x] = kGridColour;
-  }
+  });
+  std::vector<int> columns;
+  forEachLine(onScreen, camera.offsetX, w, [&](double k) {
+    const int x = toPixel(screen.screenX(k * step));
+    if (x >= 0 && x < w) columns.push_back(x);
+  });
   for (int y = 0; y < h; ++y) {
     QRgb* p = row(image, y);
-    for (int x = 0; x < w; x += step)
+    for (int x : columns)
       if (p[x] == g) p[x] = kGridColour;
   }
 }
 
-void drawBox(QImage& image, const OverlayMarks& m) {
+void drawBox(QImage& image, const OverlayMarks& m, const ScreenTransform& screen) {
   const int floorRow = image.height() - 3;
   // Sides beyond the image are drawn just outside it, so that the walk stays short.
   const int w = image.width(), h = image.height();
-  auto col = [w](float x) { return std::clamp(toPixel(x), -1, w); };
-  auto line = [h, floorRow](float y) { return std::clamp(floorRow - toPixel(y), -1, h); };
+  auto col = [w, &screen](float x) { return std::clamp(toPixel(screen.screenX(x)), -1, w); };
+  auto line = [h, floorRow, &screen](float y) {
+    return std::clamp(floorRow - toPixel(screen.screenHeight(y)), -1, h);
+  };
   const int left = col(std::min(m.x0, m.x1)), right = col(std::max(m.x0, m.x1));
   const int top = line(std::max(m.y0, m.y1)), bottom = line(std::min(m.y0, m.y1));
   // Walks the outline clockwise from the top-left corner; the dash pattern runs on round it.
@@ -56,8 +77,9 @@ void drawBox(QImage& image, const OverlayMarks& m) {
 
 void DrawEditOverlay(QImage& image, QRgb ground, const OverlayMarks& marks) {
   if (image.isNull() || image.format() != QImage::Format_RGB32) return;
-  if (marks.grid > 0) drawGrid(image, ground, marks.grid);
-  if (marks.box) drawBox(image, marks);
+  const ScreenTransform screen(marks.camera, image.height());
+  if (marks.grid > 0) drawGrid(image, ground, marks.grid, screen);
+  if (marks.box) drawBox(image, marks, screen);
 }
 
 }  // namespace velk

@@ -150,9 +150,17 @@ unsigned char GifEncoder::indexOf(QRgb c) {
   return index;
 }
 
+void GifEncoder::setFps(int fps) {
+  fps = std::clamp(fps, 1, 50);
+  if (fps == fps_) return;
+  fps_ = fps;
+  rateFrom_ = frames_;
+}
+
 int GifEncoder::delayOf(int n) const {
   const long long f = fps_;
-  return static_cast<int>((100LL * (n + 1) + f / 2) / f - (100LL * n + f / 2) / f);
+  const long long k = n - rateFrom_;
+  return static_cast<int>((100LL * (k + 1) + f / 2) / f - (100LL * k + f / 2) / f);
 }
 
 bool GifEncoder::addFrame(const QImage& frame) {

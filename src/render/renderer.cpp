@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "render/ground_marks.h"
 #include "render/line_raster.h"
 #include "render/pixel.h"
 #include "render/sprites.h"
@@ -28,13 +29,11 @@ const Vertex& VertexAt(const Document& doc, int id) {
   return doc.Vertices[(id >= 0 && id <= MaxVertices) ? id : 0];
 }
 
-// View row of a model height: FloorRow - Y, taken exactly in 64 bits.
-double ViewRow(int floorRow, float y) { return static_cast<double>(floorRow) - y; }
-
-// Points are mapped to pixels by rounding each coordinate to the nearest whole pixel,
-// halves to even (toPixel); the painter then draws between whole pixels only.
-QPoint ViewPoint(int floorRow, const Vertex& v) {
-  return {toPixel(v.X), toPixel(ViewRow(floorRow, v.Y))};
+// Points go through the camera (in 64 bits; at home column X and row FloorRow - Y
+// exactly) and are then mapped to pixels by rounding each coordinate to the nearest whole
+// pixel, halves to even (toPixel); the painter then draws between whole pixels only.
+QPoint ViewPoint(const ScreenTransform& screen, const Vertex& v) {
+  return {toPixel(screen.screenX(v.X)), toPixel(screen.screenRow(v.Y))};
 }
 
 bool IsTrue(Flag f) { return f == kTrue; }
@@ -86,14 +85,16 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   // (or the buffer's size); each pass reads it afresh.
   const QRgb ground = ToQRgb(scene.view.GroundColour);
   const FrameStart start = clearFrame(ground);
-  // FloorRow is the buffer's height minus 3 (whole already), that of the frame's start.
-  const int floorRow = Buffer.height() - 3;
-  drawLinkPass(scene, options, floorRow);
+  // FloorRow is the buffer's height minus 3 (whole already), and the camera that of the
+  // frame's start: a pan or zoom during a yield shows from the next frame on.
+  const ScreenTransform screen(scene.view.camera, Buffer.height());
+  if (!Buffer.isNull()) DrawGroundMarks(ViewOf(Buffer), screen, scene.doc.SideWalls, drawn_);
+  drawLinkPass(scene, options, screen);
   yield();
-  if (options.vertices && !Buffer.isNull()) drawVertexPass(scene, floorRow);
+  if (options.vertices && !Buffer.isNull()) drawVertexPass(scene, screen);
   // Handlers run once more; the rubber band reads the state afresh.
   yield();
-  drawRubberBand(scene, floorRow);
+  drawRubberBand(scene, screen);
   finishFrame(start, ground);
 }
 
@@ -120,7 +121,8 @@ Renderer::FrameStart Renderer::clearFrame(QRgb ground) {
 
 // The link pass: lines, crosses, the hover ring and the strip figures; each handle at the
 // midpoint of its link's ends as they are now.
-void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options, int floorRow) {
+void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options,
+                            const ScreenTransform& screen) {
   const Document& doc = scene.doc;
   const Interaction& interaction = scene.interaction;
   const bool haveBuffer = !Buffer.isNull();
@@ -142,14 +144,14 @@ void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options, int 
 
     if (haveBuffer) {
       if (showLinks) {
-        const QPoint p1 = ViewPoint(floorRow, a), p2 = ViewPoint(floorRow, b);
+        const QPoint p1 = ViewPoint(screen, a), p2 = ViewPoint(screen, b);
         sceneLine(PhaseColor(l.phase), p1.x(), p1.y(), p2.x(), p2.y());
       }
       // The cross is centred on the handle point rounded to the nearest pixel.
       const LinkHandle handle = HandleOf(doc, l);
-      const double hv = ViewRow(floorRow, handle.Y);
+      const double hh = screen.screenX(handle.X), hv = screen.screenRow(handle.Y);
       if (showHandles && i != interaction.HoverLink) {
-        const int h = toPixel(handle.X), v = toPixel(hv);
+        const int h = toPixel(hh), v = toPixel(hv);
         const QRgb colour = i == interaction.CurrentLink ? kCurrentCross : kOtherCross;
         sceneLine(colour, h, v - 5, h, v + 5);
         sceneLine(colour, h + 5, v, h - 5, v);
@@ -157,7 +159,7 @@ void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options, int 
       if (i == interaction.HoverLink) {
         // The ring's top-left corner at (h - 4.5, v - 4.5), each rounded to the nearest
         // whole pixel, halves to even.
-        const int left = toPixel(handle.X - 4.5), top = toPixel(hv - 4.5);
+        const int left = toPixel(hh - 4.5), top = toPixel(hv - 4.5);
         CopyBlock(pixels, VHoverVertex, left, top);
         drawn_.add(left + 4, top + 4, 4);
       }
@@ -171,8 +173,9 @@ void Renderer::drawLinkPass(const Scene& scene, const ViewOptions& options, int 
   }
 }
 
-// The vertex pass: dots, the hover and selection sprites, and the wheels.
-void Renderer::drawVertexPass(const Scene& scene, int floorRow) {
+// The vertex pass: dots, the hover and selection sprites, and the wheels. Dots and sprites
+// keep their pixel size at any zoom; a wheel's rim and spokes grow with it.
+void Renderer::drawVertexPass(const Scene& scene, const ScreenTransform& screen) {
   const Document& doc = scene.doc;
   const Interaction& interaction = scene.interaction;
   const PixelView pixels = ViewOf(Buffer);
@@ -180,7 +183,7 @@ void Renderer::drawVertexPass(const Scene& scene, int floorRow) {
   for (int i = 1; i <= MaxVertices; ++i) {
     const Vertex& v = doc.Vertices[i];
     if (!IsTrue(v.InUse)) continue;
-    const QPoint centre = ViewPoint(floorRow, v);
+    const QPoint centre = ViewPoint(screen, v);
     // A filled dot of radius 2 in the phase colour, set straight into the pixels.
     FillDot(pixels, centre.x(), centre.y(), PhaseColor(v.phase));
     drawn_.add(centre.x(), centre.y(), 4);  // the dot and any sprite on it
@@ -191,8 +194,8 @@ void Renderer::drawVertexPass(const Scene& scene, int floorRow) {
     if (IsTrue(interaction.Selected[i])) CopyBlock(pixels, VSelVertex, left, top);
     if (IsTrue(v.HasWheel)) {
       // A stored negative radius (before the physics step turns it positive) draws
-      // the rim of its size.
-      const int r = std::abs(static_cast<int>(v.Radius));
+      // the rim of its size: |Radius| * zoom, rounded to a whole pixel (halves to even).
+      const int r = toPixel(std::abs(static_cast<int>(v.Radius)) * screen.zoom());
       drawn_.add(centre.x(), centre.y(), r + 1);  // rim and spokes
       if (!p.isActive()) {
         p.begin(&Buffer);
@@ -200,21 +203,21 @@ void Renderer::drawVertexPass(const Scene& scene, int floorRow) {
       }
       p.setPen(QPen(QColor::fromRgb(ToQRgb(scene.view.RimColour)), 0));
       p.drawEllipse(centre, r, r);
-      Display_MakeCircleSpokes(pixels, doc, i, v.heading, 3, floorRow);
+      Display_MakeCircleSpokes(pixels, doc, i, v.heading, 3, screen);
     }
   }
 }
 
 // The rubber band from the current vertex to the mouse, in Construct mode while Linking;
 // none from a slot that holds no live vertex (freed by Delete, New or a load).
-void Renderer::drawRubberBand(const Scene& scene, int floorRow) {
+void Renderer::drawRubberBand(const Scene& scene, const ScreenTransform& screen) {
   const Document& doc = scene.doc;
   const Interaction& interaction = scene.interaction;
   const bool fromLive = liveVertex(doc, interaction.CurrentVertex);
   if (interaction.DragState != Linking || doc.EditMode != ConstructMode || !fromLive ||
       Buffer.isNull())
     return;
-  const QPoint from = ViewPoint(floorRow, VertexAt(doc, interaction.CurrentVertex));
+  const QPoint from = ViewPoint(screen, VertexAt(doc, interaction.CurrentVertex));
   const QPoint to(toPixel(interaction.MouseX), toPixel(interaction.MouseY));
   DrawLine(ViewOf(Buffer), from.x(), from.y(), to.x(), to.y(), kForeground);
   drawn_.add(from.x(), from.y());
@@ -239,15 +242,16 @@ void Renderer::finishStrip(const Document& doc) {
 
 namespace {
 
-// Calls line(centre, end) for each spoke of the wheel of vertex dot.
+// Calls line(centre, end) for each spoke of the wheel of vertex dot: from the centre
+// through the camera, Radius * zoom screen pixels long.
 template <class Line>
-void ForEachSpoke(const Document& doc, int dot, float heading, int spokenumber, int floorRow,
-                  Line line) {
+void ForEachSpoke(const Document& doc, int dot, float heading, int spokenumber,
+                  const ScreenTransform& screen, Line line) {
   if (spokenumber <= 0) return;
   const Vertex& v = VertexAt(doc, dot);
-  const double r = v.Radius;
-  const double cx = v.X;
-  const double cy = ViewRow(floorRow, v.Y);
+  const double r = v.Radius * screen.zoom();
+  const double cx = screen.screenX(v.X);
+  const double cy = screen.screenRow(v.Y);
   const QPoint centre(toPixel(cx), toPixel(cy));
   for (int k = 0; k < spokenumber; ++k) {
     // In 64 bits; view rows grow downwards, so angle 0 points down and 90 to the right.
@@ -260,15 +264,15 @@ void ForEachSpoke(const Document& doc, int dot, float heading, int spokenumber, 
 }  // namespace
 
 void Display_MakeCircleSpokes(QPainter& p, const Document& doc, int dot, float heading,
-                              int spokenumber, int floorRow) {
+                              int spokenumber, const ScreenTransform& screen) {
   p.setPen(QPen(QColor::fromRgb(kSpokeColour), 0));
-  ForEachSpoke(doc, dot, heading, spokenumber, floorRow,
+  ForEachSpoke(doc, dot, heading, spokenumber, screen,
                [&p](QPoint from, QPoint to) { p.drawLine(from, to); });
 }
 
 void Display_MakeCircleSpokes(const PixelView& dst, const Document& doc, int dot, float heading,
-                              int spokenumber, int floorRow) {
-  ForEachSpoke(doc, dot, heading, spokenumber, floorRow, [&dst](QPoint from, QPoint to) {
+                              int spokenumber, const ScreenTransform& screen) {
+  ForEachSpoke(doc, dot, heading, spokenumber, screen, [&dst](QPoint from, QPoint to) {
     DrawLine(dst, from.x(), from.y(), to.x(), to.y(), kSpokeColour);
   });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/camera_moves.h"
 #include "core/numtext.h"
 #include "files/scene_writer.h"
 #include "output_file.h"
@@ -98,10 +99,24 @@ int startExports(ExportRun& run, const Scene& scene, const SimOptions& o) {
   return 0;
 }
 
+// Runs n steps; with --follow the camera follows the bot after each, as the window's does.
+void advance(Scene& scene, unsigned long long n, const SimOptions& o, const PhysicsInputs& inputs) {
+  if (!o.follow) {
+    RunSteps(scene.doc, n, inputs);
+    return;
+  }
+  // One step at a time gives the same bits as n at once.
+  for (unsigned long long i = 0; i < n; ++i) {
+    RunSteps(scene.doc, 1, inputs);
+    FollowBot(scene.view, scene.doc, inputs.walls);
+  }
+}
+
 // Runs the steps, a GIF frame and trace rows at each of their steps from 0; stops adding
 // frames at the first the encoder refuses (endPictures tells why).
 void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const PhysicsInputs& inputs) {
   unsigned long long step = 0;
+  if (o.follow) FollowBot(scene.view, scene.doc, inputs.walls);  // from step 0 on
   for (;;) {
     if (run.encoder && step % run.gifEvery == 0 &&
         !run.encoder->addFrame(DrawExportFrame(run.renderer, scene, run.view)))
@@ -117,7 +132,7 @@ void runRecorded(ExportRun& run, Scene& scene, const SimOptions& o, const Physic
     unsigned long long next = o.steps;
     if (run.encoder) next = std::min(next, nextMultiple(step, run.gifEvery));
     if (!o.trace.empty()) next = std::min(next, nextMultiple(step, run.traceEvery));
-    RunSteps(scene.doc, next - step, inputs);
+    advance(scene, next - step, o, inputs);
     step = next;
   }
 }
@@ -167,10 +182,14 @@ int placeOutputs(ExportRun& run, const Document& doc, const SimOptions& o) {
 
 int RunWithExports(Document& doc, const SimOptions& o, const PhysicsInputs& inputs) {
   // The window's scene right after start-up with this document: nothing hovered, picked
-  // or selected, the start-up colours, the view of the given size.
+  // or selected, the start-up colours, the view of the given size with the camera at home
+  // but for --zoom. The pictures show the walls of the run (the ground marks of a run
+  // without them); the scene written keeps the walls it was loaded with.
   Scene scene;
   scene.doc = doc;
+  scene.doc.SideWalls = inputs.walls;
   SetViewGeometry(scene.view, o.width, o.height);
+  scene.view.camera.zoom = o.zoom;
 
   ExportRun run;
   if (const int status = startExports(run, scene, o)) return status;
@@ -178,7 +197,9 @@ int RunWithExports(Document& doc, const SimOptions& o, const PhysicsInputs& inpu
   if (const int status = endPictures(run, scene, o)) return status;
 
   // The scene itself, when asked for.
+  const bool loadedWalls = doc.SideWalls;
   doc = scene.doc;
+  doc.SideWalls = loadedWalls;
   return placeOutputs(run, doc, o);
 }
 

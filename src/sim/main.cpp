@@ -67,7 +67,7 @@ int run(const velk::SimOptions& o) {
   // The steps run whatever mode the file was saved in.
   PhysicsInputs inputs;
   inputs.ceiling = o.ceiling;
-  inputs.walls = o.walls;
+  inputs.walls = o.forceWalls || (!o.noWalls && doc.SideWalls);
   inputs.autoReverse = o.autoReverse;
   inputs.paused = o.paused;
   SetInputsView(inputs, o.width, o.height);  // RightWall = W - 3, Ceiling = H - 6

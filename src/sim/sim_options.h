@@ -17,8 +17,10 @@ struct SimOptions {
   std::string out;               // --out: file to save; empty or "-": the text goes to stdout
   unsigned long long steps = 1;  // --steps N
   bool stepsGiven = false;
-  bool ceiling = true;            // --no-ceiling clears it
-  bool walls = true;              // --no-walls clears it
+  bool ceiling = true;  // --no-ceiling clears it
+  // The side walls: as the scene says (S0: none) unless --walls or --no-walls is given.
+  bool forceWalls = false;        // --walls
+  bool noWalls = false;           // --no-walls
   bool autoReverse = true;        // --no-auto-reverse clears it
   bool paused = false;            // --paused
   bool bench = false;             // --bench: print steps per second instead of the scene
@@ -38,6 +40,8 @@ struct SimOptions {
   bool handles = false;          // --handles: the View menu's Link Handles checked
   bool vertices = true;          // --no-vertices clears it
   bool links = true;             // --no-links clears it
+  bool follow = false;           // --follow: the camera follows the bot, once a step
+  double zoom = 1;               // --zoom Z, kMinZoom..kMaxZoom: the pictures' camera zoom
 };
 
 // Frame and row intervals when --every is not given.

@@ -121,7 +121,7 @@ void EditMenu::paste() {
                          std::to_string(kMaxSceneBytes >> 20) + " MiB). Nothing was pasted.");
     return;
   }
-  pastePart("Paste", PartFromText(text));
+  if (pastePart("Paste", PartFromText(text), PasteOffset(pastes_ + 1))) ++pastes_;
 }
 
 void EditMenu::duplicate() {
@@ -129,14 +129,14 @@ void EditMenu::duplicate() {
   PartRead r;
   r.part = CopySelection(c_.scene);
   r.vertices = HowManySelected(c_.scene);
-  pastePart("Duplicate", r);
+  pastePart("Duplicate", r, kPasteOffset);
 }
 
-void EditMenu::pastePart(const char* name, const PartRead& r) {
+bool EditMenu::pastePart(const char* name, const PartRead& r, float offset) {
   PasteOutcome out;
-  if (!r.overflow)
-    edit(name, [&] { out = PastePart(c_.scene, r.part, kPasteOffset, kPasteOffset); });
-  if (out.pasted || (!r.overflow && out.vertices == 0)) return;  // done, or nothing to paste
+  if (!r.overflow) edit(name, [&] { out = PastePart(c_.scene, r.part, offset, offset); });
+  if (out.pasted) return true;
+  if (!r.overflow && out.vertices == 0) return false;  // nothing to paste
   // What the text holds, also beyond the tables' room (a duplicate holds what it copied).
   int links = r.links;
   for (int k = 1; k <= MaxLinks && r.links == 0; ++k) links += r.part.Links[k].InUse == kTrue;
@@ -144,9 +144,13 @@ void EditMenu::pastePart(const char* name, const PartRead& r) {
   c_.dialogs().reportError(
       kPasteTitle, noRoomMessage(std::max(out.vertices, r.vertices), links,
                                  FreeVertexSlots(c_.scene.doc), FreeLinkSlots(c_.scene.doc)));
+  return false;
 }
 
 void EditMenu::clipboardChanged() {
+  // A new clipboard, also when Copy or Cut here put the same text there again: its first
+  // paste lands one step from what was copied.
+  pastes_ = 0;
   // A look at the start of the text only: the whole is read when the user pastes.
   clipboardHasPart_ = MayHoldPart(QGuiApplication::clipboard()->text().toStdString());
   refresh();
@@ -167,7 +171,9 @@ bool EditMenu::handleKey(int key, Qt::KeyboardModifiers modifiers) {
   Scene& scene = c_.scene;
   switch (row->action) {
     case SceneKeyAction::EndChain:
-      c_.gestures.run({}, [&] { SceneEscape(scene, c_.tools, c_.viewHeight()); });
+      c_.gestures.run({}, [&] {
+        SceneEscape(scene, c_.tools, ScreenTransform(scene.view.camera, c_.viewHeight()));
+      });
       refresh();
       return true;
     case SceneKeyAction::Pause:

@@ -1,115 +1,64 @@
 #include "ui/evolve_dialog.h"
 
-#include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "evolve/trial.h"
+#include "files/paths.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "ui/beside_window.h"
+#include "ui/evolve_chart.h"
 
 namespace velk {
+namespace {
 
-// Points per series at most.
-inline constexpr std::size_t kChartPoints = 400;
+// Width of the settings, buttons and progress above the chart, pixels: the sentences wrap
+// within it, and nothing of the dialog grows past it while a search runs.
+constexpr int kControlsWidth = 420;
 
-// The chart of the best score so far and the mean score, per generation. Drawn without
-// antialiasing: a chart of many points redrawn ten times a second would take the frame
-// loop's time.
-struct EvolveChart {
-  QChartView* view = nullptr;
-  QLineSeries* best = nullptr;
-  QLineSeries* mean = nullptr;
-  QValueAxis* x = nullptr;
-  QValueAxis* y = nullptr;
-  double low = 0, high = 1;  // the scores charted so far
+// A sentence under a field: wrapped, in the placeholder's shade.
+QLabel* Sentence(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  return label;
+}
 
-  explicit EvolveChart(QWidget* parent) {
-    auto* chart = new QChart;
-    chart->setTitle("Score per generation");
-    best = new QLineSeries;
-    best->setName("Best");
-    mean = new QLineSeries;
-    mean->setName("Mean");
-    chart->addSeries(best);
-    chart->addSeries(mean);
-    x = new QValueAxis;
-    x->setTitleText("Generation");
-    x->setLabelFormat("%d");
-    x->setTickType(QValueAxis::TicksDynamic);
-    y = new QValueAxis;
-    y->setTitleText("Score");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* s : {best, mean}) {
-      s->attachAxis(x);
-      s->attachAxis(y);
-    }
-    view = new QChartView(chart, parent);
-    view->setObjectName("evolveChart");
-    clear();
+// Fixes the label's height at that of the tallest of the texts across the controls' width,
+// so that a change of text never moves what lies below it.
+void ReserveHeight(QLabel* label, const QStringList& texts) {
+  int height = 0;
+  for (const QString& text : texts) {
+    label->setText(text);
+    height = std::max(height, label->heightForWidth(kControlsWidth));
   }
-  void clear() {
-    best->clear();
-    mean->clear();
-    low = 0;
-    high = 1;
-    setGenerations(0);
-    y->setRange(low, high);
-  }
-  // The generation axis over that many generations, with ticks on whole generations: a
-  // step of 1, 2 or 5 times a power of ten, four to ten steps in all.
-  void setGenerations(std::size_t n) {
-    const double last = std::max<double>(4, static_cast<double>(n) - 1);
-    const double quarter = last / 4;
-    double power = 1;
-    while (power * 10 <= quarter) power *= 10;
-    const double step = power * 5 <= quarter ? power * 5 : power * 2 <= quarter ? power * 2 : power;
-    x->setRange(0, last);
-    x->setTickAnchor(0);
-    x->setTickInterval(step);
-  }
-  // Shows the generations so far: every one while there are at most kChartPoints, beyond
-  // that every kth and the last, so that drawing the chart costs the same however long
-  // the search runs.
-  void show(const EvolveProgress& p) {
-    const std::size_t n = p.best.size();
-    const std::size_t stride = std::max<std::size_t>(1, (n + kChartPoints - 1) / kChartPoints);
-    QList<QPointF> b, m;
-    low = 0;
-    high = 1;
-    for (std::size_t g = 0; g < n; ++g) {
-      for (double v : {p.best[g], p.mean[g]}) {
-        if (!std::isfinite(v)) continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
-      }
-      if (g % stride != 0 && g + 1 != n) continue;
-      b.append(QPointF(static_cast<double>(g), p.best[g]));
-      m.append(QPointF(static_cast<double>(g), p.mean[g]));
-    }
-    best->replace(b);
-    mean->replace(m);
-    setGenerations(n);
-    y->setRange(low, high);
-    y->applyNiceNumbers();  // round ends and ticks
-  }
-};
+  label->clear();
+  label->setFixedHeight(height);
+}
+
+const char* const kNoMuscle =
+    "The scene has no muscle (no link with a strength): choose All links.";
+const char* const kNoLink = "The scene has no link.";
+const char* const kChanged =
+    "The scene's vertices or links have changed since Start: Apply is off.";
+
+}  // namespace
 
 bool SameBody(const Document& a, const Document& b) {
   for (int i = 1; i <= MaxVertices; ++i) {
@@ -135,27 +84,37 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       doc_(doc),
       gestures_(gestures),
-      applied_(std::move(applied)) {
+      applied_(std::move(applied)),
+      saveFolder_(DialogFolder(QCoreApplication::applicationDirPath().toStdString())) {
   setObjectName("EvolveDialog");
   setWindowTitle("Evolve Muscles");
   // A window of its own does not take its parent's font by itself.
   if (parent) setFont(parent->font());
   setModal(false);
 
-  // Built in the order of the focus chain: the settings, the buttons, the progress.
-  QFormLayout* settings = buildSettings();
-  QHBoxLayout* buttons = buildButtons();
-  buildProgress();
-  auto* left = new QVBoxLayout;
-  left->addLayout(settings);
-  left->addLayout(buttons);
-  left->addWidget(progress_);
-  left->addWidget(status_);
-  left->addWidget(note_);
-  left->addStretch();
-  auto* all = new QHBoxLayout(this);
-  all->addLayout(left);
+  // Built in the order of the focus chain: the settings, the buttons, the progress. The
+  // controls keep one width; the chart below them takes what the dialog has beyond.
+  controls_ = new QWidget(this);
+  controls_->setObjectName("evolveControls");
+  controls_->setFixedWidth(kControlsWidth);
+  controls_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* column = new QVBoxLayout(controls_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(buildSettings());
+  column->addLayout(buildButtons());
+  column->addLayout(buildProgress());
+  chart_ = std::make_unique<EvolveChart>(this);
+  chart_->view->setMinimumSize(kControlsWidth, 260);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(controls_);
   all->addWidget(chart_->view, 1);
+
+  setChoices(StoredEvolveChoices());
+  for (QComboBox* box : {goal_, links_, algorithm_})
+    connect(box, &QComboBox::currentIndexChanged, this, &EvolveDialog::choicesChanged);
+  for (QSpinBox* box : {steps_, budget_, seed_})
+    connect(box, &QSpinBox::valueChanged, this, &EvolveDialog::choicesChanged);
+  connect(keepHeight_, &QDoubleSpinBox::valueChanged, this, &EvolveDialog::choicesChanged);
 
   timer_ = new QTimer(this);
   timer_->setInterval(100);  // the progress ten times a second
@@ -169,17 +128,20 @@ QFormLayout* EvolveDialog::buildSettings() {
   goal_->addItem("Walk right", static_cast<int>(Goal::Walk));
   goal_->addItem("Walk left", static_cast<int>(Goal::WalkLeft));
   goal_->addItem("Jump", static_cast<int>(Goal::Jump));
+  goalMeaning_ = Sentence(this, "evolveGoalMeaning");
+  ReserveHeight(goalMeaning_,
+                {GoalMeaning(Goal::Walk), GoalMeaning(Goal::WalkLeft), GoalMeaning(Goal::Jump)});
 
   steps_ = new QSpinBox(this);
   steps_->setObjectName("evolveSteps");
-  steps_->setRange(1, 1000000);
-  steps_->setValue(static_cast<int>(kDefaultTrialSteps));
+  steps_->setRange(1, kMaxDialogSteps);
+  QLabel* conditions = Sentence(this, "evolveTrialConditions");
+  conditions->setText(TrialConditions());
 
   budget_ = new QSpinBox(this);
   budget_->setObjectName("evolveBudget");
-  budget_->setRange(1, 10000000);
+  budget_->setRange(1, kMaxDialogBudget);
   budget_->setSingleStep(1000);
-  budget_->setValue(static_cast<int>(kDefaultBudget));
   budget_->setToolTip(QString("Trials at most, in generations of %1").arg(kDefaultPopulation));
 
   links_ = new QComboBox(this);
@@ -192,20 +154,36 @@ QFormLayout* EvolveDialog::buildSettings() {
   keepHeight_->setRange(0, 1);
   keepHeight_->setDecimals(2);
   keepHeight_->setSingleStep(0.05);
-  keepHeight_->setToolTip("A trial whose mean height falls below this share of its start scores 0");
+  QLabel* keepMeaning = Sentence(this, "evolveKeepHeightMeaning");
+  keepMeaning->setText(KeepHeightMeaning());
 
   seed_ = new QSpinBox(this);
   seed_->setObjectName("evolveSeed");
-  seed_->setRange(0, 999999999);
-  seed_->setValue(1);
+  seed_->setRange(0, kMaxDialogSeed);
+
+  // velk-evolve's --algorithm names, the default first.
+  algorithm_ = new QComboBox(this);
+  algorithm_->setObjectName("evolveAlgorithm");
+  for (Algorithm a : {Algorithm::PsoGen, Algorithm::Gaco, Algorithm::Random})
+    algorithm_->addItem(AlgorithmName(a), static_cast<int>(a));
+  algorithmMeaning_ = Sentence(this, "evolveAlgorithmMeaning");
+  ReserveHeight(algorithmMeaning_,
+                {AlgorithmMeaning(Algorithm::PsoGen), AlgorithmMeaning(Algorithm::Gaco),
+                 AlgorithmMeaning(Algorithm::Random)});
 
   auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->addRow("Goal", goal_);
+  form->addRow(goalMeaning_);
   form->addRow("Steps per trial", steps_);
+  form->addRow(conditions);
   form->addRow("Budget (trials)", budget_);
   form->addRow("Links", links_);
   form->addRow("Keep height", keepHeight_);
+  form->addRow(keepMeaning);
   form->addRow("Seed", seed_);
+  form->addRow("Algorithm", algorithm_);
+  form->addRow(algorithmMeaning_);
   return form;
 }
 
@@ -219,39 +197,107 @@ QHBoxLayout* EvolveDialog::buildButtons() {
   start_ = button("&Start", "evolveStart");
   stop_ = button("S&top", "evolveStop");
   apply_ = button("&Apply", "evolveApply");
+  saveBest_ = button("Save &Best As...", "evolveSaveBest");
+  saveBest_->setToolTip("Writes the best scene found so far to a file, as velk-evolve --out does");
   connect(start_, &QPushButton::clicked, this, &EvolveDialog::start);
   connect(stop_, &QPushButton::clicked, this, &EvolveDialog::stop);
   connect(apply_, &QPushButton::clicked, this, &EvolveDialog::apply);
+  connect(saveBest_, &QPushButton::clicked, this, &EvolveDialog::saveBestAs);
+  int width = 0;
+  for (QPushButton* b : {start_, stop_, apply_, saveBest_})
+    width = std::max(width, b->sizeHint().width());
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(start_);
-  buttons->addWidget(stop_);
-  buttons->addStretch();
-  buttons->addWidget(apply_);
+  for (QPushButton* b : {start_, stop_, apply_, saveBest_}) {
+    b->setFixedWidth(width);
+    buttons->addWidget(b);
+    if (b == stop_) buttons->addStretch();
+  }
   return buttons;
 }
 
-void EvolveDialog::buildProgress() {
+QVBoxLayout* EvolveDialog::buildProgress() {
   progress_ = new QProgressBar(this);
   progress_->setObjectName("evolveProgress");
   progress_->setRange(0, 1);
   progress_->setValue(0);
+  timeLeft_ = new QLabel(this);
+  timeLeft_->setObjectName("evolveTimeLeft");
+  timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  timeLeft_->setFixedWidth(timeLeft_->fontMetrics().horizontalAdvance("about 88 h 88 min left") +
+                           8);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(progress_, 1);
+  bar->addWidget(timeLeft_);
+
   status_ = new QLabel(this);
   status_->setObjectName("evolveStatus");
+  status_->setWordWrap(true);
+  const QString widest =
+      QString("Searching: %1 of %1 trials, best -88888.8, mean -88888.8").arg(kMaxDialogBudget);
+  ReserveHeight(status_, {widest});
   note_ = new QLabel(this);
   note_->setObjectName("evolveNote");
   note_->setWordWrap(true);
+  ReserveHeight(note_, {kNoMuscle, kNoLink, kChanged});
+  // Hidden, the note keeps its room: nothing moves when it comes and goes.
+  QSizePolicy keep = note_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  note_->setSizePolicy(keep);
   note_->hide();
 
-  chart_ = std::make_unique<EvolveChart>(this);
-  chart_->view->setMinimumSize(480, 320);
+  auto* progress = new QVBoxLayout;
+  progress->addLayout(bar);
+  progress->addWidget(status_);
+  progress->addWidget(note_);
+  return progress;
 }
 
 EvolveDialog::~EvolveDialog() { search_.stopAndWait(); }
 
 bool EvolveDialog::running() const { return search_.progress().running; }
 
+EvolveChoices EvolveDialog::choices() const {
+  EvolveChoices c;
+  c.goal = static_cast<Goal>(goal_->currentData().toInt());
+  c.steps = steps_->value();
+  c.budget = budget_->value();
+  c.links = static_cast<LinkChoice>(links_->currentData().toInt());
+  c.keepHeight = keepHeight_->value();
+  c.seed = seed_->value();
+  c.algorithm = static_cast<Algorithm>(algorithm_->currentData().toInt());
+  return c;
+}
+
+void EvolveDialog::setChoices(const EvolveChoices& c) {
+  goal_->setCurrentIndex(goal_->findData(static_cast<int>(c.goal)));
+  steps_->setValue(c.steps);
+  budget_->setValue(c.budget);
+  links_->setCurrentIndex(links_->findData(static_cast<int>(c.links)));
+  keepHeight_->setValue(c.keepHeight);
+  seed_->setValue(c.seed);
+  algorithm_->setCurrentIndex(algorithm_->findData(static_cast<int>(c.algorithm)));
+  goalMeaning_->setText(GoalMeaning(c.goal));
+  algorithmMeaning_->setText(AlgorithmMeaning(c.algorithm));
+}
+
+void EvolveDialog::choicesChanged() {
+  const EvolveChoices c = choices();
+  goalMeaning_->setText(GoalMeaning(c.goal));
+  algorithmMeaning_->setText(AlgorithmMeaning(c.algorithm));
+  StoreEvolveChoices(c);
+}
+
+void EvolveDialog::setNote(const QString& text) {
+  note_->setText(text);
+  note_->setVisible(!text.isEmpty());
+}
+
 void EvolveDialog::showDialog() {
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();  // the first time: as the layout asks
+    MoveBesideWindow(*this, "Main");
+    show();
+  }
   raise();
   activateWindow();
   timer_->start();
@@ -265,27 +311,18 @@ void EvolveDialog::start() {
   const Document copy = doc_;
   Document loaded;
   LoadDocument(loaded, SceneText(copy));
-  TrialSetup setup;
-  setup.goal = static_cast<Goal>(goal_->currentData().toInt());
-  setup.steps = static_cast<unsigned long long>(steps_->value());
-  setup.keepHeight = keepHeight_->value();
-  const auto choice = static_cast<LinkChoice>(links_->currentData().toInt());
-  EvolveProblem problem = MakeProblem(loaded, choice, setup);
+  const EvolveChoices c = choices();
+  EvolveProblem problem = MakeProblem(loaded, c.links, c.trial());
   if (problem.links.empty()) {
     copy_.reset();  // a new start: what an earlier search found is no longer offered
-    note_->setText(choice == LinkChoice::Muscles
-                       ? "The scene has no muscle (no link with a strength): choose All links."
-                       : "The scene has no link.");
-    note_->show();
+    setNote(c.links == LinkChoice::Muscles ? kNoMuscle : kNoLink);
+    refresh();
     return;
   }
-  SearchSettings settings;
-  settings.budget = static_cast<unsigned long long>(budget_->value());
-  settings.seed = static_cast<std::uint32_t>(seed_->value());
   copy_ = copy;
   charted_ = 0;
   chart_->clear();
-  search_.start(std::move(problem), settings, threads_);
+  search_.start(std::move(problem), c.search(), threads_);
   timer_->start();
   refresh();
 }
@@ -308,6 +345,22 @@ void EvolveDialog::apply() {
   refresh();
 }
 
+bool EvolveDialog::saveBestAs() {
+  if (!copy_ || search_.progress().bestCandidate.empty()) return false;
+  const std::string name =
+      dialogs_->saveFileName({.folder = saveFolder_, .name = {}}, kSaveBestTitle);
+  if (name.empty()) return false;
+  // The best when the name was given: the search may have gone on while the box was open.
+  const std::string text = search_.problem().ResultText(search_.progress().bestCandidate);
+  std::string error;
+  if (!SaveTextFile(name, text, &error)) {
+    dialogs_->reportError(kSaveBestTitle, error);
+    return false;
+  }
+  saveFolder_ = std::filesystem::path(name).parent_path().string();
+  return true;
+}
+
 void EvolveDialog::refresh() {
   const EvolveProgress p = search_.progress();
   if (p.best.size() != charted_) {
@@ -317,6 +370,8 @@ void EvolveDialog::refresh() {
   const int budget = static_cast<int>(std::min<unsigned long long>(p.budget, 2000000000));
   progress_->setRange(0, std::max(1, budget));
   progress_->setValue(static_cast<int>(std::min<unsigned long long>(p.evaluations, budget)));
+  const std::optional<double> left = SecondsLeft(p, SearchClock::now());
+  timeLeft_->setText(left ? QString::fromStdString(TimeLeftText(*left)) : QString());
 
   QString status;
   if (copy_) {
@@ -329,21 +384,17 @@ void EvolveDialog::refresh() {
   status_->setText(status);
 
   const bool same = copy_ && SameBody(doc_, *copy_);
-  if (copy_ && !same) {
-    note_->setText("The scene's vertices or links have changed since Start: Apply is off.");
-    note_->show();
-  } else if (copy_) {
-    note_->hide();
-  }
+  if (copy_) setNote(same ? QString() : QString(kChanged));
+  const bool found = copy_ && !p.bestCandidate.empty();
   start_->setEnabled(!p.running);
   stop_->setEnabled(p.running);
-  apply_->setEnabled(same && !p.bestCandidate.empty());
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{goal_, steps_, budget_, links_, keepHeight_, seed_})
+  apply_->setEnabled(same && found);
+  saveBest_->setEnabled(found);
+  for (QWidget* w : std::initializer_list<QWidget*>{goal_, steps_, budget_, links_, keepHeight_,
+                                                    seed_, algorithm_})
     w->setEnabled(!p.running);
   if (!p.running && !isVisible()) timer_->stop();
 }
-
 void EvolveDialog::closeEvent(QCloseEvent* e) {
   // Closing ends the search; what it found stays for Apply when the dialog is shown again.
   search_.requestStop();

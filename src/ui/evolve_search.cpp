@@ -1,5 +1,7 @@
 #include "ui/evolve_search.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -70,6 +72,7 @@ void BackgroundSearch::start(EvolveProblem problem, const SearchSettings& settin
     std::lock_guard<std::mutex> lock(mutex_);
     progress_ = EvolveProgress{};
     progress_.running = true;
+    progress_.started = SearchClock::now();
     progress_.budget = GenerationsOf(settings) * settings.population;
   }
   thread_ = std::thread([this, settings, threads] { run(settings, threads); });
@@ -99,6 +102,7 @@ void BackgroundSearch::run(SearchSettings settings, unsigned threads) {
       progress_.mean.push_back(g.mean);
       progress_.bestCandidate = evaluator.best();
       progress_.bestScore = g.best;
+      progress_.reported = SearchClock::now();
     });
   } catch (const SearchStopped&) {
     stopped = true;
@@ -109,6 +113,26 @@ void BackgroundSearch::run(SearchSettings settings, unsigned threads) {
   std::lock_guard<std::mutex> lock(mutex_);
   progress_.running = false;
   progress_.stopped = stopped;
+}
+
+std::optional<double> SecondsLeft(const EvolveProgress& p, SearchClock::time_point now) {
+  if (!p.running || p.evaluations == 0) return std::nullopt;
+  using Seconds = std::chrono::duration<double>;
+  const double taken = Seconds(p.reported - p.started).count();
+  const double trials =
+      static_cast<double>(p.budget > p.evaluations ? p.budget - p.evaluations : 0);
+  const double left = taken / static_cast<double>(p.evaluations) * trials;
+  return std::max(0.0, left - Seconds(now - p.reported).count());
+}
+
+std::string TimeLeftText(double seconds) {
+  if (seconds < 90)
+    return "about " + std::to_string(std::max(1, static_cast<int>(std::ceil(seconds)))) + " s left";
+  // Beyond a thousand days the estimate means nothing more; the bound keeps llround defined.
+  const long long minutes = std::llround(std::min(seconds, 1e8) / 60);
+  if (minutes < 90) return "about " + std::to_string(minutes) + " min left";
+  return "about " + std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) +
+         " min left";
 }
 
 unsigned WindowSearchThreads() {

@@ -27,6 +27,7 @@
 #include "ui/recent_files.h"
 #include "ui/recording_controller.h"
 #include "ui/scene_input.h"
+#include "ui/scene_status.h"
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
 #include "ui/window_commands.h"
@@ -64,6 +65,7 @@ Form1::Form1(Form1Paths paths)
   controls_ = std::make_unique<WindowControls>(
       this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
       renderer_);
+  sceneStatus_ = std::make_unique<SceneStatus>(scene_, *status_, *controls_, panel_->strip());
   fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
                                                    [this] { recomputeView(); });
   globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
@@ -313,6 +315,7 @@ void Form1::waitForEvents(std::uint32_t ms) { wake_.waitForEvents(ms); }
 void Form1::cycleMisc() {
   recording_->followMode();
   Cycle_Misc(scene_, *controls_);
+  sceneStatus_->follow();
   resume_.saveIfDue(tick(), scene_.doc);
   status_->expire();
   commands_->refreshHistoryEntries();

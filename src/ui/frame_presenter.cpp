@@ -11,6 +11,7 @@ namespace {
 // of a box selection being dragged.
 OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools) {
   OverlayMarks marks;
+  marks.camera = scene.view.camera;  // the marks lie where the scene is drawn
   if (scene.doc.EditMode == ConstructMode) marks.grid = tools.grid;
   if (tools.box.active && tools.box.dragged)
     marks = {.grid = marks.grid,
@@ -18,7 +19,8 @@ OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools) {
              .x0 = tools.box.x0,
              .y0 = tools.box.y0,
              .x1 = tools.box.x1,
-             .y1 = tools.box.y1};
+             .y1 = tools.box.y1,
+             .camera = marks.camera};
   return marks;
 }
 

@@ -9,6 +9,16 @@
 #include "ui/status_line.h"
 
 namespace velk {
+namespace {
+
+// Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
+// every third of Construct mode (15 ms) at 22.
+struct Rate {
+  int every, fps;
+};
+Rate rateOf(std::uint8_t mode) { return mode == SimulateMode ? Rate{2, 20} : Rate{3, 22}; }
+
+}  // namespace
 
 void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& files) {
   const std::string name = dialogs.savePictureName(files.start(FileBox::Picture), "Export Picture",
@@ -40,13 +50,11 @@ void RecordingController::toggle() {
   const QImage& frame = c_.renderer.Buffer;
   if (name.empty() || frame.isNull()) return;
   c_.files.chosen(FileBox::Recording, name);
-  // Real time: every other frame of Simulate mode (25 ms each) at 20 frames per second,
-  // every third of Construct mode (15 ms) at 22.
-  const bool simulate = c_.scene.doc.EditMode == SimulateMode;
+  const Rate rate = rateOf(c_.scene.doc.EditMode);
   const Rgb g = c_.scene.view.GroundColour, rim = c_.scene.view.RimColour;
   auto recorder = std::make_unique<RunRecorder>();
   std::string error;
-  if (!recorder->start(name, frame.width(), frame.height(), simulate ? 2 : 3, simulate ? 20 : 22,
+  if (!recorder->start(name, frame.width(), frame.height(), rate.every, rate.fps,
                        ScenePalette(qRgb(g.r, g.g, g.b), qRgb(rim.r, rim.g, rim.b),
                                     {c_.renderer.VHoverVertex, c_.renderer.VSelVertex}),
                        &error)) {
@@ -55,6 +63,7 @@ void RecordingController::toggle() {
   }
   recorder_ = std::move(recorder);
   recordedMode_ = c_.scene.doc.EditMode;
+  recordedLoads_ = c_.scene.loads;
   entry_->setChecked(true);
   c_.status.setMark(StatusMark::Recording, true);
 }
@@ -69,7 +78,15 @@ void RecordingController::stop() {
 }
 
 void RecordingController::followMode() {
-  if (recorder_ && c_.scene.doc.EditMode != recordedMode_) stop();
+  if (!recorder_) return;
+  if (c_.scene.loads != recordedLoads_) {
+    stop();  // the recording was of the scene the load replaced
+    return;
+  }
+  if (c_.scene.doc.EditMode == recordedMode_) return;
+  recordedMode_ = c_.scene.doc.EditMode;
+  const Rate rate = rateOf(recordedMode_);
+  recorder_->setRate(rate.every, rate.fps);
 }
 
 void RecordingController::offer(const QImage& frame) {

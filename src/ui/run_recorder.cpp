@@ -29,6 +29,7 @@ bool RunRecorder::start(const std::string& path, int width, int height, int ever
   size_ = QSize(width, height);
   every_ = std::max(1, every);
   offered_ = 0;
+  fps_ = fps;
   closing_ = failed_ = false;
   error_.clear();
   encoder_ = std::make_unique<GifEncoder>(
@@ -40,27 +41,35 @@ bool RunRecorder::start(const std::string& path, int width, int height, int ever
   return true;
 }
 
+void RunRecorder::setRate(int every, int fps) {
+  every_ = std::max(1, every);
+  offered_ = 0;
+  fps_ = fps;
+}
+
 void RunRecorder::offer(const QImage& frame) {
   if (!recording() || offered_++ % every_ != 0) return;
   QImage copy = frame.copy();  // the renderer draws the next frame into its own buffer
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(copy));
+    queue_.push_back({std::move(copy), fps_});
   }
   wake_.notify_one();
 }
 
 void RunRecorder::encode() {
   for (;;) {
-    QImage frame;
+    Queued next;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
       if (queue_.empty()) return;  // closing and nothing left
-      frame = std::move(queue_.front());
+      next = std::move(queue_.front());
       queue_.pop_front();
     }
-    if (!failed_ && !encoder_->addFrame(frame)) {
+    // The rate changes in the encoder's thread, between the frames it lies between.
+    encoder_->setFps(next.fps);
+    if (!failed_ && !encoder_->addFrame(next.frame)) {
       failed_ = true;
       error_ = encoder_->error();
     }

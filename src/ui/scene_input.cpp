@@ -29,16 +29,16 @@ SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* 
 }
 
 void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y) {
-  const float h = static_cast<float>(view_->height());
+  const ScreenTransform screen(c_.scene.view.camera, view_->height());
   const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
   switch (kind) {
     case Surface::MouseKind::Down:
       if (!mouseGesture_) c_.gestures.begin();
       mouseGesture_ = true;
-      if (SceneMouseDown(c_.scene, c_.tools, event, h)) QApplication::beep();
+      if (SceneMouseDown(c_.scene, c_.tools, event, screen)) QApplication::beep();
       break;
     case Surface::MouseKind::Move:
-      SceneMouseMove(c_.scene, c_.tools, event, h);
+      SceneMouseMove(c_.scene, c_.tools, event, screen);
       break;
     case Surface::MouseKind::Up:
       SceneMouseUp(c_.scene, c_.tools, event);

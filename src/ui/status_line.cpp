@@ -77,14 +77,21 @@ bool StatusLine::dropExpired() {
 }
 
 void StatusLine::setMark(StatusMark mark, bool on) {
-  bool& shown = mark == StatusMark::Frozen ? frozen_ : recording_;
-  if (shown == on) return;  // every frame sets the marks: an unchanged one costs nothing
-  shown = on;
+  if (hasMark(mark) == on) return;  // every frame sets the marks: an unchanged one costs nothing
+  (mark == StatusMark::Frozen ? frozen_ : mark == StatusMark::Paused ? paused_ : recording_) = on;
   refresh();
 }
 
 bool StatusLine::hasMark(StatusMark mark) const {
-  return mark == StatusMark::Frozen ? frozen_ : recording_;
+  switch (mark) {
+    case StatusMark::Frozen:
+      return frozen_;
+    case StatusMark::Paused:
+      return paused_;
+    case StatusMark::Recording:
+      break;
+  }
+  return recording_;
 }
 
 void StatusLine::setRightText(std::string_view text) {
@@ -109,7 +116,9 @@ const StatusLine::Posted* StatusLine::showing() const {
 
 std::string StatusLine::leftText() const {
   const Posted* message = showing();
-  return StatusWithFrozen(message ? message->message.text : base_, frozen_);
+  std::string text = message ? message->message.text : base_;
+  if (paused_) text.insert(0, kPausedMark);
+  return StatusWithFrozen(text, frozen_);
 }
 
 int StatusLine::rightEndLeft() {

@@ -16,6 +16,7 @@
 
 #include "ui/client_area.h"
 #include "ui/status_line.h"
+#include "ui/unread_mark.h"
 
 namespace velk {
 namespace {
@@ -171,6 +172,10 @@ void WindowControls::showSliderTip(Slider s) {
                   ? QPoint(static_cast<int>(t * w->width()), -24)
                   : QPoint(w->width() + 4, static_cast<int>(t * w->height()));
   QToolTip::showText(w->mapToGlobal(at), qs(sliderTips_[static_cast<int>(s)]), w);
+}
+
+void WindowControls::markUnreadField(Field f, std::string_view note) {
+  MarkUnread(panel_.field(f), qs(note));
 }
 
 }  // namespace velk

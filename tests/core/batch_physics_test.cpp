@@ -399,6 +399,89 @@ TEST(BatchPhysics, ContactsAtRoundingTies) {
   EXPECT_LT(contacts, static_cast<long>(lanes.size()));
 }
 
+// NaNs of both signs. Where two NaNs that differ meet in a commutative operation, the result
+// is the NaN of whichever operand the compiler put first, and the single step and the
+// vector builds may order them differently. A NaN bounce reverses a wheel's velocities at
+// two walls in one step (a wheel wider than the box), which a negation would turn into NaNs
+// of both signs; and a NaN heading meets a NaN spin of the other sign. Each lane must be
+// the single step, bit for bit, in every instruction set.
+TEST(BatchPhysics, NaNsOfBothSignsComeOutAsTheSingleStepGivesThem) {
+  volatile double zero = 0;
+  const double nan = zero / zero;  // the processor's own NaN
+  const float nanSingle = static_cast<float>(nan);
+  struct Case {
+    const char* name;
+    Document doc;
+    PhysicsInputs in;
+    // What the single step's first step must show for the case to mean something.
+    bool (*reached)(const Vertex&, double nan);
+  };
+  std::vector<Case> cases;
+  {
+    Case c{"a NaN bounce reverses a wide wheel at every surface", {}, {}, nullptr};
+    VertexAt(c.doc, 1, {.X = 300, .Y = 150, .MomentX = 1, .MomentY = -1, .Radius = 400});
+    c.doc.settings.WallBounce = nanSingle;
+    // Both reversals keep the NaN as it is.
+    c.reached = [](const Vertex& v, double n) {
+      return std::bit_cast<std::uint64_t>(v.MomentX) == std::bit_cast<std::uint64_t>(n) &&
+             std::bit_cast<std::uint64_t>(v.MomentY) == std::bit_cast<std::uint64_t>(n);
+    };
+    cases.push_back(c);
+  }
+  for (const bool positiveHeading : {true, false}) {
+    Case c{positiveHeading ? "a positive NaN heading meets a negative NaN spin"
+                           : "a negative NaN heading meets a positive NaN spin",
+           {},
+           {},
+           nullptr};
+    VertexAt(c.doc, 1,
+             {.X = 300,
+              .Y = 100,
+              .MomentC = positiveHeading ? nan : -nan,
+              .heading = positiveHeading ? -nanSingle : nanSingle});
+    c.in.walls = c.in.ceiling = false;
+    // A NaN heading comes out positive, whichever NaN the sum took.
+    c.reached = [](const Vertex& v, double) {
+      return std::isnan(v.heading) && !std::signbit(v.heading);
+    };
+    cases.push_back(c);
+  }
+  {
+    Case c{"a wheel's spin negated at the floor meets a NaN heading of the other sign",
+           {},
+           {},
+           nullptr};
+    VertexAt(c.doc, 1, {.X = 300, .Y = 10, .MomentX = nan, .Radius = 20, .heading = nanSingle});
+    c.in.walls = c.in.ceiling = false;
+    c.reached = [](const Vertex& v, double) {
+      return std::isnan(v.MomentC) && std::isnan(v.heading) && !std::signbit(v.heading);
+    };
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const BatchIsa isa : Variants()) {
+      SCOPED_TRACE(BatchIsaName(isa));
+      const std::vector<Document> lanes(3, c.doc);
+      PhysicsBatch batch;
+      ASSERT_TRUE(batch.Load(lanes));
+      Document single = c.doc;
+      for (int step = 1; step <= 3; ++step) {
+        Cycle_Physics(single, c.in);
+        batch.Step(std::span<const PhysicsInputs>(&c.in, 1), isa);
+        if (step == 1) {
+          EXPECT_TRUE(c.reached(single.Vertices[1], nan));
+        }
+        for (int k = 0; k < batch.lanes(); ++k) {
+          Document got = c.doc;
+          batch.StoreLane(k, got);
+          ASSERT_TRUE(got == single) << "lane " << k << " step " << step;
+        }
+      }
+    }
+  }
+}
+
 // Only documents of one topology share a batch; a refused load leaves the batch as it was.
 TEST(BatchPhysics, LoadNeedsOneTopology) {
   Document a;

@@ -216,9 +216,9 @@ void CompareMoveVertex(unsigned seed, long& contacts, long& reversals) {
       lanes.MomentY[j] = one[j].MomentY;
       lanes.MomentC[j] = one[j].MomentC;
       const double* from[] = {
-          &k[j].gravityStep, &k[j].windStep,   &k[j].airKeep,   &k[j].bounce,       &k[j].keepPlain,
+          &k[j].gravityStep, &k[j].windStep,   &k[j].airKeep,   &k[j].bounceBack,   &k[j].keepPlain,
           &k[j].leftLimit,   &k[j].rightLimit, &k[j].rightWall, &k[j].ceilingLimit, &k[j].ceilingY};
-      Vec::Real* to[] = {&vk.gravityStep,  &vk.windStep,  &vk.airKeep,    &vk.bounce,
+      Vec::Real* to[] = {&vk.gravityStep,  &vk.windStep,  &vk.airKeep,    &vk.bounceBack,
                          &vk.keepPlain,    &vk.leftLimit, &vk.rightLimit, &vk.rightWall,
                          &vk.ceilingLimit, &vk.ceilingY};
       for (int f = 0; f < 10; ++f) (*to[f])[j] = *from[f];

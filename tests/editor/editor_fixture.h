@@ -33,18 +33,20 @@ class EditorTest : public ::testing::Test {
     };
   }
 
-  // The event row over Main of a model height.
+  // The event row over Main of a model height (the camera at home).
   static float row(float my) { return kHeight - my - 3.0f; }
+  // The scene's camera over Main of the start-up height, as the window reads each event.
+  ScreenTransform screen() const { return ScreenTransform(s.view.camera, kHeight); }
 
   void move(float mx, float my, int buttons = 0) {
-    Main_MouseMove(s, {.button = buttons, .shift = 0, .x = mx, .y = row(my)}, kHeight);
+    Main_MouseMove(s, {.button = buttons, .shift = 0, .x = mx, .y = row(my)}, screen());
   }
   // Presses and releases where the last move left the mouse.
   // True when the press wanted a new vertex and the table was full.
   bool press(int button = LeftButton, int shift = 0) {
     return Main_MouseDown(
         s, {.button = button, .shift = shift, .x = s.interaction.MouseX, .y = s.interaction.MouseY},
-        kHeight);
+        screen());
   }
   void release(int button = LeftButton) {
     Main_MouseUp(

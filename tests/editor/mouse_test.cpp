@@ -120,7 +120,7 @@ TEST_F(MouseTest, ReleaseWithNoVertexSelectedLeavesTheDragAsItIs) {
 TEST_F(MouseTest, PressUsesTheHoverOfTheLastMove) {
   const int a = NextVertex(s.doc, {.X = 100, .Y = 100});
   move(100, 100);
-  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 500, .y = row(300)}, kHeight);
+  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 500, .y = row(300)}, screen());
   EXPECT_EQ(s.interaction.DragState, Dragging);
   EXPECT_EQ(s.interaction.DragVertex, a);
   EXPECT_EQ(liveVertices(), 1);
@@ -214,8 +214,10 @@ TEST_F(MouseTest, HitBoxIsStrictSixPixelsForVerticesAndHandles) {
 
 TEST_F(MouseTest, ModelHeightFollowsTheHeightOfMain) {
   // Rows count downward; the floor lies 3 pixels above the bottom edge.
-  Main_MouseMove(s, {.button = 0, .shift = 0, .x = 10, .y = 500}, 600);
-  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 10, .y = 500}, 600);
+  Main_MouseMove(s, {.button = 0, .shift = 0, .x = 10, .y = 500},
+                 ScreenTransform(s.view.camera, 600));
+  Main_MouseDown(s, {.button = LeftButton, .shift = 0, .x = 10, .y = 500},
+                 ScreenTransform(s.view.camera, 600));
   EXPECT_EQ(s.doc.Vertices[1].Y, 97.0f);
   EXPECT_EQ(s.interaction.MouseY, 500.0f);
 }

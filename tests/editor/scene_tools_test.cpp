@@ -32,11 +32,11 @@ class SceneToolsTest : public EditorTest {
     switch (e.kind) {
       case Event::Move:
         SceneMouseMove(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
-                       kHeight);
+                       screen());
         break;
       case Event::Down:
         SceneMouseDown(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y},
-                       kHeight);
+                       screen());
         break;
       case Event::Up:
         SceneMouseUp(s, tools, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
@@ -48,10 +48,10 @@ class SceneToolsTest : public EditorTest {
     const float y = row(e.my);
     switch (e.kind) {
       case Event::Move:
-        Main_MouseMove(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
+        Main_MouseMove(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, screen());
         break;
       case Event::Down:
-        Main_MouseDown(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, kHeight);
+        Main_MouseDown(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y}, screen());
         break;
       case Event::Up:
         Main_MouseUp(s, {.button = e.button, .shift = e.shift, .x = e.mx, .y = y});
@@ -164,7 +164,7 @@ TEST_F(SceneToolsTest, ABoxIsDroppedByARightPressAndByEscape) {
   send({Event::Down, 300, 300, LeftButton, ShiftBit});
   send({Event::Move, 50, 50, LeftButton, ShiftBit});
   ASSERT_TRUE(tools.box.active);
-  SceneEscape(s, tools, kHeight);
+  SceneEscape(s, tools, screen());
   EXPECT_FALSE(tools.box.active);
   send({Event::Up, 50, 50, LeftButton, ShiftBit});
   EXPECT_EQ(HowManySelected(s), 1);  // nothing boxed; the right click kept vertex 3
@@ -185,7 +185,7 @@ TEST_F(SceneToolsTest, EscapeDoesWhatARightClickDoes) {
     release(RightButton);
     const std::string rightClick = digest();
     s = start;
-    SceneEscape(s, tools, kHeight);
+    SceneEscape(s, tools, screen());
     EXPECT_EQ(digest(), rightClick);
   }
 }

@@ -92,6 +92,47 @@ TEST(GlobalsApply, UnlimitedFieldsTakeAnyNumberAndNonNumbersChangeNothing) {
   EXPECT_EQ(c.slider(Slider::Gravity).tip, "Gravity");
 }
 
+TEST(GlobalsApply, ANoteSaysExactlyWhatApplyDoesNotReadAndWhatStays) {
+  struct Case {
+    GlobalField field;
+    const char* text;  // a number that changes the setting, or a text Apply does not read
+    const char* note;  // nullptr: Apply reads it
+  };
+  const Case cases[] = {
+      {GlobalField::Grav, "1", nullptr},
+      {GlobalField::Grav, "abc", "Gravity: \"abc\" is not a number; it stays 0.8."},
+      {GlobalField::Grav, " -5E-1 ", nullptr},
+      {GlobalField::Atmos, "0.5", nullptr},
+      {GlobalField::Atmos, "", "Atmosphere: the field is empty; it stays 0.01."},
+      {GlobalField::Wind, "5", nullptr},
+      {GlobalField::Wind, "-", "Wind: \"-\" is not a number; it stays 0."},
+      {GlobalField::Tens, "3", nullptr},
+      {GlobalField::Tens, "12abc", "Default Tension: \"12abc\" is not a number; it stays 0.9."},
+      {GlobalField::Fric, "0.1", nullptr},
+      {GlobalField::Fric, "1e39", "Wall Friction: \"1e39\" is too large; it stays 0.7."},
+      {GlobalField::Bounce, "0.2", nullptr},
+      {GlobalField::Bounce, "0,2", "Wall Bounce: \"0,2\" is not a number; it stays 0.4."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Scene s;
+    RecordingControls rc;
+    GlobalTexts texts = GlobalsFill(s.doc.settings);
+    texts[static_cast<int>(c.field)] = c.text;
+    const PhysicsSettings before = s.doc.settings;
+    GlobalsApply(s.doc, rc, texts);
+    const auto note = GlobalUnreadNote(c.field, c.text, s.doc.settings);
+    if (c.note) {
+      ASSERT_TRUE(note.has_value());
+      EXPECT_EQ(*note, c.note);
+    } else {
+      EXPECT_FALSE(note.has_value()) << *note;
+    }
+    // Apply agrees: it changed the setting exactly when there is no note.
+    EXPECT_EQ(GlobalsFill(s.doc.settings) != GlobalsFill(before), c.note == nullptr);
+  }
+}
+
 struct SliderCase {
   Slider slider;
   int value;

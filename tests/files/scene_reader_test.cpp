@@ -518,5 +518,49 @@ TEST(ReaderBounds, LongRecordsAndEndlessInput) {
   }
 }
 
+// The side walls record: only a value that reads as 0 takes the walls away, in either
+// case of the kind letter; every load starts with them standing; the writer says S0 after
+// the mode record and before the vertices, and nothing when the walls stand.
+TEST(SideWallsRecord, ReadWrittenAndResetByEveryLoad) {
+  struct Case {
+    const char* text;
+    bool walls;
+  };
+  const Case cases[] = {
+      {"M0;S0;VX1|D1|;", false},
+      {"s0;", false},
+      {"S0.0;", false},
+      {"S-0;", false},
+      {"S1;", true},
+      {"S2;", true},
+      {"Sx;", true},
+      {"S;", true},
+      {"", true},
+      {"S0;S1;", true},
+      {"S1;S0;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Document doc;
+    doc.SideWalls = !c.walls;  // what a load before left
+    LoadDocument(doc, c.text);
+    EXPECT_EQ(doc.SideWalls, c.walls);
+    // Written back: S0 exactly when the walls are off, right after M.
+    const std::string text = SceneText(doc);
+    EXPECT_EQ(text.find(";M0;S0;") != std::string::npos, !c.walls) << text;
+    EXPECT_EQ(text.find("S0;") != std::string::npos, !c.walls) << text;
+    Document again;
+    LoadDocument(again, text);
+    EXPECT_EQ(again.SideWalls, c.walls);
+    EXPECT_EQ(SceneText(again), text);
+  }
+  // A scene with walls is written as it always was.
+  Document walled;
+  LoadDocument(walled, "S0;");
+  LoadDocument(walled, "G0.4;VX10|Y10|D1|;");
+  EXPECT_TRUE(walled.SideWalls);
+  EXPECT_EQ(SceneText(walled).substr(0, 36), "G0.4;A0.01;F0.7;B0.4;W0;T0.9;C3;M0;V");
+}
+
 }  // namespace
 }  // namespace velk

@@ -263,7 +263,7 @@ TEST_F(RenderTest, SpokeRoutineSpreadsAnyNumberEvenly) {
   {
     QPainter p(&img);
     // floorRow 100: the centre is at view row 50.
-    Display_MakeCircleSpokes(p, s.doc, v, 0, 4, 100);
+    Display_MakeCircleSpokes(p, s.doc, v, 0, 4, ScreenTransform(Camera{}, 103));
   }
   for (auto [dx, dy] : {std::pair{0, 15}, {15, 0}, {0, -15}, {-15, 0}})
     EXPECT_EQ(Hex(img.pixel(50 + dx, 50 + dy)), Hex(kSpoke)) << dx << " " << dy;

@@ -15,7 +15,11 @@ source "$(dirname "$0")/lib/check.bash"
 programs="velk-sim velk-evolve"
 [ -x "$BIN/velk-evolve-mpi" ] && programs="$programs velk-evolve-mpi"
 for p in $programs; do
-  "$BIN/$p" --help >"$WORK/help" 2>"$WORK/err"
+  # Under the sanitizers, Open MPI's allocations need whole stacks for the leak
+  # suppressions to recognise them (scripts/lsan.supp); harmless otherwise.
+  env_mpi=()
+  [ "$p" = velk-evolve-mpi ] && env_mpi=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+  "${env_mpi[@]}" "$BIN/$p" --help >"$WORK/help" 2>"$WORK/err"
   check "$p --help exits 0" test $? -eq 0
   check "$p --help writes no error" test ! -s "$WORK/err"
   check "$p --help names $p" grep -q "^usage: $p " "$WORK/help"

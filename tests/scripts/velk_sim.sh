@@ -181,6 +181,24 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
   check "--no-links changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-links | md5sum)"
   check "--no-vertices changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --no-vertices | md5sum)"
 
+  # The pictures' camera: --zoom 1 is the view without it; --zoom and --follow change the
+  # pictures, never the run.
+  WALKER="$2/presets/Walker.velk"
+  check "--zoom 1 draws as without it" cmp -s <("$BIN" "$F" --png -) <("$BIN" "$F" --png - --zoom 1)
+  check "--zoom changes the picture" test "$("$BIN" "$F" --png - | md5sum)" != "$("$BIN" "$F" --png - --zoom 2 | md5sum)"
+  check "--follow makes a GIF" "$BIN" "$WALKER" --steps 400 --no-walls --follow --zoom 0.5 \
+    --gif "$P/follow.gif" --out "$P/follow.velk" --trace "$P/follow.csv"
+  check "--follow writes a GIF89a" test "$(head -c 6 "$P/follow.gif")" = GIF89a
+  check "--follow changes the pictures" test "$(md5sum <"$P/follow.gif")" != "$("$BIN" "$WALKER" --steps 400 --no-walls --zoom 0.5 --gif - | md5sum)"
+  check "--follow and --zoom leave the scene as it is" cmp -s "$P/follow.velk" <("$BIN" "$WALKER" --steps 400 --no-walls)
+  check "--follow and --zoom leave the trace as it is" cmp -s "$P/follow.csv" <("$BIN" "$WALKER" --steps 400 --no-walls --trace -)
+  check "--follow makes a PNG" "$BIN" "$WALKER" --steps 100 --follow --zoom 4 --png "$P/follow.png"
+  check "--follow at the walls' span draws as without it" cmp -s <("$BIN" "$WALKER" --steps 50 --follow --png -) <("$BIN" "$WALKER" --steps 50 --png -)
+  # A scene saved without walls (S0) is pictured as a run with --no-walls: ground marks.
+  sed 's/;M0;/;M0;S0;/' "$WALKER" >"$P/open-walker.velk"
+  check "S0 and --no-walls draw alike" cmp -s <("$BIN" "$P/open-walker.velk" --steps 60 --follow --png -) <("$BIN" "$WALKER" --steps 60 --follow --no-walls --png -)
+  check "without walls the ground is marked" test "$("$BIN" "$WALKER" --png - | md5sum)" != "$("$BIN" "$WALKER" --no-walls --png - | md5sum)"
+
   # velk-sim runs pictures in velk-sim-pictures beside it; without that program it says so.
   if [ -x "$1/velk-sim-pictures" ]; then
     mkdir "$WORK/alone"
@@ -213,6 +231,16 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
     check "$opt without a picture" bad_use "$R" --trace "$B/t.csv" "$opt"
     check "$opt alone" bad_use "$R" "$opt" --out "$O"
   done
+  for opt in --follow "--zoom 2"; do
+    # shellcheck disable=SC2086
+    check "$opt without a picture" bad_use "$R" --trace "$B/t.csv" $opt
+    # shellcheck disable=SC2086
+    check "$opt alone" bad_use "$R" $opt --out "$O"
+  done
+  for zoom in 0 0.2 0.249 4.01 5 -1 abc '' 1e0 nan inf; do
+    check "--zoom '$zoom'" bad_use "$R" --png "$B/p.png" --zoom "$zoom"
+  done
+  check "--zoom without value" bad_use "$R" --png "$B/p.png" --zoom
   check "two outputs on standard output" bad_use "$R" --png - --gif -
   check "--out - and --trace -" bad_use "$R" --out - --trace -
   check "two outputs into one file" bad_use "$R" --png "$B/same" --gif "$B/same"
@@ -244,6 +272,17 @@ if "$BIN" "$R" --steps 0 --trace /dev/null 2>/dev/null; then
 else
   check "--png without the renderer is bad use" bad_use "$R" --png "$WORK/bad/p.png"
 fi
+
+# The scene's side walls (S0: none) decide the run unless --walls or --no-walls says.
+printf '%s' 'S0;VX700|Y10|D1|H0|U0|C0|R0|P1|;' >"$WORK/open.velk"
+printf '%s' 'VX700|Y10|D1|H0|U0|C0|R0|P1|;' >"$WORK/walled.velk"
+check "S0 lets a vertex beyond the right wall" grep -q 'VX700|' <("$BIN" "$WORK/open.velk")
+check "S0 is written back" grep -q ';M0;S0;V' <("$BIN" "$WORK/open.velk")
+check "--walls puts them back for the run" grep -q 'VX637|' <("$BIN" "$WORK/open.velk" --walls)
+check "a scene with walls holds the vertex" grep -q 'VX637|' <("$BIN" "$WORK/walled.velk")
+check "--no-walls takes them away for the run" grep -q 'VX700|' <("$BIN" "$WORK/walled.velk" --no-walls)
+check "--no-walls writes no S record" bash -c "! \"$BIN\" \"$WORK/walled.velk\" --no-walls | grep -q 'S0'"
+check "--walls and --no-walls together" bad_use "$WORK/walled.velk" --walls --no-walls
 
 # A scene beyond the sliders' ranges runs to infinities, which the file holds as 0: said.
 printf '%s' 'G0.4;B-7.9;VX100|Y100|D1|H0|U0|C0|R0|P1|;VX150|Y100|D2|H0|U0|C0|R0|P1|;LA1|B2|L30|T45|S0|P0|N0|E0|M0|P1|;' >"$WORK/wild.velk"

@@ -191,6 +191,43 @@ TEST_F(EditingTest, CopyThenPasteAddsTheTriangleTwentyRightAndTwentyUp) {
   EXPECT_EQ(text(), SceneText(start.doc));
 }
 
+TEST_F(EditingTest, RepeatedPastesStepAlongUntilTheClipboardChanges) {
+  begin();
+  triangle(100, 100);
+  const Document start = s().doc;
+  key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  key(Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  // Where vertex `slot` of the scene stands compared with vertex `of` of the triangle.
+  auto offset = [&](int slot, int of) {
+    const Vertex& v = s().doc.Vertices[slot];
+    return std::pair{v.X - start.Vertices[of].X, v.Y - start.Vertices[of].Y};
+  };
+  auto pasteLands = [&](int first, float by) {
+    key(Qt::Key_V, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(offset(first + i, 1 + i), std::pair(by, by)) << first + i;
+  };
+  // The n-th paste of one clipboard lands n times 20 pixels right and up.
+  pasteLands(4, 20);
+  pasteLands(7, 40);
+  pasteLands(10, 60);
+  // Undo takes the paste back but not its count: the next one lands beyond it still.
+  undo();
+  pasteLands(10, 80);
+  // Copy makes a new clipboard: its first paste lands 20 from what was copied, the pasted
+  // part at 80.
+  key(Qt::Key_C, Qt::ControlModifier);
+  pasteLands(13, 100);
+  // Duplicate steps along from the selection and leaves the count alone.
+  key(Qt::Key_D, Qt::ControlModifier);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(offset(16 + i, 1 + i), std::pair(120.0f, 120.0f));
+  pasteLands(19, 120);
+  // Another program's text (here the first copy again) is a new clipboard too.
+  QGuiApplication::clipboard()->setText(copied);
+  pasteLands(22, 20);
+  EXPECT_EQ(validateScene(s()), "");
+}
+
 TEST_F(EditingTest, APasteOfAHandWrittenTextKeepsItsFieldsAndDropsForeignLinks) {
   begin();
   AddVertex(s(), {.X = 400, .Y = 50});  // vertex 1 of the scene, which no link may reach

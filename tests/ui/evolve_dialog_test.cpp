@@ -1,7 +1,9 @@
-// The Evolve Muscles dialog through the real window: Options > Evolve Muscles... opens it,
-// Start searches a copy of the scene on worker threads while the window's frames go on,
-// Stop ends the search early, Apply writes the best settings found into the scene as one
-// step that Ctrl+Z undoes, and Apply is off once the scene's body differs from the copy.
+// The Evolve Muscles dialog through the real window: Options > Evolve Muscles... opens it
+// beside the window, Start searches a copy of the scene on worker threads with the chosen
+// algorithm while the window's frames go on, Stop ends the search early, Apply writes the
+// best settings found into the scene as one step that Ctrl+Z undoes, Apply is off once the
+// scene's body differs from the copy, Save Best As writes velk-evolve's result, the
+// controls keep their places in every state, and the settings are kept between sessions.
 #include "ui/evolve_dialog.h"
 
 #include <QAction>
@@ -12,12 +14,19 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "core/validate.h"
 #include "evolve/batch.h"
@@ -31,9 +40,30 @@
 namespace velk::testing {
 namespace {
 
+// No test of this program writes the user's settings: for the whole run QSettings' user
+// folder is a scratch folder (each test of the dialog then takes a fresh one of its own).
+struct ScratchSettings : ::testing::Environment {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, dir.path());
+  }
+  QTemporaryDir dir;
+};
+[[maybe_unused]] const auto* const kScratchSettings =
+    ::testing::AddGlobalTestEnvironment(new ScratchSettings);
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class EvolveDialogTest : public FormTest {
  protected:
   void SetUp() override {
+    // The fixture gives each test its own settings folder, dir/settings.
     FormTest::SetUp();
     start();
     frame();
@@ -53,6 +83,7 @@ class EvolveDialogTest : public FormTest {
     w<QAction>("mnuEvolve")->trigger();
     EvolveDialog* d = only<EvolveDialog>();
     d->setThreads(3);
+    d->setDialogs(&dialogs);
     return d;
   }
   template <class T>
@@ -105,6 +136,20 @@ class EvolveDialogTest : public FormTest {
       c.insert(c.end(), {d.Links[k].timing, d.Links[k].pspan, static_cast<int>(d.Links[k].stren)});
     return c;
   }
+  // The search velk-evolve runs for these choices on the scene as it is, on one thread.
+  SearchResult headless(const EvolveChoices& c, std::vector<GenerationReport>* reports,
+                        EvolveProblem* problemOut = nullptr) {
+    Document loaded;
+    LoadDocument(loaded, SceneText(s().doc));
+    const EvolveProblem problem = MakeProblem(loaded, c.links, c.trial());
+    ThreadBatchEvaluator one(problem, 1);
+    const SearchResult r = Search(problem, one, c.search(), [&](const GenerationReport& g) {
+      if (reports) reports->push_back(g);
+    });
+    if (problemOut) *problemOut = problem;
+    return r;
+  }
+
 };
 
 TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
@@ -326,6 +371,296 @@ TEST_F(EvolveDialogTest, AScenewithoutMusclesStartsNothing) {
   EXPECT_EQ(in<QProgressBar>(d, "evolveProgress")->value(), 0);
   EXPECT_TRUE(in<QLabel>(d, "evolveNote")->isVisible());
   EXPECT_TRUE(in<QLabel>(d, "evolveNote")->text().contains("no muscle"));
+}
+
+// Where the screen has room, the dialog opens beside the window's frame (right first, then
+// left), inside the screen's available area: the scene stays in sight. It is neither modal
+// nor kept above everything. The offscreen screen is narrow, so the window is moved mostly
+// past an edge to leave room.
+TEST_F(EvolveDialogTest, OpensBesideTheWindowWhereTheScreenHasRoom) {
+  const QRect area = form->screen()->availableGeometry();
+  const int width = form->frameGeometry().width();
+  struct Case {
+    const char* what;
+    int windowLeft;
+    bool right;
+  };
+  const Case cases[] = {
+      {"the window at the left, room on its right", area.left() - width + 60, true},
+      {"the window at the right, room on its left", area.right() + 1 - 60, false},
+      {"again at the left, opened once more", area.left() - width + 80, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->move(c.windowLeft, area.top() + 10);
+    QApplication::processEvents();
+    EvolveDialog* d = open();  // the first opening has no frame of its own yet
+    QApplication::processEvents();
+    const QRect placed = d->frameGeometry();
+    const QRect window = form->frameGeometry();
+    ASSERT_LE(placed.width(), area.width() - 80) << "no room for the dialog";
+    EXPECT_FALSE(placed.intersects(window));
+    EXPECT_TRUE(area.contains(placed));
+    if (c.right) {
+      EXPECT_EQ(placed.left(), window.right() + 1);
+    } else {
+      EXPECT_EQ(placed.right() + 1, window.left());
+    }
+    EXPECT_FALSE(d->isModal());
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    d->close();
+    QApplication::processEvents();
+  }
+}
+
+// The geometry of the dialog and of every widget among its controls, for comparison.
+std::map<std::string, std::string> LayoutOf(EvolveDialog* d) {
+  QApplication::processEvents();
+  d->layout()->activate();
+  QApplication::processEvents();
+  auto text = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  };
+  std::map<std::string, std::string> layout;
+  layout["dialog"] = text(QRect(QPoint(0, 0), d->size()));
+  auto* controls = d->findChild<QWidget*>("evolveControls");
+  if (!controls) return layout;
+  layout["evolveControls"] = text(controls->geometry());
+  int unnamed = 0;
+  for (QWidget* w : controls->findChildren<QWidget*>()) {
+    const std::string name = w->objectName().isEmpty() ? std::string(w->metaObject()->className()) +
+                                                             " " + std::to_string(unnamed++)
+                                                       : w->objectName().toStdString();
+    layout[name] = text(QRect(w->mapTo(controls, QPoint(0, 0)), w->size()));
+  }
+  return layout;
+}
+
+// Nothing moves or grows while a search runs, when it ends, or when a note comes and goes:
+// the labels and buttons that change have room of their own.
+TEST_F(EvolveDialogTest, KeepsItsSizeAndItsControlsStillInEveryState) {
+  EvolveDialog* d = open();
+  in<QSpinBox>(d, "evolveSteps")->setValue(200);
+  in<QSpinBox>(d, "evolveBudget")->setValue(in<QSpinBox>(d, "evolveBudget")->maximum());
+  const std::map<std::string, std::string> before = LayoutOf(d);
+  ASSERT_TRUE(before.count("evolveControls")) << "the dialog has no evolveControls";
+  QLabel* left = in<QLabel>(d, "evolveTimeLeft");
+  EXPECT_EQ(left->text(), "");
+
+  in<QPushButton>(d, "evolveStart")->click();
+  ASSERT_TRUE(frameUntil([&] { return !left->text().isEmpty(); }));  // the first generation
+  const QRegularExpression estimate("^about (\\d+ s|\\d+ min|\\d+ h \\d+ min) left$");
+  EXPECT_TRUE(estimate.match(left->text()).hasMatch()) << left->text().toStdString();
+  EXPECT_TRUE(in<QLabel>(d, "evolveStatus")->text().startsWith("Searching: "));
+  EXPECT_EQ(LayoutOf(d), before) << "while searching";
+
+  in<QPushButton>(d, "evolveStop")->click();
+  ASSERT_TRUE(waitForEnd(d));
+  EXPECT_EQ(left->text(), "");
+  EXPECT_EQ(LayoutOf(d), before) << "stopped";
+
+  QLabel* note = in<QLabel>(d, "evolveNote");
+  w<QAction>("mnuSelectAll")->trigger();
+  w<QAction>("mnuDeleteSelection")->trigger();
+  ASSERT_TRUE(frameUntil([&] { return note->isVisible(); }, 5000));
+  EXPECT_EQ(LayoutOf(d), before) << "with the note that the body changed";
+  key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(frameUntil([&] { return !note->isVisible(); }, 5000));
+  EXPECT_EQ(LayoutOf(d), before) << "the note gone";
+
+  dialogs.confirmAnswers = {true};
+  w<QToolButton>("btnNew")->click();
+  frame();
+  in<QPushButton>(d, "evolveStart")->click();
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_EQ(LayoutOf(d), before) << "with the note that there is no muscle";
+}
+
+// A sentence under the goal, the steps, the keep height and the algorithm says what each
+// means; the goal's and the algorithm's follow the choice.
+TEST_F(EvolveDialogTest, ExplainsEachChoice) {
+  EvolveDialog* d = open();
+  QComboBox* goal = in<QComboBox>(d, "evolveGoal");
+  QLabel* goalMeaning = in<QLabel>(d, "evolveGoalMeaning");
+  const std::pair<Goal, const char*> goals[] = {
+      {Goal::Walk, "mean X of the vertices moves right"},
+      {Goal::WalkLeft, "mean X of the vertices moves left"},
+      {Goal::Jump, "highest height that the lowest vertex reaches"}};
+  for (const auto& [g, words] : goals) {
+    goal->setCurrentIndex(goal->findData(static_cast<int>(g)));
+    EXPECT_EQ(goalMeaning->text(), GoalMeaning(g)) << GoalName(g);
+    EXPECT_TRUE(goalMeaning->text().contains(words)) << GoalName(g);
+    EXPECT_TRUE(goalMeaning->text().contains("pixels")) << GoalName(g);
+    EXPECT_TRUE(goalMeaning->isVisible());
+  }
+
+  // velk-evolve's --algorithm names, its default first.
+  QComboBox* algorithm = in<QComboBox>(d, "evolveAlgorithm");
+  QLabel* algorithmMeaning = in<QLabel>(d, "evolveAlgorithmMeaning");
+  ASSERT_EQ(algorithm->count(), 3);
+  EXPECT_EQ(algorithm->itemData(0).toInt(), static_cast<int>(kDefaultAlgorithm));
+  EXPECT_EQ(algorithm->currentIndex(), 0);
+  for (int i = 0; i < algorithm->count(); ++i) {
+    const std::optional<Algorithm> named = ParseAlgorithm(algorithm->itemText(i).toStdString());
+    ASSERT_TRUE(named) << algorithm->itemText(i).toStdString();
+    EXPECT_EQ(static_cast<int>(*named), algorithm->itemData(i).toInt());
+    algorithm->setCurrentIndex(i);
+    EXPECT_EQ(algorithmMeaning->text(), AlgorithmMeaning(*named));
+  }
+  EXPECT_TRUE(AlgorithmMeaning(Algorithm::PsoGen).contains("the default"));
+
+  const QString keep = in<QLabel>(d, "evolveKeepHeightMeaning")->text();
+  EXPECT_TRUE(keep.contains("mean vertex height ever falls below this fraction of its start"));
+  EXPECT_TRUE(keep.contains("scores 0"));
+  // The trial's set-up as the sentence tells it.
+  const QString conditions = in<QLabel>(d, "evolveTrialConditions")->text();
+  for (const char* words :
+       {"640 x 341", "ceiling on", "without side walls", "without Auto Reverse"})
+    EXPECT_TRUE(conditions.contains(words)) << words;
+  const PhysicsInputs trial = TrialInputs();
+  PhysicsInputs view;
+  SetInputsView(view, 640, 341);
+  EXPECT_TRUE(trial.ceiling);
+  EXPECT_FALSE(trial.walls);
+  EXPECT_FALSE(trial.autoReverse);
+  EXPECT_EQ(trial.RightWall, view.RightWall);
+  EXPECT_EQ(trial.Ceiling, view.Ceiling);
+}
+
+// Each algorithm gives, generation by generation, what velk-evolve's search gives with it.
+TEST_F(EvolveDialogTest, TheChosenAlgorithmReachesTheSearch) {
+  EvolveDialog* d = open();
+  EvolveChoices c;
+  c.goal = Goal::Jump;
+  c.steps = 80;
+  c.budget = 128;
+  c.links = LinkChoice::All;
+  c.keepHeight = 0.2;
+  c.seed = 5;
+  std::map<Algorithm, Candidate> found;
+  for (Algorithm a : {Algorithm::Gaco, Algorithm::Random, Algorithm::PsoGen}) {
+    SCOPED_TRACE(AlgorithmName(a));
+    c.algorithm = a;
+    d->setChoices(c);
+    EXPECT_EQ(d->choices(), c);
+    in<QPushButton>(d, "evolveStart")->click();
+    ASSERT_TRUE(waitForEnd(d));
+    std::vector<GenerationReport> reports;
+    const SearchResult expected = headless(c, &reports);
+    ASSERT_EQ(reports.size(), 2u);
+    const QList<QPointF> best = series(d, "Best"), mean = series(d, "Mean");
+    ASSERT_EQ(best.size(), 2);
+    for (int g = 0; g < 2; ++g) {
+      EXPECT_EQ(best[g].y(), reports[g].best) << g;
+      EXPECT_EQ(mean[g].y(), reports[g].mean) << g;
+    }
+    const EvolveProgress p = d->search().progress();
+    EXPECT_EQ(p.bestCandidate, expected.best);
+    EXPECT_EQ(p.bestScore, expected.bestScore);
+    found[a] = expected.best;
+  }
+  // The three searches differ, so that an algorithm left out on the way would show.
+  EXPECT_NE(found[Algorithm::Gaco], found[Algorithm::PsoGen]);
+  EXPECT_NE(found[Algorithm::Random], found[Algorithm::PsoGen]);
+  EXPECT_NE(found[Algorithm::Gaco], found[Algorithm::Random]);
+}
+
+// Save Best As writes the very bytes velk-evolve --out writes for the same scene and
+// settings; a cancelled box writes nothing, a failed write is reported.
+TEST_F(EvolveDialogTest, SaveBestAsWritesWhatVelkEvolveWrites) {
+  EvolveDialog* d = open();
+  QPushButton* save = in<QPushButton>(d, "evolveSaveBest");
+  EXPECT_FALSE(save->isEnabled());  // nothing found yet
+  EvolveChoices c;
+  c.steps = 120;
+  c.budget = 128;
+  c.keepHeight = 0.3;
+  c.seed = 11;
+  c.algorithm = Algorithm::Gaco;
+  d->setChoices(c);
+  const std::string scene = path("scene.velk");
+  ASSERT_TRUE(File_Save(s().doc, scene));
+  in<QPushButton>(d, "evolveStart")->click();
+  ASSERT_TRUE(waitForEnd(d));
+  ASSERT_TRUE(save->isEnabled());
+
+  dialogs.fileAnswers = {path("best.velk")};
+  save->click();
+  ASSERT_EQ(dialogs.titles.size(), 1u);
+  EXPECT_EQ(dialogs.titles.back(), kSaveBestTitle);
+  const std::string written = FileText(path("best.velk"));
+  ASSERT_FALSE(written.empty());
+  EvolveProblem problem;
+  const SearchResult expected = headless(c, nullptr, &problem);
+  EXPECT_EQ(written, problem.ResultText(expected.best));
+
+  QProcess evolve;
+  evolve.start(QString::fromLatin1(VELK_BIN_DIR "/velk-evolve"),
+               {QString::fromStdString(scene), "--goal", "walk", "--steps", "120", "--budget",
+                "128", "--keep-height", "0.30", "--seed", "11", "--algorithm", "gaco", "--links",
+                "muscles", "--threads", "2", "--out", QString::fromStdString(path("cli.velk"))});
+  ASSERT_TRUE(evolve.waitForFinished(60000));
+  ASSERT_EQ(evolve.exitCode(), 0) << evolve.readAllStandardError().toStdString();
+  EXPECT_EQ(written, FileText(path("cli.velk")));
+
+  // Cancelled: no file, no message.
+  dialogs.fileAnswers = {""};
+  EXPECT_FALSE(d->saveBestAs());
+  // Into a folder that does not exist: the error, and no file.
+  dialogs.fileAnswers = {path("missing/best.velk")};
+  EXPECT_FALSE(d->saveBestAs());
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].find("missing") != std::string::npos) << dialogs.errors[0];
+  EXPECT_FALSE(std::filesystem::exists(path("missing/best.velk")));
+  EXPECT_EQ(dialogs.titles.size(), 3u);
+}
+
+// The seven settings are those of the last opening, also after New and in a new session,
+// kept in the settings folder in velk-evolve's own texts.
+TEST_F(EvolveDialogTest, RemembersItsSettingsAcrossNewAndBetweenSessions) {
+  EvolveDialog* d = open();
+  EXPECT_EQ(d->choices(), EvolveChoices{}) << "the first opening: the defaults";
+  EvolveChoices want;
+  want.goal = Goal::Jump;
+  want.steps = 432;
+  want.budget = 1280;
+  want.links = LinkChoice::All;
+  want.keepHeight = 0.45;
+  want.seed = 99;
+  want.algorithm = Algorithm::Random;
+  // As a user sets them, field by field.
+  QComboBox* goal = in<QComboBox>(d, "evolveGoal");
+  goal->setCurrentIndex(goal->findData(static_cast<int>(want.goal)));
+  in<QSpinBox>(d, "evolveSteps")->setValue(want.steps);
+  in<QSpinBox>(d, "evolveBudget")->setValue(want.budget);
+  QComboBox* links = in<QComboBox>(d, "evolveLinks");
+  links->setCurrentIndex(links->findData(static_cast<int>(want.links)));
+  in<QDoubleSpinBox>(d, "evolveKeepHeight")->setValue(want.keepHeight);
+  in<QSpinBox>(d, "evolveSeed")->setValue(want.seed);
+  QComboBox* algorithm = in<QComboBox>(d, "evolveAlgorithm");
+  algorithm->setCurrentIndex(algorithm->findData(static_cast<int>(want.algorithm)));
+  ASSERT_EQ(d->choices(), want);
+  d->close();
+
+  dialogs.confirmAnswers = {true};
+  w<QToolButton>("btnNew")->click();
+  frame();
+  EXPECT_EQ(open()->choices(), want) << "after New";
+
+  const QString file = dir.path() + "/settings/velk/velk.conf";
+  ASSERT_TRUE(QFile::exists(file));
+  const QSettings stored(file, QSettings::IniFormat);
+  EXPECT_EQ(stored.value("evolve/goal").toString(), "jump");
+  EXPECT_EQ(stored.value("evolve/keep_height").toString(), "0.45");
+  EXPECT_EQ(stored.value("evolve/algorithm").toString(), "random");
+
+  // A new session: a new window, its dialog made anew.
+  FormTest::TearDown();
+  FormTest::SetUp();
+  start();
+  frame();
+  EXPECT_EQ(open()->choices(), want) << "in a new session";
 }
 
 // What counts as the same body: live slots, wheels, link ends, rest lengths, stiffness.

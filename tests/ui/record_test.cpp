@@ -1,11 +1,14 @@
 // File > Export Picture... and Record Run... through the real window: the picture is the
-// view as the renderer drew it, the recording holds the view's frames in real time, shows
-// "REC" while it runs, ends when chosen again or when the mode changes, and changes
-// neither the scene nor its timing.
+// view as the renderer drew it, the recording holds the view's frames in real time across
+// mode switches, shows "REC" while it runs, ends when chosen again, at a change of the
+// view's size or at a load, and changes neither the scene nor its timing.
 #include <QAction>
+#include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "core/construct.h"
 #include "files/scene_writer.h"
@@ -27,6 +30,27 @@ class RecordTest : public FormTest {
     frame();
   }
   QLabel* rec() { return form->findChild<QLabel*>("INDrec"); }
+  bool recording() { return w<QAction>("mnuRecordRun")->isChecked(); }
+  void record(const std::string& name) {
+    dialogs.fileAnswers = {path(name)};
+    w<QAction>("mnuRecordRun")->trigger();
+    ASSERT_TRUE(recording());
+  }
+  // The frames of a GIF file, each with its delay in milliseconds.
+  struct Gif {
+    std::vector<QImage> frames;
+    std::vector<int> delays;
+  };
+  Gif read(const std::string& name) {
+    Gif out;
+    QImageReader gif(QString::fromStdString(path(name)));
+    EXPECT_TRUE(gif.canRead()) << gif.errorString().toStdString();
+    for (QImage img = gif.read(); !img.isNull(); img = gif.read()) {
+      out.frames.push_back(img.convertToFormat(QImage::Format_RGB32));
+      out.delays.push_back(gif.nextImageDelay());
+    }
+    return out;
+  }
 };
 
 TEST_F(RecordTest, ExportPictureWritesTheViewAsDrawn) {
@@ -44,7 +68,7 @@ TEST_F(RecordTest, ExportPictureWritesTheViewAsDrawn) {
   EXPECT_NE(dialogs.errors[0].find("no-such-folder"), std::string::npos);
 }
 
-TEST_F(RecordTest, ARecordingHoldsTheFramesInRealTimeAndEndsWithTheMode) {
+TEST_F(RecordTest, ARecordingHoldsTheFramesInRealTime) {
   w<QAction>("mnuSimulate")->trigger();
   frame();
   dialogs.fileAnswers = {path("run.gif")};
@@ -59,18 +83,130 @@ TEST_F(RecordTest, ARecordingHoldsTheFramesInRealTimeAndEndsWithTheMode) {
     if (f % 2 == 0) kept.push_back(form->renderer().Buffer.copy());
   }
   EXPECT_FALSE(std::filesystem::exists(path("run.gif")));  // whole, at the end only
-  w<QAction>("mnuConstruct")->trigger();
-  frame();  // the mode changed: the recording ends
+  w<QAction>("mnuRecordRun")->trigger();
   EXPECT_FALSE(w<QAction>("mnuRecordRun")->isChecked());
   EXPECT_FALSE(rec()->isVisibleTo(form.get()));
-  QImageReader gif(QString::fromStdString(path("run.gif")));
-  ASSERT_TRUE(gif.canRead()) << gif.errorString().toStdString();
-  // The recording began with the frame of the choice, and every other one after.
-  std::vector<QImage> frames;
-  for (QImage img = gif.read(); !img.isNull(); img = gif.read())
-    frames.push_back(img.convertToFormat(QImage::Format_RGB32));
-  ASSERT_EQ(frames.size(), kept.size());
-  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(frames[i], kept[i]) << "frame " << i;
+  // The recording began with the frame of the choice, and every other one after, each
+  // shown for the two frames of 25 ms it stands for.
+  const Gif gif = read("run.gif");
+  ASSERT_EQ(gif.frames.size(), kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(gif.frames[i], kept[i]) << "frame " << i;
+    EXPECT_EQ(gif.delays[i], 50) << "frame " << i;
+  }
+}
+
+TEST_F(RecordTest, ARecordingGoesOnAcrossModeSwitchesInRealTime) {
+  record("play.gif");
+  // Construct mode keeps every third frame of 15 ms, Simulate mode every other of 25 ms;
+  // each switch starts its mode's count afresh with the next frame.
+  std::vector<QImage> kept;
+  std::vector<int> expectedMs;  // the time each kept frame stands for
+  auto frames = [&](int n, int every, int ms) {
+    for (int f = 0; f < n; ++f) {
+      frame();
+      if (f % every == 0) {
+        kept.push_back(form->renderer().Buffer.copy());
+        expectedMs.push_back(every * ms);
+      }
+    }
+  };
+  frames(9, 3, 15);
+  w<QAction>("mnuSimulate")->trigger();
+  frames(10, 2, 25);
+  EXPECT_TRUE(recording());
+  EXPECT_TRUE(rec()->isVisibleTo(form.get()));
+  w<QAction>("mnuConstruct")->trigger();
+  frames(6, 3, 15);
+  EXPECT_TRUE(recording());
+  w<QAction>("mnuRecordRun")->trigger();
+  const Gif gif = read("play.gif");
+  ASSERT_EQ(gif.frames.size(), kept.size());
+  // The delays are whole hundredths: each stretch of one mode keeps its time within one.
+  std::size_t i = 0;
+  for (const auto& [count, ms] : {std::pair{3, 45}, std::pair{5, 50}, std::pair{2, 45}}) {
+    int sum = 0;
+    for (int k = 0; k < count; ++k, ++i) {
+      EXPECT_EQ(gif.frames[i], kept[i]) << "frame " << i;
+      sum += gif.delays[i];
+    }
+    EXPECT_NEAR(sum, count * ms, 10) << "the stretch ending with frame " << i;
+  }
+}
+
+TEST_F(RecordTest, LoadsAndViewSizeChangesEndARecordingEditsAndUndoDoNot) {
+  // A run, so that Undo has a step to take back.
+  w<QAction>("mnuSimulate")->trigger();
+  for (int f = 0; f < 5; ++f) frame();
+  w<QAction>("mnuConstruct")->trigger();
+  frame();
+  ASSERT_TRUE(SaveTextFile(path("other.velk"), "M0;VX10|Y10|D1|;VX60|Y10|D2|;"));
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"Undo", [&] { w<QAction>("mnuUndo")->trigger(); }, false},
+      {"Redo", [&] { w<QAction>("mnuRedo")->trigger(); }, false},
+      {"New answered No",
+       [&] {
+         dialogs.confirmAnswers = {false};
+         w<QAction>("mnuNew")->trigger();
+       },
+       false},
+      {"Open cancelled",
+       [&] {
+         dialogs.fileAnswers = {""};
+         w<QAction>("mnuOpen")->trigger();
+       },
+       false},
+      {"New",
+       [&] {
+         dialogs.confirmAnswers = {true};
+         w<QAction>("mnuNew")->trigger();
+       },
+       true},
+      {"Open into the empty scene",
+       [&] {
+         dialogs.fileAnswers = {path("other.velk")};
+         w<QAction>("mnuOpen")->trigger();
+       },
+       true},
+      {"a preset",
+       [&] {
+         QComboBox* presets = w<QComboBox>("Combo1");
+         const int walker = presets->findText("Walker.velk");
+         presets->setCurrentIndex(walker);
+         emit presets->activated(walker);
+       },
+       true},
+      {"Open over a scene",
+       [&] {
+         dialogs.confirmAnswers = {true};
+         dialogs.fileAnswers = {path("other.velk")};
+         w<QAction>("mnuOpen")->trigger();
+       },
+       true},
+      {"full screen on", [&] { QTest::keyClick(form.get(), Qt::Key_F11); }, true},
+      {"full screen off", [&] { QTest::keyClick(form.get(), Qt::Key_F11); }, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "case" + std::to_string(n++) + ".gif";
+    record(name);
+    frame();
+    c.act();
+    frame();
+    frame();
+    EXPECT_EQ(recording(), !c.ends);
+    EXPECT_EQ(rec()->isVisibleTo(form.get()), !c.ends);
+    EXPECT_EQ(std::filesystem::exists(path(name)), c.ends);  // an ended recording is in place
+    if (recording()) w<QAction>("mnuRecordRun")->trigger();
+    EXPECT_GE(read(name).frames.size(), 1u);
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(RecordTest, ChosenAgainTheRecordingEnds) {

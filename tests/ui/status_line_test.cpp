@@ -1,5 +1,5 @@
 // The status line's rules: which message shows (priorities, lifetimes, the base text coming
-// back), the frozen and REC marks, the right-hand text, and eliding to the room left; on
+// back), the frozen, paused and REC marks, the right-hand text, and eliding to the room left; on
 // the status line of a real control panel.
 #include "ui/status_line.h"
 
@@ -66,13 +66,13 @@ class StatusLineTest : public ::testing::Test {
 
 // One change of the line, or of the clock.
 struct Step {
-  enum Kind { Base, Post, Clear, Wait, SetClock, Freeze } kind;
+  enum Kind { Base, Post, Clear, Wait, SetClock, Freeze, Pause } kind;
   std::string text = {};   // Base, Post: the text; Clear: the owner
   std::string owner = {};  // Post
   P priority = P::Normal;
   L lifetime = L::UntilCleared;
   std::uint32_t ms = 0;  // Post: a Timed message's time; Wait, SetClock: the clock
-  bool on = false;       // Freeze
+  bool on = false;       // Freeze, Pause
 };
 
 Step base(std::string text) { return {.kind = Step::Base, .text = std::move(text)}; }
@@ -88,6 +88,7 @@ Step clear(std::string owner) { return {.kind = Step::Clear, .text = std::move(o
 Step wait(std::uint32_t ms) { return {.kind = Step::Wait, .ms = ms}; }
 Step clockAt(std::uint32_t ms) { return {.kind = Step::SetClock, .ms = ms}; }
 Step freeze(bool on) { return {.kind = Step::Freeze, .on = on}; }
+Step pause(bool on) { return {.kind = Step::Pause, .on = on}; }
 
 TEST_F(StatusLineTest, TheMessageThatShowsFollowsPrioritiesAndLifetimes) {
   const std::string frozen(kFrozenMark);
@@ -175,6 +176,21 @@ TEST_F(StatusLineTest, TheMessageThatShowsFollowsPrioritiesAndLifetimes) {
       {"the frozen mark gone",
        {base(" Links Reset."), freeze(true), freeze(false)},
        " Links Reset."},
+      {"the paused mark before the base",
+       {base(" Links Reset."), pause(true)},
+       " Paused  Links Reset."},
+      {"the paused mark before a message",
+       {base("b"), pause(true), post("a", " 3 vertices selected", P::Low, L::UntilCleared)},
+       " Paused  3 vertices selected"},
+      {"the frozen mark, then the paused mark",
+       {base(" Links Reset."), pause(true), freeze(true)},
+       frozen + " Paused  Links Reset."},
+      {"the paused mark gone, the frozen mark kept",
+       {base(" Links Reset."), freeze(true), pause(true), pause(false)},
+       frozen + " Links Reset."},
+      {"the frozen mark gone, the paused mark kept",
+       {base(" Links Reset."), freeze(true), pause(true), freeze(false)},
+       " Paused  Links Reset."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,6 +218,9 @@ TEST_F(StatusLineTest, TheMessageThatShowsFollowsPrioritiesAndLifetimes) {
           break;
         case Step::Freeze:
           line->setMark(StatusMark::Frozen, s.on);
+          break;
+        case Step::Pause:
+          line->setMark(StatusMark::Paused, s.on);
           break;
       }
     }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/camera.h"
+
 namespace velk {
 
 // Flags are 16-bit integers holding -1 (true) or 0 (false); tests compare with -1.
@@ -99,6 +101,11 @@ struct Document {
   PhysicsSettings settings{};
 
   std::uint8_t EditMode = ConstructMode;
+  // Whether the two side walls stand. Off, the left and right wall rows of the contacts
+  // never apply and Auto Reverse never fires; the floor and the ceiling reach without end.
+  // Default on; a file says S0 only when they are off, and every load starts with them on.
+  // [S]
+  bool SideWalls = true;
   std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength
   std::int16_t LastWallHit = 0;  // side wall that last reversed the cycle: 0 none, 1 right, 2 left
   std::int16_t VertexCount = 0;  // vertices created since the scene was last cleared
@@ -124,12 +131,14 @@ struct Interaction {
 };
 
 // The view the scene is shown in: its size, the walls and ceiling the physics reads from
-// it, its colours and the tick of the frame being drawn.
+// it, the camera that picks the part of the world it shows, its colours and the tick of
+// the frame being drawn.
 struct View {
   std::int16_t ViewWidth = 0;  // size of the view in pixels
   std::int16_t ViewHeight = 0;
   float RightWall = 0;  // ViewWidth - 3
   float Ceiling = 0;    // ViewHeight - 6
+  Camera camera;        // offset and zoom; at home by default
   Rgb RimColour{0, 0, 0};
   Rgb GroundColour{255, 255, 255};
   std::uint32_t LastTick = 0;  // millisecond tick at which the current frame began
@@ -153,6 +162,9 @@ struct Scene {
   // by UpdateLinkHandles before each frame is drawn, so that between two frames they
   // stay where the last frame showed them, however the vertices move.
   LinkHandles handles{};
+  // Scenes put in place by clearing or reading a file (New, Open, a preset) since the
+  // window opened: what lasts only as long as one scene (a recording) ends when it changes.
+  std::uint32_t loads = 0;
 };
 
 // Sets ViewWidth, ViewHeight, RightWall and Ceiling from the size of the view.

@@ -39,7 +39,7 @@ struct StepConstants {
   double gravityStep = 0;  // Gravity * 1.5, lost by MomentY above 0.1
   double windStep = 0;     // Wind / 10, added to MomentX
   double airKeep = 0;      // 1 - Atmosphere, the part of both velocities kept
-  double bounce = 0;       // WallBounce
+  double bounceBack = 0;   // -WallBounce (a NaN kept as it is), times the velocity across
   double keepPlain = 0;    // (1 - WallFriction) rounded to float: kept along a surface
   // Bounds of the contact tests: float(x) < 0.1 exactly when x < leftLimit, and
   // float(x) > RightWall - 0.1 (or Ceiling - 0.1, rounded to float) exactly when x is

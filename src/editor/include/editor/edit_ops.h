@@ -9,6 +9,9 @@ namespace velk {
 
 // Offset of a pasted part from where it was copied, pixels: right and up.
 inline constexpr float kPasteOffset = 20.0f;
+// The offset of the n-th paste of one clipboard (n from 1): n steps of kPasteOffset, so
+// that repeated pastes step along as Duplicate does instead of landing on each other.
+inline constexpr float PasteOffset(int n) { return static_cast<float>(n) * kPasteOffset; }
 // Angle of one Rotate Left or Rotate Right, degrees.
 inline constexpr double kRotateStep = 15.0;
 

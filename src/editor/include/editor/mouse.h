@@ -2,6 +2,7 @@
 // chain of links, the multi-selection by Shift-click and picking links by their handles.
 #pragma once
 
+#include "core/camera.h"
 #include "core/controls.h"
 #include "core/model.h"
 
@@ -13,7 +14,7 @@ enum MouseButtons : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 // Modifier keys, a bit set. Only Shift alone (exactly ShiftBit) is special.
 enum ShiftBits : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
 
-// Half the side of the square hit box of a vertex or a link handle, pixels.
+// Half the side of the square hit box of a vertex or a link handle, screen pixels.
 inline constexpr float PickRadius = 6.0f;
 
 // A mouse event over the scene view Main.
@@ -24,12 +25,16 @@ struct MouseEvent {
   float y = 0;
 };
 
-// viewHeight: the height of Main in pixels, read at each event (the model Y of a row y is
-// viewHeight - y - 3). Handles are hit where the scene's handles hold them.
-void Main_MouseMove(Scene& scene, const MouseEvent& event, float viewHeight);
+// screen: the camera and the height of Main, read at each event; the one conversion of an
+// event's position into the world point it shows (ScreenTransform::worldX, worldY). Hit
+// boxes are PickRadius screen pixels: PickRadius / zoom in world pixels. Handles are hit
+// where the scene's handles hold them.
+void Main_MouseMove(Scene& scene, const MouseEvent& event, const ScreenTransform& screen);
 // Uses HoverVertex and HoverLink as the last mouse move left them. Returns true when the
 // press asked for a new vertex and all 200 slots are live (nothing was made).
-bool Main_MouseDown(Scene& scene, const MouseEvent& event, float viewHeight);
+bool Main_MouseDown(Scene& scene, const MouseEvent& event, const ScreenTransform& screen);
+// The same press with the world point a new vertex would get given: (mx, my).
+bool Main_MouseDownAt(Scene& scene, const MouseEvent& event, float mx, float my);
 // Reads only the button: the drag or chain that ends is the scene's.
 void Main_MouseUp(Scene& scene, const MouseEvent& event);
 // The scene's code of the Delete key.

@@ -10,10 +10,12 @@
 
 namespace velk {
 
-// Spacing of the Snap to Grid points, pixels in model coordinates.
+// Spacing of the Snap to Grid points, pixels in model (world) coordinates, whatever the
+// camera.
 inline constexpr float kGridSpacing = 10.0f;
 
-// The selection rectangle of a Shift-drag, in model coordinates (Y up).
+// The selection rectangle of a Shift-drag, in model coordinates (Y up): the world points
+// the mouse showed through the camera.
 struct SelectionBox {
   bool active = false;   // the left button went down with Shift on empty space
   bool dragged = false;  // the mouse moved away from where it went down
@@ -27,18 +29,20 @@ struct SceneTools {
 };
 
 // Main_MouseMove; while a box is drawn it follows the mouse, and in Construct mode a dragged
-// vertex lands on the nearest grid point.
-void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight);
+// vertex lands on the nearest grid point. Positions go through screen as there.
+void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event,
+                    const ScreenTransform& screen);
 // Main_MouseDown, except that a left press with Shift alone on empty space in Construct mode
 // starts a box (and changes nothing else), and that in Construct mode a new vertex lands on
-// the nearest grid point.
-bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event, float viewHeight);
+// the grid point nearest to the world point under the mouse.
+bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event,
+                    const ScreenTransform& screen);
 // Main_MouseUp; a box that was dragged selects the vertices inside it (in Construct mode).
 void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event);
 
 // Escape: what a right click at the last mouse position does, in either mode; a box being
 // drawn is dropped.
-void SceneEscape(Scene& scene, SceneTools& tools, float viewHeight);
+void SceneEscape(Scene& scene, SceneTools& tools, const ScreenTransform& screen);
 
 // The arrow keys in Construct mode: the selection moves by 1 pixel, 10 with Shift. Returns
 // whether the key was one of them (in Simulate mode none is).

@@ -46,7 +46,7 @@ inline constexpr std::string_view kSaveTitle = "Save to Bot File";
 inline constexpr std::string_view kPresetsPrompt = "Presets...";
 
 // CyclePos 0, Construct mode, a yield, every slot freed, VertexCount, EditMode and
-// DragState 0. Settings and the rest stay.
+// DragState 0, one more of the scene's loads. Settings and the rest stay.
 void ClearScene(Scene& scene, Controls& c);
 
 // Returns whether the scene was cleared (the answer was Yes).

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/controls.h"
 #include "core/model.h"
@@ -15,6 +16,9 @@ namespace velk {
 enum class GlobalField { Grav, Atmos, Wind, Tens, Fric, Bounce };
 inline constexpr int kGlobalFieldCount = 6;
 using GlobalTexts = std::array<std::string, kGlobalFieldCount>;
+// The labels beside them.
+inline constexpr std::array<std::string_view, kGlobalFieldCount> kGlobalCaptions = {
+    "Gravity", "Atmosphere", "Wind", "Default Tension", "Wall Friction", "Wall Bounce"};
 
 // Texts shown when the dialog opens: Gravity x 2, Atmosphere, Wind, DefaultTension,
 // WallFriction, WallBounce, each as a 32-bit number text.
@@ -28,5 +32,11 @@ std::optional<std::string> LimitGlobalField(GlobalField f, const std::string& te
 // Apply: settings from the fields, then the three sliders and their handlers. A field
 // whose text is not a number as a whole leaves its setting unchanged.
 void GlobalsApply(Document& doc, Controls& c, const GlobalTexts& texts);
+
+// What Apply does not read in a field, with the value its setting keeps, as the dialog
+// shows it when it opens with these settings: 'Gravity: "abc" is not a number; it stays
+// 0.8.'. Nothing for a text that Apply reads.
+std::optional<std::string> GlobalUnreadNote(GlobalField f, const std::string& text,
+                                            const PhysicsSettings& settings);
 
 }  // namespace velk

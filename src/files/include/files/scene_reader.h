@@ -40,8 +40,12 @@ struct LoadCounts {
 // window's scene), it places there the handle of each link it makes.
 class SceneReader {
  public:
+  // A load starts with the side walls standing: a file without walls says so (S0), and
+  // one with them never would otherwise bring them back.
   explicit SceneReader(Document& doc, LinkHandles* handles = nullptr)
-      : doc_(doc), handles_(handles) {}
+      : doc_(doc), handles_(handles) {
+    doc_.SideWalls = true;
+  }
 
   // msg: one record without its ";" and without surrounding spaces. The kind letter is
   // read in either case, field keys in capitals only; unknown kinds, unknown or empty
@@ -119,7 +123,7 @@ ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* e
 // it makes placed: missing file -> nothing loaded (Missing, no error); a file that exists
 // but cannot be read (a folder, no permission) -> nothing loaded, Unreadable and *error
 // set. In every case the speed label, the selection and the sliders are then brought up
-// to date.
+// to date, and the scene counts one more load.
 ReadStatus File_Read(Scene& scene, Controls& c, const std::string& infile,
                      std::string* error = nullptr, std::string* report = nullptr);
 

@@ -8,8 +8,8 @@
 
 namespace velk {
 
-// The whole file's text: records G A F B W T C M, a V record per live vertex and an
-// L record per live link, in ascending slot order; no line break.
+// The whole file's text: records G A F B W T C M (and S0 without side walls), a V record
+// per live vertex and an L record per live link, in ascending slot order; no line break.
 std::string SceneText(const Document& doc);
 // The values SceneText writes as 0 because they are not finite (an infinity or a NaN, which
 // the format has no text for): in the live vertices and links and the settings.

@@ -33,6 +33,8 @@ class GifEncoder {
 
   // Appends a frame of the size given above (32-bit pixels). False once anything failed.
   bool addFrame(const QImage& frame);
+  // The frames from the next one on play at fps frames per second (1..50).
+  void setFps(int fps);
   // Writes the trailer. False when this or any earlier step failed.
   bool finish();
   // What failed, when something did.
@@ -43,8 +45,9 @@ class GifEncoder {
  private:
   bool fail(const std::string& what, int gifError);
   unsigned char indexOf(QRgb c);
-  // Delay of frame n in hundredths of a second: the whole-hundredth steps of n / fps, so
-  // that the frames keep time on average at any rate.
+  // Delay of frame n in hundredths of a second: the whole-hundredth steps of n / fps,
+  // counted from the frame where the rate was last set, so that the frames keep time on
+  // average at any rate.
   int delayOf(int n) const;
 
   struct State;
@@ -60,6 +63,7 @@ class GifEncoder {
   bool haveLast_ = false;
   std::vector<std::pair<QRgb, unsigned char>> map_;  // colours met, sorted by colour
   int frames_ = 0;
+  int rateFrom_ = 0;  // the first frame at fps_
   bool failed_ = false, finished_ = false;
   std::string error_;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/camera.h"
 #include "core/model.h"
 #include "render/dirty_rect.h"
 #include "render/sprites.h"
@@ -43,10 +44,13 @@ class Renderer {
   // VDot with its top-left corner at (x, y) on the strip, clipped at the edges.
   void stampStripMarker(int x, int y);
 
-  // One frame of the scene, in order: clear Buffer to GroundColour and compute FloorRow;
-  // the link pass (lines, crosses, hover ring, strip figures, each handle where HandleOf
-  // places it); yield(); the vertex pass; yield(); the rubber band. The handlers that run
-  // in the yields may change the scene: each pass reads it afresh.
+  // One frame of the scene, in order: clear Buffer to GroundColour and take FloorRow and
+  // the view's camera; the ground marks (render/ground_marks.h); the link pass (lines, crosses,
+  // hover ring, strip figures, each handle where HandleOf places it); yield(); the vertex pass;
+  // yield(); the rubber band. The handlers that run in the yields may change the scene: each pass
+  // reads it afresh. Every point is drawn where the camera puts it (ScreenTransform); a zoom moves
+  // points apart, it scales no picture: lines stay one pixel wide, dots and sprites keep their
+  // size, only a wheel's rim and spokes are Radius * zoom long.
   void drawScene(const Scene& scene, const ViewOptions& options,
                  const std::function<void()>& yield);
 
@@ -71,9 +75,9 @@ class Renderer {
   // written into the image since, else all of it.
   FrameStart clearFrame(QRgb ground);
   // The passes of a frame, each reading the scene and the options afresh.
-  void drawLinkPass(const Scene& scene, const ViewOptions& options, int floorRow);
-  void drawVertexPass(const Scene& scene, int floorRow);
-  void drawRubberBand(const Scene& scene, int floorRow);
+  void drawLinkPass(const Scene& scene, const ViewOptions& options, const ScreenTransform& screen);
+  void drawVertexPass(const Scene& scene, const ScreenTransform& screen);
+  void drawRubberBand(const Scene& scene, const ScreenTransform& screen);
   // Notes what the frame drew, and the part of Buffer it may have changed.
   void finishFrame(const FrameStart& start, QRgb ground);
 
@@ -90,12 +94,13 @@ class Renderer {
 };
 
 // Draws the spokes of the wheel of vertex `dot` (an index outside 0..200 reads slot 0):
-// spokenumber lines in RGB(0, 200, 100) from the centre, angle 0 pointing straight down
-// and 90 degrees to the right. Sets the painter's pen.
+// spokenumber lines in RGB(0, 200, 100) from the centre, Radius * zoom long, angle 0
+// pointing straight down and 90 degrees to the right; the centre where screen puts it.
+// Sets the painter's pen.
 void Display_MakeCircleSpokes(QPainter& p, const Document& doc, int dot, float heading,
-                              int spokenumber, int floorRow);
+                              int spokenumber, const ScreenTransform& screen);
 // The same spokes written straight into dst's pixels, as the painter would set them.
 void Display_MakeCircleSpokes(const PixelView& dst, const Document& doc, int dot, float heading,
-                              int spokenumber, int floorRow);
+                              int spokenumber, const ScreenTransform& screen);
 
 }  // namespace velk

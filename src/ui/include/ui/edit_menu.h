@@ -51,8 +51,9 @@ class EditMenu : public QObject {
   QAction* entry(QMenu* menu, const char* name, const char* caption, const char* key);
   // Runs an edit as one step of the history named so, then refreshes the entries.
   void edit(const char* name, const std::function<void()>& f);
-  // Adds the part; refuses with a message when the scene has no room for it.
-  void pastePart(const char* name, const PartRead& part);
+  // Adds the part moved by offset right and up; refuses with a message when the scene has
+  // no room for it. True when the part was pasted.
+  bool pastePart(const char* name, const PartRead& part, float offset);
   bool handleKey(int key, Qt::KeyboardModifiers modifiers);
   void clipboardChanged();
 
@@ -62,6 +63,9 @@ class EditMenu : public QObject {
   QAction *duplicate_ = nullptr, *delete_ = nullptr;
   QAction *flipH_ = nullptr, *flipV_ = nullptr, *rotateL_ = nullptr, *rotateR_ = nullptr;
   bool clipboardHasPart_ = false;  // the clipboard's text holds a vertex record
+  // Pastes of the clipboard's text since it last changed (a Copy or Cut here included):
+  // the next one lands a step further. Undo leaves the count alone.
+  int pastes_ = 0;
 };
 
 }  // namespace velk

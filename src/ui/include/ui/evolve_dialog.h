@@ -1,18 +1,26 @@
-// The modeless "Evolve Muscles" dialog: the goal, steps per trial, budget and links of a
-// muscle search that runs on worker threads over a copy of the scene taken at Start; Start
-// and Stop, a progress bar and a chart of the best and mean score per generation; Apply
-// writes the best settings found so far into the scene as one step of the history, while
-// the scene's body is still the one the copy holds.
+// The modeless "Evolve Muscles" dialog: the goal, steps per trial, budget, links, keep
+// height, seed and algorithm of a muscle search, each with a sentence on what it means,
+// remembered between sessions; the search runs on worker threads over a copy of the scene
+// taken at Start. Start and Stop, a progress bar with the time left, and a chart of the
+// best and mean score per generation; Apply writes the best settings found so far into the
+// scene as one step of the history, while the scene's body is still the one the copy
+// holds; Save Best As writes the best scene found so far to a file. It opens beside the
+// main window, leaving the scene in sight, and its controls keep their places in every
+// state.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/model.h"
 #include "editor/gestures.h"
+#include "files/file_commands.h"
+#include "ui/evolve_choices.h"
 #include "ui/evolve_search.h"
+#include "ui/window_dialogs.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -23,6 +31,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 
 namespace velk {
@@ -35,6 +44,8 @@ struct EvolveChart;
 // muscle fields are what Apply writes.
 bool SameBody(const Document& a, const Document& b);
 
+inline constexpr std::string_view kSaveBestTitle = "Save Best to Bot File";
+
 class EvolveDialog : public QDialog {
   Q_OBJECT
  public:
@@ -42,17 +53,28 @@ class EvolveDialog : public QDialog {
   EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures, std::function<void()> applied);
   ~EvolveDialog() override;
 
-  // Shows the dialog, or brings it to the front when it is open already.
+  // Shows the dialog beside the main window, or brings it to the front when it is open
+  // already.
   void showDialog();
   // Threads of the search; every core but one unless set.
   void setThreads(unsigned threads) { threads_ = threads; }
+  // Replaces the file box and error box of Save Best As, so that tests can answer them.
+  void setDialogs(FileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &boxes_; }
 
   void start();
   void stop();
   void apply();
+  // Asks for a file name and writes the best scene found so far there with the scene
+  // writer's safe save: velk-evolve's BEST.velk for these settings, as far as the search
+  // has come. Returns whether a file was written.
+  bool saveBestAs();
   // Reads the search's progress into the bar, the chart and the labels, and enables the
   // buttons; the dialog's timer runs it while the dialog is shown.
   void refresh();
+
+  // The settings as the fields show them.
+  EvolveChoices choices() const;
+  void setChoices(const EvolveChoices& c);
 
   const BackgroundSearch& search() const { return search_; }
   bool running() const;
@@ -61,12 +83,17 @@ class EvolveDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // The search's settings: goal, steps per trial, budget, links, keep height and seed.
+  // The search's settings, each with its sentence under it.
   QFormLayout* buildSettings();
-  // Start, Stop and Apply.
+  // Start, Stop, Apply and Save Best As, all of one width.
   QHBoxLayout* buildButtons();
-  // The progress bar, the status and note labels, and the chart.
-  void buildProgress();
+  // The progress bar and the time left, the status and the note: of fixed sizes, the note's
+  // room kept while it is hidden.
+  QVBoxLayout* buildProgress();
+  // The sentences under the goal and the algorithm follow the choice; the choices are kept.
+  void choicesChanged();
+  // The text in the note, or no note.
+  void setNote(const QString& text);
 
   Document& doc_;
   Gestures& gestures_;
@@ -75,17 +102,26 @@ class EvolveDialog : public QDialog {
   BackgroundSearch search_;
   std::optional<Document> copy_;  // the scene at Start
   std::size_t charted_ = 0;       // generations the chart shows
+  WindowDialogs boxes_{this};
+  FileDialogs* dialogs_ = &boxes_;
+  std::string saveFolder_;  // where Save Best As starts
 
+  QWidget* controls_;  // the settings, buttons and progress, above the chart
   QComboBox* goal_;
+  QLabel* goalMeaning_;
   QSpinBox* steps_;
   QSpinBox* budget_;
   QComboBox* links_;
   QDoubleSpinBox* keepHeight_;
   QSpinBox* seed_;
+  QComboBox* algorithm_;
+  QLabel* algorithmMeaning_;
   QPushButton* start_;
   QPushButton* stop_;
   QPushButton* apply_;
+  QPushButton* saveBest_;
   QProgressBar* progress_;
+  QLabel* timeLeft_;
   QLabel* status_;
   QLabel* note_;
   std::unique_ptr<EvolveChart> chart_;

@@ -1,13 +1,17 @@
 // The muscle search of the Evolve dialog, run in the background: velk-evolve's search on a
 // thread of its own with its batches on worker threads, a stop request honoured between
 // generations, and a snapshot of the progress (per generation best and mean, the best
-// candidate so far) that the dialog's timer reads. Plain C++: nothing here touches a widget
-// or the window's scene.
+// candidate so far, when it started and when the last generation ended) that the dialog's
+// timer reads, with the time left that its pace gives. Plain C++: nothing here touches a
+// widget or the window's scene.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +20,8 @@
 #include "evolve_app/search.h"
 
 namespace velk {
+
+using SearchClock = std::chrono::steady_clock;
 
 // What the search has found so far.
 struct EvolveProgress {
@@ -27,7 +33,18 @@ struct EvolveProgress {
   std::vector<double> mean;       // per generation: the mean score of the generation
   Candidate bestCandidate;        // empty until the first generation is scored
   double bestScore = 0;
+  SearchClock::time_point started{};   // when the search was started
+  SearchClock::time_point reported{};  // when the last generation was scored
 };
+
+// Seconds the search still needs at `now`, at the pace of its generations so far (the
+// time from the start to the last generation over the trials scored by then), less the
+// time since the last generation, never below 0. Nothing before the first generation or
+// once the search has ended.
+std::optional<double> SecondsLeft(const EvolveProgress& p, SearchClock::time_point now);
+// "about 40 s left" under 90 s (whole seconds, rounded up, at least 1), "about 12 min
+// left" under 90 minutes, "about 3 h 5 min left" beyond.
+std::string TimeLeftText(double seconds);
 
 class BackgroundSearch {
  public:

@@ -40,6 +40,7 @@ class PanelBindings;
 class RecentFiles;
 class RecordingController;
 class SceneInput;
+class SceneStatus;
 class StatusLine;
 class Surface;
 class WindowCommands;
@@ -134,6 +135,7 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   Surface* sceneView_ = nullptr;  // Main
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<StatusLine> status_;
+  std::unique_ptr<SceneStatus> sceneStatus_;  // what the status line says of the scene
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr, *mnuRecent_ = nullptr;
   QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;

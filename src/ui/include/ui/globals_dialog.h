@@ -1,4 +1,7 @@
 // The modeless "Global Variables" dialog: six fields that edit the physical settings.
+// A field whose text Apply did not read is marked, and a note below the fields (the
+// dialog grows for it while it shows) says what was not read and what the setting stays
+// at, until the field reads or the dialog opens again.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +11,7 @@
 #include "core/model.h"
 #include "editor/gestures.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,10 +35,19 @@ class GlobalsDialog : public QDialog {
   QPushButton* cancelButton() { return cancel_; }
 
  private:
+  // Marks the field, or takes its mark away, by what Apply would make of its text now.
+  void markField(int i);
+  // The note of the marked fields below the fields, the dialog's height with it.
+  void showNote();
+  void clearMarks();
+
   Document& doc_;
   Gestures* gestures_ = nullptr;
   Controls& controls_;
   std::array<QLineEdit*, 6> fields_{};
+  // Per field what an Apply did not read in it, while it is marked; empty otherwise.
+  std::array<QString, 6> unread_;
+  QLabel* note_;  // INDunread
   QPushButton* apply_;
   QPushButton* ok_;
   QPushButton* cancel_;

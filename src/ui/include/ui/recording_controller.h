@@ -1,8 +1,9 @@
 // Pictures of the scene view, never changing the scene or its timing: File > Export
 // Picture... writes the view as the renderer drew it last; File > Record Run... records
-// the view's frames into an animated GIF, with the entry's check mark and the status
-// line's REC mark while it runs. A recording ends when chosen again, when the mode
-// changes, when the view changes size, or when the window closes.
+// the view's frames into an animated GIF in real time, across switches between the modes,
+// with the entry's check mark and the status line's REC mark while it runs. A recording
+// ends when chosen again, when the view changes size, at a load (New, Open, a preset) or
+// when the window closes. Undo and Redo are edits of the scene recorded: it goes on.
 #pragma once
 
 #include <QImage>
@@ -45,7 +46,8 @@ class RecordingController {
   void toggle();
   // Ends the recording, if one runs, and puts its file in place.
   void stop();
-  // Once a frame, before the upkeep: a change of the mode ends the recording.
+  // Once a frame, before the upkeep: a load ends the recording; a switch of the mode
+  // gives it the new mode's rate from this frame on.
   void followMode();
   // Once a frame, after drawing: the frame as the renderer drew it. A frame of another
   // size (the full-screen switch) ends the recording with what it has.
@@ -56,7 +58,8 @@ class RecordingController {
   QAction* entry_;
   Context c_;
   std::unique_ptr<RunRecorder> recorder_;
-  std::uint8_t recordedMode_ = ConstructMode;
+  std::uint8_t recordedMode_ = ConstructMode;  // the mode whose rate the frames keep
+  std::uint32_t recordedLoads_ = 0;            // the scene's loads when the recording began
 };
 
 }  // namespace velk

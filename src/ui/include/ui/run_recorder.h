@@ -30,6 +30,9 @@ class RunRecorder {
              std::vector<QRgb> palette, std::string* error);
   bool recording() const { return encoder_ != nullptr; }
   QSize size() const { return size_; }
+  // From the next frame offered on: keep every `every`-th, played at fps. The next frame
+  // offered is kept.
+  void setRate(int every, int fps);
   // Hands the frame over (a copy) when it is one of those kept.
   void offer(const QImage& frame);
   // Waits for the encoder, writes the end of the file and puts it in place. False, with
@@ -44,10 +47,15 @@ class RunRecorder {
   std::FILE* file_ = nullptr;
   QSize size_;
   int every_ = 1, offered_ = 0;
+  int fps_ = 1;  // the rate of the frames offered now
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<QImage> queue_;
+  struct Queued {
+    QImage frame;
+    int fps = 1;  // the rate it plays at
+  };
+  std::deque<Queued> queue_;
   bool closing_ = false;
   bool failed_ = false;
   std::string error_;

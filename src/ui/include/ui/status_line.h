@@ -1,9 +1,9 @@
 // The status line ModeIND and the one owner of what it shows. Its base is what the
 // operations last wrote through Controls::setStatus (a mode text, " Links Reset.").
 // Messages with a priority and a lifetime show in the base's place while they last; marks
-// of the window's states show beside it (the frozen mark before the text, REC at the right
-// end); a right-hand text, reserved for the current file, sits at the right end. The text
-// on the left is elided to the room the right end leaves it.
+// of the window's states show beside it (the frozen mark, then the paused mark before the
+// text, REC at the right end); a right-hand text, reserved for the current file, sits at
+// the right end. The text on the left is elided to the room the right end leaves it.
 #pragma once
 
 #include <QString>
@@ -36,8 +36,12 @@ struct StatusMessage {
 // The window's states that the line marks while they last.
 enum class StatusMark {
   Frozen,     // the frozen mark before the text, where a long line cannot hide it
+  Paused,     // kPausedMark before the text, after the frozen mark
   Recording,  // a red "REC" at the right end, a widget of its own
 };
+
+// Put before the text while the muscles are paused.
+inline constexpr std::string_view kPausedMark = " Paused ";
 
 class StatusLine {
  public:
@@ -64,7 +68,7 @@ class StatusLine {
   void setRightToolTip(std::string_view tip);
 
   // The text on the left as it reads before eliding: the base or the message that shows,
-  // after the frozen mark when that shows.
+  // after the frozen and the paused mark when they show.
   std::string leftText() const;
   QLabel* label() const { return label_; }
 
@@ -89,6 +93,7 @@ class StatusLine {
   std::vector<Posted> messages_;
   std::uint64_t postings_ = 0;
   bool frozen_ = false;
+  bool paused_ = false;
   bool recording_ = false;
   std::string right_;
   std::string rightTip_;

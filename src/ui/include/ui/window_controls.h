@@ -62,6 +62,9 @@ class WindowControls : public Controls {
 
   // Shows the slider's tip beside its thumb (while it is pressed or dragged).
   void showSliderTip(Slider s);
+  // Marks the vertex field whose text it does not take, with why as its tool tip; an
+  // empty note takes the mark away.
+  void markUnreadField(Field f, std::string_view note);
 
  private:
   QWidget* window_;

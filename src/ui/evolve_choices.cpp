@@ -1,0 +1,110 @@
+#include "ui/evolve_choices.h"
+
+#include <QSettings>
+#include <optional>
+#include <string>
+
+namespace velk {
+namespace {
+
+std::optional<int> WholeIn(const QSettings& settings, const char* key, int low, int high) {
+  bool ok = false;
+  const long long value = settings.value(key).toString().toLongLong(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::string TextOf(const QSettings& settings, const char* key) {
+  return settings.value(key).toString().toStdString();
+}
+
+}  // namespace
+
+TrialSetup EvolveChoices::trial() const {
+  TrialSetup setup;
+  setup.goal = goal;
+  setup.steps = static_cast<unsigned long long>(steps);
+  setup.keepHeight = keepHeight;
+  return setup;
+}
+
+SearchSettings EvolveChoices::search() const {
+  SearchSettings settings;
+  settings.algorithm = algorithm;
+  settings.budget = static_cast<unsigned long long>(budget);
+  settings.seed = static_cast<std::uint32_t>(seed);
+  return settings;
+}
+
+QString GoalMeaning(Goal goal) {
+  switch (goal) {
+    case Goal::Walk:
+      return "Scores how far the mean X of the vertices moves right from the start of a trial "
+             "to its end, in pixels.";
+    case Goal::WalkLeft:
+      return "Scores how far the mean X of the vertices moves left from the start of a trial "
+             "to its end, in pixels.";
+    case Goal::Jump:
+      return "Scores the highest height that the lowest vertex reaches in a trial, in pixels.";
+  }
+  return {};
+}
+
+QString AlgorithmMeaning(Algorithm algorithm) {
+  switch (algorithm) {
+    case Algorithm::PsoGen:
+      return "pagmo2's generational particle swarm, each value rounded to a whole number: "
+             "the default.";
+    case Algorithm::Gaco:
+      return "pagmo2's extended ant colony, on whole numbers natively.";
+    case Algorithm::Random:
+      return "Uniform random candidates: a baseline for the other two.";
+  }
+  return {};
+}
+
+QString TrialConditions() {
+  return "Every trial runs in a 640 x 341 view with the ceiling on, without side walls and "
+         "without Auto Reverse, whatever the window is set to.";
+}
+
+QString KeepHeightMeaning() {
+  return "A trial whose mean vertex height ever falls below this fraction of its start "
+         "scores 0 (0: never).";
+}
+
+EvolveChoices ReadEvolveChoices(const QSettings& settings) {
+  EvolveChoices c;
+  if (auto goal = ParseGoal(TextOf(settings, "evolve/goal"))) c.goal = *goal;
+  if (auto steps = WholeIn(settings, "evolve/steps", 1, kMaxDialogSteps)) c.steps = *steps;
+  if (auto budget = WholeIn(settings, "evolve/budget", 1, kMaxDialogBudget)) c.budget = *budget;
+  if (auto links = ParseLinkChoice(TextOf(settings, "evolve/links"))) c.links = *links;
+  if (auto keep = ParseKeepHeight(TextOf(settings, "evolve/keep_height"))) c.keepHeight = *keep;
+  if (auto seed = WholeIn(settings, "evolve/seed", 0, kMaxDialogSeed)) c.seed = *seed;
+  if (auto algorithm = ParseAlgorithm(TextOf(settings, "evolve/algorithm")))
+    c.algorithm = *algorithm;
+  return c;
+}
+
+void WriteEvolveChoices(QSettings& settings, const EvolveChoices& c) {
+  settings.setValue("evolve/goal", GoalName(c.goal));
+  settings.setValue("evolve/steps", QString::number(c.steps));
+  settings.setValue("evolve/budget", QString::number(c.budget));
+  settings.setValue("evolve/links", LinkChoiceName(c.links));
+  // Two decimals, as the field shows it: the text reads back as the same number.
+  settings.setValue("evolve/keep_height", QString::number(c.keepHeight, 'f', 2));
+  settings.setValue("evolve/seed", QString::number(c.seed));
+  settings.setValue("evolve/algorithm", AlgorithmName(c.algorithm));
+}
+
+EvolveChoices StoredEvolveChoices() {
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "velk", "velk");
+  return ReadEvolveChoices(settings);
+}
+
+void StoreEvolveChoices(const EvolveChoices& choices) {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "velk", "velk");
+  WriteEvolveChoices(settings, choices);
+}
+
+}  // namespace velk
