@@ -149,7 +149,6 @@ class EvolveDialogTest : public FormTest {
     if (problemOut) *problemOut = problem;
     return r;
   }
-
 };
 
 TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
