@@ -28,8 +28,9 @@ namespace velk {
 namespace {
 
 // Width of the settings, buttons and progress above the chart, pixels: the sentences wrap
-// within it, and nothing of the dialog grows past it while a search runs.
-constexpr int kControlsWidth = 420;
+// within it, the row of five buttons fits it, and nothing of the dialog grows past it while
+// a search runs.
+constexpr int kControlsWidth = 450;
 
 // A sentence under a field: wrapped, in the placeholder's shade.
 QLabel* Sentence(QWidget* parent, const char* name) {

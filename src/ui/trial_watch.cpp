@@ -57,6 +57,7 @@ void TrialWatch::start(const TrialSetup& setup, double best) {
   end("a new watch began");  // a watch still on gives its check marks back first
   autoReverseBefore_ = c_.autoReverse->isChecked();
   ceilingBefore_ = c_.ceiling->isChecked();
+  frozenBefore_ = c_.frozen.frozen();
   c_.autoReverse->setChecked(false);
   c_.ceiling->setChecked(true);
   c_.frozen.setFrozen(false);
@@ -138,7 +139,7 @@ void TrialWatch::sceneReplaced() {
   if (!starting_) end("the scene was replaced (Undo, Redo, Restart Run or Apply)");
 }
 
-void TrialWatch::interrupt(std::string_view why) { end(why); }
+void TrialWatch::interrupt(std::string_view why) { end(why, false); }
 
 std::optional<TrialResult> TrialWatch::result() const {
   if (!tracker_) return std::nullopt;
@@ -173,13 +174,16 @@ void TrialWatch::showScore() {
       {.text = text, .priority = StatusPriority::Normal, .lifetime = StatusLifetime::UntilCleared});
 }
 
-void TrialWatch::end(std::string_view why) {
+void TrialWatch::end(std::string_view why, bool giveFreezeBack) {
   if (phase_ == Phase::Off) return;
+  // The run is frozen as the watch left it: not frozen while it ran, frozen at its end.
+  const bool frozenByWatch = c_.frozen.frozen() == (phase_ == Phase::Finished);
   phase_ = Phase::Off;
   tracker_.reset();
   // Given back, but for a mark the user changed meanwhile: the user's choice stays.
   if (!c_.autoReverse->isChecked()) c_.autoReverse->setChecked(autoReverseBefore_);
   if (c_.ceiling->isChecked()) c_.ceiling->setChecked(ceilingBefore_);
+  if (giveFreezeBack && frozenByWatch) c_.frozen.setFrozen(frozenBefore_);
   c_.status.post(kWatchOwner, {.text = "Watch ended: " + std::string(why) + ".",
                                .priority = StatusPriority::Normal,
                                .lifetime = StatusLifetime::Timed,

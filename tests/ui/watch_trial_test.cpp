@@ -209,6 +209,7 @@ TEST_F(WatchTrialTest, ItRunsTheTrialAsVelkSimAndUndoTakesItBackInTwoSteps) {
   EXPECT_TRUE(s().doc == applied);
   EXPECT_TRUE(autoReverse->isChecked());
   EXPECT_FALSE(ceiling->isChecked());
+  EXPECT_FALSE(w<QAction>("mnuFreeze")->isChecked());
   EXPECT_NE(status().find("Watch ended: "), std::string::npos) << status();
   key(Qt::Key_Z, Qt::ControlModifier);
   frame();
@@ -267,6 +268,7 @@ TEST_F(WatchTrialTest, InputsTheTrialDoesNotHaveEndTheWatch) {
     bool ceilingBefore = false;
     bool autoReverseAfter = true;  // and after it ended
     bool ceilingAfter = false;
+    bool frozenAfter = false;  // the watch's own freeze given back, the user's kept
   } cases[] = {
       {"a drag", "a vertex was dragged", pressVertex},
       {"a click", "a vertex was picked",
@@ -279,8 +281,11 @@ TEST_F(WatchTrialTest, InputsTheTrialDoesNotHaveEndTheWatch) {
        [&] { w<QToolButton>("UpDown1Up")->click(); }},
       {"Reverse", "the muscle speed changed", [&] { w<QPushButton>("btnRevers")->click(); }},
       {"a slider", "a setting changed", [&] { w<QSlider>("Slider1")->setValue(7); }},
-      {"Freeze", "the run was frozen", [&] { key(Qt::Key_F7); }},
-      {"Step at the end", "Step was chosen", [&] { key(Qt::Key_F8); }, true},
+      {"Freeze", "the run was frozen", [&] { key(Qt::Key_F7); }, false, true, false, true, false,
+       true},
+      {"Step at the end", "Step was chosen", [&] { key(Qt::Key_F8); }, true, true, false, true,
+       false, true},
+      {"Construct mode at the end", "Simulate mode ended", [&] { key(Qt::Key_F2); }, true},
       {"going on at the end", "the run went on", [&] { key(Qt::Key_F7); }, true},
       {"full screen", "the view changed size", [&] { key(Qt::Key_F11); }},
       {"Side Walls", "the side walls were put up", [&] { w<QAction>("mnuSideWalls")->trigger(); }},
@@ -310,6 +315,7 @@ TEST_F(WatchTrialTest, InputsTheTrialDoesNotHaveEndTheWatch) {
     EXPECT_NE(status().find(std::string("Watch ended: ") + c.why), std::string::npos) << status();
     EXPECT_EQ(autoReverse->isChecked(), c.autoReverseAfter);
     EXPECT_EQ(ceiling->isChecked(), c.ceilingAfter);
+    EXPECT_EQ(w<QAction>("mnuFreeze")->isChecked(), c.frozenAfter);
     if (s().doc.EditMode == SimulateMode && !w<QAction>("mnuFreeze")->isChecked()) {
       Document expected = s().doc;
       RunSteps(expected, 1, WindowInputs(s(), ceiling->isChecked(), autoReverse->isChecked()));

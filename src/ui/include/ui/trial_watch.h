@@ -5,7 +5,8 @@
 // layout) while the camera follows the bot and the status line shows the score so far;
 // at the trial's last step the run freezes with the trial's score. Auto Reverse and the
 // ceiling, check marks outside the history, are set for the watch and given back when it
-// ends. Any input the trial does not have ends the watch, and the status line says which.
+// ends, as is the state of Mode > Freeze. Any input the trial does not have ends the watch, and the
+// status line says which.
 #pragma once
 
 #include <QString>
@@ -67,7 +68,8 @@ class TrialWatch {
   void check();
   // The document was put in place by Undo, Redo, Restart Run or Apply.
   void sceneReplaced();
-  // An input the trial does not have that leaves nothing to see by the next check (Step).
+  // An input the trial does not have that leaves nothing to see by the next check (Step):
+  // the run's freeze stays as it is.
   void interrupt(std::string_view why);
 
   bool watching() const { return phase_ != Phase::Off; }
@@ -86,9 +88,10 @@ class TrialWatch {
   std::optional<PhysicsInputs> stepInputs();
   void stepped();
   void showScore();
-  // Ends the watch: the check marks given back (but the one the user changed), the
-  // window's own inputs again, and the line says why.
-  void end(std::string_view why);
+  // Ends the watch: the check marks given back (but the one the user changed), and the
+  // freeze when asked and the watch's own, the window's own inputs again, and the line
+  // says why.
+  void end(std::string_view why, bool giveFreezeBack = true);
 
   Context c_;
   Phase phase_ = Phase::Off;
@@ -98,7 +101,7 @@ class TrialWatch {
   Document shadow_;             // the document as the last step (or the start) left it
   int width_ = 0, height_ = 0;  // the view's size when the watch began
   std::uint32_t loads_ = 0;     // the scene's loads when the watch began
-  bool autoReverseBefore_ = false, ceilingBefore_ = true;
+  bool autoReverseBefore_ = false, ceilingBefore_ = true, frozenBefore_ = false;
   bool starting_ = false;  // the watch itself is putting the start state in place
   std::string shown_;      // the score text last posted
 };
