@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
       "%s%s%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
       "%.2f ms, p95 %.2f ms\n",
       mode.c_str(), fullScreen ? " (full screen)" : "", follow ? " (follow bot)" : "",
-      record.empty() ? "" : " (recording)",
-      form.scene().view.ViewWidth, form.scene().view.ViewHeight, periods.size() + 1, wall,
-      100 * cpu / wall, percentile(periods, 0.5), percentile(periods, 0.95));
+      record.empty() ? "" : " (recording)", form.scene().view.ViewWidth,
+      form.scene().view.ViewHeight, periods.size() + 1, wall, 100 * cpu / wall,
+      percentile(periods, 0.5), percentile(periods, 0.95));
   return 0;
 }
