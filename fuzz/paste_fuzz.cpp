@@ -1,10 +1,10 @@
 // libFuzzer target of a paste: any bytes, taken as clipboard text, go through PasteRecords
 // and LoadDocument into a part of their own, as the window reads a paste (PartFromText).
-// PasteRecords must keep exactly the vertex and link records, as a plain model of its rules
-// picks them, and a second PasteRecords of its output must give the same text. The part
-// must hold sound tables with finite values, the settings and mode of an empty load, one
-// vertex per vertex record and one link per link record, joining the vertices its ends
-// name, up to the table bounds.
+// PasteRecords must keep exactly the vertex, link and block records, as a plain model of
+// its rules picks them, and a second PasteRecords of its output must give the same text.
+// The part must hold sound tables with finite values and valid blocks, the settings and
+// mode of an empty load, one vertex per vertex record and one link per link record,
+// joining the vertices its ends name, up to the table bounds.
 //
 // Speed: as the record reader's target, the checks look at live slots only, the documents
 // live across runs, and the checks and the model carry no coverage instrumentation.
@@ -46,7 +46,7 @@ VELK_FUZZ_CHECK std::string_view trimmed(std::string_view t) {
 
 VELK_FUZZ_CHECK char kindOf(std::string_view record) {
   const char k = record[0];
-  return k == 'v' ? 'V' : k == 'l' ? 'L' : k;
+  return k == 'v' ? 'V' : k == 'l' ? 'L' : k == 'k' ? 'K' : k;
 }
 
 // An index field of a record: the last field (each closed by "|") with that key, read as
@@ -69,7 +69,7 @@ VELK_FUZZ_CHECK std::optional<int> indexField(std::string_view record, char key)
 
 struct Expected {
   std::string records;  // what PasteRecords gives
-  int vertexRecords = 0, linkRecords = 0;
+  int vertexRecords = 0, linkRecords = 0, blockRecords = 0;
   int vertices = 0;                        // live vertex slots 1..vertices
   std::vector<std::pair<int, int>> links;  // the ends of live link slots 1, 2, ...
 };
@@ -105,14 +105,16 @@ VELK_FUZZ_CHECK Expected model(std::string_view text) {
   std::unordered_map<int, int> slotOfIndex;  // D index -> slot of its last vertex record
   for (const std::string_view r : records(text, joined)) {
     const char kind = kindOf(r);
-    if (kind != 'V' && kind != 'L') continue;  // settings, mode, anything else
+    if (kind != 'V' && kind != 'L' && kind != 'K') continue;  // settings, mode, anything else
     const auto a = slotOfIndex.find(indexField(r, 'A').value_or(0));
     const auto b = slotOfIndex.find(indexField(r, 'B').value_or(0));
     if (kind == 'L' && (a == slotOfIndex.end() || b == slotOfIndex.end())) continue;
     e.records.append(r);
     e.records += ';';
     if (r.size() > kMaxRecordBytes) continue;  // the loader leaves out a longer record
-    if (kind == 'V') {
+    if (kind == 'K') {
+      ++e.blockRecords;
+    } else if (kind == 'V') {
       ++e.vertexRecords;
       const int slot = e.vertexRecords <= MaxVertices ? e.vertexRecords : 0;
       e.vertices = std::max(e.vertices, slot);
@@ -135,6 +137,7 @@ VELK_FUZZ_CHECK void checkPart(const Document& part, const LoadCounts& counts, c
   const fuzz::Live n = fuzz::checkTables(part);
   require(counts.vertexRecords == e.vertexRecords, "vertex records loaded");
   require(counts.linkRecords == e.linkRecords, "link records loaded");
+  require(counts.blockRecords == e.blockRecords, "block records loaded");
   require(n.vertices == e.vertices, "live vertices");
   require(n.links == static_cast<int>(e.links.size()), "live links");
   for (int k = 1; k <= n.links; ++k) {
@@ -169,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string kept = PasteRecords(text);
   const Expected e = model(text);
-  require(kept == e.records, "records kept are not the vertex and link records");
+  require(kept == e.records, "records kept are not the vertex, link and block records");
   require(PasteRecords(kept) == kept, "a second paste of the records changes them");
 
   part = kEmpty;

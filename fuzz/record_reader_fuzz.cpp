@@ -70,6 +70,13 @@ VELK_FUZZ_CHECK void checkSame(const Document& a, const Document& b, Live n) {
                 closeSingle(l.lastlen, m.lastlen),
             "link values", i);
   }
+  require(a.Blocks.size() == b.Blocks.size(), "block count");
+  for (int i = 0; i < a.Blocks.size(); ++i) {
+    const Block &k = a.Blocks[i], &j = b.Blocks[i];
+    require(closeSingle(k.X, j.X) && closeSingle(k.Y, j.Y) && closeSingle(k.W, j.W) &&
+                closeSingle(k.H, j.H),
+            "block fields", i);
+  }
 }
 
 VELK_FUZZ_CHECK void checkOneLine(const std::string& text) {

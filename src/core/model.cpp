@@ -43,7 +43,7 @@ bool sameSettings(const PhysicsSettings& a, const PhysicsSettings& b) {
 bool operator==(const Document& a, const Document& b) {
   if (a.EditMode != b.EditMode || a.SideWalls != b.SideWalls || a.CyclePos != b.CyclePos ||
       a.LastWallHit != b.LastWallHit || a.VertexCount != b.VertexCount ||
-      !sameSettings(a.settings, b.settings))
+      !sameSettings(a.settings, b.settings) || !(a.Blocks == b.Blocks))
     return false;
   for (int i = 0; i <= MaxVertices; ++i)
     if (!sameVertex(a.Vertices[i], b.Vertices[i])) return false;

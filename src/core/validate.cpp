@@ -5,6 +5,10 @@ namespace velk {
 std::string validateDocument(const Document& doc) {
   if (doc.Vertices[0].InUse == kTrue) return "vertex slot 0 is live";
   if (doc.Links[0].InUse == kTrue) return "link slot 0 is live";
+  if (doc.Blocks.size() > MaxBlocks) return "more than " + std::to_string(MaxBlocks) + " blocks";
+  for (int b = 0; b < doc.Blocks.size(); ++b)
+    if (!IsValidBlock(doc.Blocks[b]))
+      return "block " + std::to_string(b) + ": a field not finite or a size not above 0";
   for (int i = 1; i <= MaxLinks; ++i) {
     const Link& l = doc.Links[i];
     if (l.InUse != kTrue) continue;

@@ -143,7 +143,11 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
   for (int k = 1; k <= MaxLinks; ++k) out.links += pastedLink(part, part.Links[k]);
   out.freeVertices = FreeVertexSlots(scene.doc);
   out.freeLinks = FreeLinkSlots(scene.doc);
-  if (out.vertices == 0 || out.vertices > out.freeVertices || out.links > out.freeLinks) return out;
+  out.blocks = part.Blocks.size();
+  out.freeBlocks = MaxBlocks - scene.doc.Blocks.size();
+  if (out.vertices == 0 || out.vertices > out.freeVertices || out.links > out.freeLinks ||
+      out.blocks > out.freeBlocks)
+    return out;
 
   ClearMultiSelect(scene.interaction);
   std::array<std::int16_t, MaxVertices + 1> slotOf{};  // part slot -> scene slot
@@ -178,6 +182,9 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
                                           .phase = l.phase});
     if (made != 0) scene.handles[made] = HandleOf(scene.doc, scene.doc.Links[made]);
   }
+  // The blocks moved as the vertices are, in 32 bits.
+  for (const Block& b : part.Blocks)
+    scene.doc.Blocks.add({.X = b.X + dx, .Y = b.Y + dy, .W = b.W, .H = b.H});
   makeCurrent(scene.interaction, last);
   out.pasted = true;
   return out;

@@ -83,6 +83,8 @@ std::string PasteRecords(std::string_view text) {
         if (!savedIndices.contains(a) || !savedIndices.contains(b)) continue;
         break;
       }
+      case 'K':
+        break;  // blocks go with the part
       default:
         continue;  // settings, mode, anything else
     }

@@ -18,6 +18,7 @@ void ClearScene(Scene& scene, Controls& c) {
   scene.doc.VertexCount = 0;
   scene.doc.EditMode = ConstructMode;
   scene.doc.SideWalls = true;  // a new scene stands between walls, as a load starts
+  scene.doc.Blocks.clear();
   scene.interaction.DragState = Idle;
   ++scene.loads;
 }

@@ -161,6 +161,39 @@ void SceneReader::File_Parse(std::string_view msg) {
   if (doc_.EditMode == ConstructMode) constructSwitchRan_ = true;
   if (kind == 'V') parseVertex(rest);
   if (kind == 'L') parseLink(rest);
+  if (kind == 'K') parseBlock(rest);
+}
+
+void SceneReader::parseBlock(std::string_view fields) {
+  std::optional<std::string_view> x, y, w, h;
+  forEachField(fields, [&](char key, std::string_view value) {
+    switch (key) {
+      case 'X':
+        x = value;
+        break;
+      case 'Y':
+        y = value;
+        break;
+      case 'W':
+        w = value;
+        break;
+      case 'H':
+        h = value;
+        break;
+      default:
+        break;
+    }
+  });
+  ++counts_.blockRecords;
+  // Every field must be there and read as a finite float; a block has a size.
+  const auto fx = readSingle(x), fy = readSingle(y), fw = readSingle(w), fh = readSingle(h);
+  const Block block{
+      .X = fx.value_or(0), .Y = fy.value_or(0), .W = fw.value_or(0), .H = fh.value_or(0)};
+  if (!fx || !fy || !fw || !fh || !IsValidBlock(block)) {
+    ++counts_.blocksInvalid;
+    return;
+  }
+  if (!doc_.Blocks.add(block)) ++counts_.blocksDroppedFull;
 }
 
 void SceneReader::parseVertex(std::string_view fields) {
@@ -400,6 +433,14 @@ std::string LoadReport(const LoadCounts& n) {
   if (n.linksDroppedFull > 0)
     line("Loaded " + std::to_string(n.linksKept) + " of " + std::to_string(n.linkRecords) +
          " links: a scene holds at most " + std::to_string(MaxLinks) + ".");
+  if (n.blocksDroppedFull > 0)
+    line("Loaded " + std::to_string(n.blockRecords - n.blocksInvalid - n.blocksDroppedFull) +
+         " of " + std::to_string(n.blockRecords - n.blocksInvalid) +
+         " blocks: a scene holds at most " + std::to_string(MaxBlocks) + ".");
+  if (n.blocksInvalid > 0)
+    line(std::to_string(n.blocksInvalid) +
+         (n.blocksInvalid == 1 ? " block record was" : " block records were") +
+         " left out: a block needs finite X, Y, W and H, its width and height above 0.");
   if (n.strangeBytes > 0)
     line("The file holds " + std::to_string(n.strangeBytes) +
          " bytes that no scene file has: only what could be read as scene records was loaded.");

@@ -74,6 +74,15 @@ void writeLink(std::string& out, const Link& l) {
   out += ';';
 }
 
+void writeBlock(std::string& out, const Block& b) {
+  out += 'K';
+  field(out, 'X', singleText(b.X));
+  field(out, 'Y', singleText(b.Y));
+  field(out, 'W', singleText(b.W));
+  field(out, 'H', singleText(b.H));
+  out += ';';
+}
+
 void setting(std::string& out, char kind, const std::string& value) {
   out += kind;
   out += value;
@@ -180,6 +189,7 @@ std::string SceneText(const Document& doc) {
     if (doc.Vertices[i].InUse == kTrue) writeVertex(out, doc.Vertices[i], i);
   for (int i = 1; i <= MaxLinks; ++i)
     if (doc.Links[i].InUse == kTrue) writeLink(out, doc.Links[i]);
+  for (const Block& b : doc.Blocks) writeBlock(out, b);
   return out;
 }
 

@@ -20,10 +20,20 @@ namespace {
 
 constexpr std::string_view kPasteTitle = "Paste";
 
-std::string noRoomMessage(int vertices, int links, int freeVertices, int freeLinks) {
-  return "The part holds " + std::to_string(vertices) + " vertices and " + std::to_string(links) +
-         " links; the scene has room for " + std::to_string(freeVertices) + " more vertices and " +
-         std::to_string(freeLinks) + " more links. Nothing was pasted.";
+std::string noRoomMessage(int vertices, int links, int blocks, const Document& scene) {
+  // Blocks are named only when the part holds some: the message of a part without them is
+  // as it always was.
+  const std::string held =
+      blocks == 0 ? std::to_string(vertices) + " vertices and " + std::to_string(links) + " links"
+                  : std::to_string(vertices) + " vertices, " + std::to_string(links) +
+                        " links and " + std::to_string(blocks) + " blocks";
+  const std::string room =
+      blocks == 0 ? std::to_string(FreeVertexSlots(scene)) + " more vertices and " +
+                        std::to_string(FreeLinkSlots(scene)) + " more links"
+                  : std::to_string(FreeVertexSlots(scene)) + " more vertices, " +
+                        std::to_string(FreeLinkSlots(scene)) + " more links and " +
+                        std::to_string(MaxBlocks - scene.Blocks.size()) + " more blocks";
+  return "The part holds " + held + "; the scene has room for " + room + ". Nothing was pasted.";
 }
 
 }  // namespace
@@ -141,9 +151,9 @@ bool EditMenu::pastePart(const char* name, const PartRead& r, float offset) {
   int links = r.links;
   for (int k = 1; k <= MaxLinks && r.links == 0; ++k) links += r.part.Links[k].InUse == kTrue;
   // Told after the step has closed: the box waits for the user.
-  c_.dialogs().reportError(
-      kPasteTitle, noRoomMessage(std::max(out.vertices, r.vertices), links,
-                                 FreeVertexSlots(c_.scene.doc), FreeLinkSlots(c_.scene.doc)));
+  c_.dialogs().reportError(kPasteTitle,
+                           noRoomMessage(std::max(out.vertices, r.vertices), links,
+                                         std::max(r.part.Blocks.size(), r.blocks), c_.scene.doc));
   return false;
 }
 

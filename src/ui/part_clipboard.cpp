@@ -18,7 +18,8 @@ PartRead PartFromText(std::string_view text) {
   r.vertices = static_cast<int>(std::min(n.vertexRecords, kMany));
   r.links = static_cast<int>(std::min(n.linkRecords, kMany));
   r.linksLost = static_cast<int>(std::min(n.linksDroppedFull, kMany));
-  r.overflow = n.verticesDropped > 0 || n.linksDroppedFull > 0;
+  r.blocks = static_cast<int>(std::min(n.blockRecords - n.blocksInvalid, kMany));
+  r.overflow = n.verticesDropped > 0 || n.linksDroppedFull > 0 || n.blocksDroppedFull > 0;
   return r;
 }
 

@@ -168,17 +168,41 @@ TEST_F(EditOpsTest, APasteTakesTheLowestFreeSlotsMovedAndSelected) {
   EXPECT_EQ(l.phase, 0);
 }
 
+// A part's blocks come after the scene's, moved as its vertices are, in 32 bits.
+TEST_F(EditOpsTest, APastedPartBringsItsBlocksMoved) {
+  s.doc.Blocks.add({.X = 1, .Y = 2, .W = 3, .H = 4});
+  Document part;
+  VertexAt(part, 1, {.X = 10, .Y = 20});
+  part.Blocks.add({.X = 0.1f, .Y = -5, .W = 7, .H = 8});
+  part.Blocks.add({.X = 1e9f, .Y = 0, .W = 1, .H = 1});
+  ASSERT_TRUE(PastePart(s, part, 20, 20).pasted);
+  ASSERT_EQ(s.doc.Blocks.size(), 3);
+  EXPECT_EQ(s.doc.Blocks[0].X, 1.0f);
+  EXPECT_EQ(s.doc.Blocks[1].X, 0.1f + 20.0f);
+  EXPECT_EQ(s.doc.Blocks[1].Y, 15.0f);
+  EXPECT_EQ(s.doc.Blocks[1].W, 7.0f);
+  EXPECT_EQ(s.doc.Blocks[1].H, 8.0f);
+  EXPECT_EQ(s.doc.Blocks[2].X, 1e9f + 20.0f);
+  EXPECT_EQ(part.Blocks.size(), 2);  // the part is left as it was
+}
+
 TEST_F(EditOpsTest, APasteBeyondTheFreeSlotsChangesNothing) {
   struct Case {
     const char* name;
     int liveVertices, liveLinks;  // in the scene before
     int partVertices, partLinks;
     bool pasted;
+    int sceneBlocks = 0, partBlocks = 0;
   };
   const Case cases[] = {
-      {"vertices just fit", 197, 0, 3, 2, true}, {"one vertex too many", 198, 0, 3, 2, false},
-      {"links just fit", 10, 198, 3, 2, true},   {"one link too many", 10, 199, 3, 2, false},
-      {"full table", 200, 0, 1, 0, false},       {"empty part", 0, 0, 0, 0, false},
+      {"vertices just fit", 197, 0, 3, 2, true},
+      {"one vertex too many", 198, 0, 3, 2, false},
+      {"links just fit", 10, 198, 3, 2, true},
+      {"one link too many", 10, 199, 3, 2, false},
+      {"full table", 200, 0, 1, 0, false},
+      {"empty part", 0, 0, 0, 0, false},
+      {"blocks just fit", 10, 0, 3, 2, true, MaxBlocks - 2, 2},
+      {"one block too many", 10, 0, 3, 2, false, MaxBlocks - 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,6 +212,8 @@ TEST_F(EditOpsTest, APasteBeyondTheFreeSlotsChangesNothing) {
     Document part;
     for (int i = 1; i <= c.partVertices; ++i) VertexAt(part, i, {.X = float(i), .Y = 1});
     for (int k = 1; k <= c.partLinks; ++k) LinkAt(part, k, {.id1 = k, .id2 = k + 1, .Leng = 2});
+    for (int b = 0; b < c.sceneBlocks; ++b) scene.doc.Blocks.add({.X = float(b), .W = 1, .H = 1});
+    for (int b = 0; b < c.partBlocks; ++b) part.Blocks.add({.X = float(b), .W = 1, .H = 1});
     const Scene before = scene;
     const PasteOutcome out = PastePart(scene, part, 20, 20);
     EXPECT_EQ(out.pasted, c.pasted);

@@ -8,7 +8,7 @@
 namespace velk {
 namespace {
 
-TEST(PasteRecords, KeepsVertexRecordsAndTheLinksAmongThem) {
+TEST(PasteRecords, KeepsVertexAndBlockRecordsAndTheLinksAmongThem) {
   struct Case {
     const char* name;
     const char* text;
@@ -38,6 +38,8 @@ TEST(PasteRecords, KeepsVertexRecordsAndTheLinksAmongThem) {
        "VX1|D0|;VX2|D2|;LB2|;LA2|Bx|;"},
       {"a vertex without D joins no link", "VX1|;VX2|D2|;LA0|B2|;LB2|;", "VX1|;VX2|D2|;"},
       {"settings, mode and unknown records", "G9;A1;M1;C-3;Q5;VX1|;;  ;", "VX1|;"},
+      {"block records with the part, in either case", "VX1|D1|;KX1|Y2|W3|H4|;S0;kX5|;",
+       "VX1|D1|;KX1|Y2|W3|H4|;kX5|;"},
       {"no scene text at all", "hello world, this is no bot", ""},
       {"nothing", "", ""},
   };

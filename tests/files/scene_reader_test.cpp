@@ -564,3 +564,107 @@ TEST(SideWallsRecord, ReadWrittenAndResetByEveryLoad) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Block records: each field as the writer writes floats, every field needed and finite, a
+// size above 0; the kind letter in either case; the blocks in file order, written after
+// the links; what was left out said in the load report.
+TEST(BlockRecords, ReadCheckedWrittenAfterTheLinks) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<Block> blocks;
+    long long invalid;
+  };
+  const Case cases[] = {
+      {"one block", "KX10|Y0|W30.5|H2|;", {{10, 0, 30.5f, 2}}, 0},
+      {"lower case, fields in any order, the last of a key counting",
+       "kH3|W4|Y2|X1|X5|;",
+       {{5, 2, 4, 3}},
+       0},
+      {"two in file order", "KX9|Y0|W1|H1|;KX1|Y0|W1|H1|;", {{9, 0, 1, 1}, {1, 0, 1, 1}}, 0},
+      {"negative corner, below the floor", "KX-50|Y-10|W5|H5|;", {{-50, -10, 5, 5}}, 0},
+      {"a field missing", "KX1|Y1|W1|;", {}, 1},
+      {"a field that is no number", "KX1|Y1|W1|Hx|;", {}, 1},
+      {"a value beyond the float range", "KX1E39|Y1|W1|H1|;", {}, 1},
+      {"width 0", "KX1|Y1|W0|H1|;", {}, 1},
+      {"height below 0", "KX1|Y1|W1|H-2|;", {}, 1},
+      {"text after the last bar is no field", "KX1|Y1|W1|H1;", {}, 1},
+      {"a bad record between good ones",
+       "KX1|Y1|W1|H1|;KX1|;KX2|Y2|W2|H2|;",
+       {{1, 1, 1, 1}, {2, 2, 2, 2}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    const LoadCounts n = LoadDocument(doc, c.text).counts;
+    ASSERT_EQ(doc.Blocks.size(), static_cast<int>(c.blocks.size()));
+    for (int i = 0; i < doc.Blocks.size(); ++i) {
+      EXPECT_EQ(doc.Blocks[i].X, c.blocks[i].X);
+      EXPECT_EQ(doc.Blocks[i].Y, c.blocks[i].Y);
+      EXPECT_EQ(doc.Blocks[i].W, c.blocks[i].W);
+      EXPECT_EQ(doc.Blocks[i].H, c.blocks[i].H);
+    }
+    EXPECT_EQ(n.blocksInvalid, c.invalid);
+    const std::string report = LoadReport(n);
+    EXPECT_EQ(report.find("left out: a block needs finite X, Y, W and H") != std::string::npos,
+              c.invalid > 0)
+        << report;
+    // Written back after the links, and read back to the same text.
+    const std::string text = SceneText(doc);
+    Document again;
+    LoadDocument(again, text);
+    EXPECT_TRUE(again == doc);
+    EXPECT_EQ(SceneText(again), text);
+  }
+
+  Document doc;
+  LoadDocument(doc, "VX1|Y1|D1|;VX5|Y1|D2|;LA1|B2|;KX0.1|Y2|W3|H4|;");
+  const std::string text = SceneText(doc);
+  const std::size_t link = text.find(";LA1|"), block = text.find(";KX0.1|Y2|W3|H4|;");
+  ASSERT_NE(block, std::string::npos) << text;
+  EXPECT_LT(link, block);
+  EXPECT_EQ(text.size(), block + std::string(";KX0.1|Y2|W3|H4|;").size()) << text;
+}
+
+// A scene holds 1000 blocks: a record after the 1000th is left out and counted.
+TEST(BlockRecords, TheThousandAndFirstIsLeftOut) {
+  std::string text;
+  for (int i = 0; i < MaxBlocks + 2; ++i) text += "KX" + std::to_string(i) + "|Y0|W1|H1|;";
+  Document doc;
+  const LoadCounts n = LoadDocument(doc, text).counts;
+  ASSERT_EQ(doc.Blocks.size(), MaxBlocks);
+  EXPECT_EQ(doc.Blocks[MaxBlocks - 1].X, static_cast<float>(MaxBlocks - 1));
+  EXPECT_EQ(n.blocksDroppedFull, 2);
+  EXPECT_NE(LoadReport(n).find("Loaded 1000 of 1002 blocks: a scene holds at most 1000."),
+            std::string::npos)
+      << LoadReport(n);
+}
+
+// Copies of a document share their blocks; a change to one leaves the other as it was.
+TEST(BlockRecords, CopiesShareTheBlocksAndChangeApart) {
+  Document a;
+  LoadDocument(a, "KX1|Y1|W1|H1|;");
+  Document b = a;
+  EXPECT_EQ(a.Blocks.begin(), b.Blocks.begin());
+  EXPECT_TRUE(a == b);
+  b.Blocks.add({.X = 2, .Y = 2, .W = 2, .H = 2});
+  EXPECT_EQ(a.Blocks.size(), 1);
+  EXPECT_EQ(b.Blocks.size(), 2);
+  EXPECT_FALSE(a == b);
+  // Equal by their bits, not by sharing.
+  Document c;
+  LoadDocument(c, "KX1|Y1|W1|H1|;");
+  EXPECT_TRUE(a == c);
+  Document d;
+  LoadDocument(d, "KX-0|Y1|W1|H1|;KX0|Y1|W1|H1|;");
+  Document e;
+  LoadDocument(e, "KX0|Y1|W1|H1|;KX0|Y1|W1|H1|;");
+  EXPECT_FALSE(d == e);
+}
+
+}  // namespace
+}  // namespace velk

@@ -88,5 +88,22 @@ TEST_F(PasteBoundsTest, TheMessageCountsWhatTheTextHolds) {
   EXPECT_EQ(live(), 0);
 }
 
+// Blocks beyond the room for them: the message names them, nothing is pasted.
+TEST_F(PasteBoundsTest, TheMessageNamesTheBlocksBeyondTheRoom) {
+  std::string text = Chain(2);
+  for (int b = 0; b < MaxBlocks + 5; ++b) text += "KX" + std::to_string(b) + "|Y0|W1|H1|;";
+  copied(text);
+  dialogs.errors.clear();
+  w<QAction>("mnuPaste")->trigger();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_NE(dialogs.errors[0].find("The part holds 2 vertices, 1 links and 1005 blocks; the scene "
+                                   "has room for 200 more vertices, 200 more links and 1000 more "
+                                   "blocks. Nothing was pasted."),
+            std::string::npos)
+      << dialogs.errors[0];
+  EXPECT_EQ(live(), 0);
+  EXPECT_TRUE(form->scene().doc.Blocks.empty());
+}
+
 }  // namespace
 }  // namespace velk::testing

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/blocks.h"
 #include "core/camera.h"
 
 namespace velk {
@@ -106,6 +107,8 @@ struct Document {
   // Default on; a file says S0 only when they are off, and every load starts with them on.
   // [S]
   bool SideWalls = true;
+  // The blocks, in file order, written after the links. [K]
+  BlockList Blocks;
   std::int16_t CyclePos = 0;     // muscle cycle position, 0..CycleLength
   std::int16_t LastWallHit = 0;  // side wall that last reversed the cycle: 0 none, 1 right, 2 left
   std::int16_t VertexCount = 0;  // vertices created since the scene was last cleared

@@ -40,13 +40,15 @@ struct PasteOutcome {
   bool pasted = false;
   int vertices = 0, links = 0;          // what the part holds
   int freeVertices = 0, freeLinks = 0;  // the scene's free slots before the paste
+  int blocks = 0, freeBlocks = 0;       // the part's blocks, and the scene's room for more
 };
 
 // Adds the live vertices of part to the scene, moved by (dx, dy), with every live link of
-// part between two of them, keeping all their fields (the wheel's angle starts at 0).
+// part between two of them, keeping all their fields (the wheel's angle starts at 0), and
+// part's blocks after the scene's, moved likewise.
 // The pasted vertices become the selection and the last of them the current vertex;
 // whatever gesture was going on (a chain of links, a picked link, a drag) ends. When the part holds
-// more vertices or links than the scene has free slots, nothing changes.
+// more vertices, links or blocks than the scene has room for, nothing changes.
 PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy);
 
 // Frees the selected vertices with every link that touches them; no selection remains.

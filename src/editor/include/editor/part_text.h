@@ -7,7 +7,7 @@
 
 namespace velk {
 
-// The vertex and link records of a scene text, each closed by ";", on one line:
+// The vertex, link and block records of a scene text, each closed by ";", on one line:
 // - records on several lines are joined, each line trimmed of its blanks (spaces, tabs,
 //   carriage returns) at both ends, and blanks between records are dropped;
 // - a last record without its ";" counts as closed by the end of the text;

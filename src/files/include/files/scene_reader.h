@@ -29,6 +29,7 @@ inline constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 10;  // 64 KiB
 struct LoadCounts {
   long long vertexRecords = 0, verticesDropped = 0;  // dropped: the vertex table was full
   long long linkRecords = 0, linksKept = 0, linksDroppedFull = 0;
+  long long blockRecords = 0, blocksInvalid = 0, blocksDroppedFull = 0;  // invalid: left out
   long long strangeBytes = 0;    // neither printable ASCII nor tab, line feed, return
   long long records = 0;         // records with a kind letter, of whatever kind
   long long recordsTooLong = 0;  // longer than kMaxRecordBytes: left out
@@ -75,6 +76,7 @@ class SceneReader {
  private:
   void parseVertex(std::string_view fields);
   void parseLink(std::string_view fields);
+  void parseBlock(std::string_view fields);
   // A whole record's text, up to its ";": parsed, or counted when beyond its bound.
   void record(std::string_view text);
 

@@ -15,14 +15,15 @@ namespace velk {
 std::string SelectionText(const Scene& scene);
 
 struct PartRead {
-  Document part;          // the vertices and links of the text, in slots of their own
+  Document part;          // the vertices, links and blocks of the text, in slots of their own
   int vertices = 0;       // vertex records read
   int links = 0;          // link records kept with them (both ends among the vertices)
   int linksLost = 0;      // links left out for want of room in a table of 200
+  int blocks = 0;         // valid block records, also beyond the 1000 a scene holds
   bool overflow = false;  // the text holds more than a table can: it cannot be pasted
 };
 
-// Reads the vertex and link records of a scene text into a part (see PasteRecords).
+// Reads the vertex, link and block records of a scene text into a part (see PasteRecords).
 PartRead PartFromText(std::string_view text);
 
 // How much of a changed clipboard's text is looked at to enable Paste: the text of a full
