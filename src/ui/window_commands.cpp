@@ -20,8 +20,12 @@ std::string fileStepName(const char* verb, const std::string& file) {
 
 WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries entries)
     : c_(std::move(context)), entries_(entries) {
+  // Undo and Redo name the step they take: the shortcuts list names them by their verb.
+  entries_.undo->setIconText("Undo");
+  entries_.redo->setIconText("Redo");
   historyChanged_ = QObject::connect(&c_.history.stack(), &QUndoStack::indexChanged, window,
                                      [this] { refreshHistoryEntries(); });
+  refreshHistoryEntries();  // the Side Walls mark too: a new scene stands between walls
 }
 
 WindowCommands::~WindowCommands() { QObject::disconnect(historyChanged_); }

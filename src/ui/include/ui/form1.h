@@ -29,7 +29,6 @@ class QMenu;
 
 namespace velk {
 
-class CameraInput;
 class ControlPanel;
 class EditMenu;
 class FileStatus;
@@ -46,6 +45,7 @@ class SceneStatus;
 class StatusLine;
 class Surface;
 class TrialWatch;
+class ViewMenu;
 class WindowCommands;
 class WindowControls;
 class WindowNote;
@@ -106,8 +106,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void loadResumeFile() override;
   void setSlidersFromSettings() override;
 
-  // The client area with the scene view in it; the control panel goes below the view.
-  QWidget* buildClientArea();
   void buildMenus();
   // Options and View; the object menus and Mode.
   void buildOptionsAndView();
@@ -116,8 +114,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::function<void()> run(void (WindowCommands::*command)());
   // The Edit menu's entries beside Undo and Redo.
   void buildEditEntries(QMenu* edit);
-  // Keyboard Shortcuts, Getting Started and About Velk.
-  void buildHelpMenu();
   // What the menu entries run: the window's commands, the frozen run and the recordings.
   void buildCommands();
   // The panel's controls and the scene view's mouse and keys bound to their operations.
@@ -134,7 +130,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   History history_{scene_.doc, [this] { documentReplaced(); }};
   Gestures gestures_{scene_.doc, history_};
   SceneTools tools_;  // box selection and Snap to Grid around the mouse handlers
-  ViewOptions view_;  // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
@@ -147,11 +142,11 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<SceneStatus> sceneStatus_;  // what the status line says of the scene
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr, *mnuRecent_ = nullptr;
-  QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr, *mnuSideWalls_ = nullptr;
-  QAction* mnuFollowBot_ = nullptr;
+  QAction *mnuAutoRev_ = nullptr, *mnuSideWalls_ = nullptr;
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
+  std::unique_ptr<ViewMenu> viewMenu_;  // what is drawn, Full Screen, the camera
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<WindowCommands> commands_;
   std::unique_ptr<WindowPhysics> physics_;  // what one step of the window is
@@ -160,7 +155,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
   std::unique_ptr<PanelBindings> panelBindings_;
-  std::unique_ptr<CameraInput> camera_;
   std::unique_ptr<SceneInput> sceneInput_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;

@@ -46,7 +46,8 @@ class WindowCommands {
     QAction* restart;    // mnuRestart
     QAction* sideWalls;  // mnuSideWalls, checked while the document's side walls stand
   };
-  // window: the history's change refreshes the entries in its name.
+  // window: the history's change refreshes the entries in its name. The entries show the
+  // history and the document from the start.
   WindowCommands(QObject* window, Context context, HistoryEntries entries);
   // The history outlives the commands: its last changes (the stack clears itself as it
   // ends) refresh nothing.
