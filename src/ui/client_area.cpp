@@ -6,6 +6,13 @@
 
 namespace velk {
 
+QFont WindowFont() {
+  QFont font("Liberation Sans");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
 ClientArea BuildClientArea(QMainWindow* window) {
   auto* client = new QWidget(window);
   client->setAutoFillBackground(true);

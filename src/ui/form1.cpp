@@ -2,15 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QRadioButton>
 
-#include "core/construct.h"
-#include "core/modes.h"
 #include "core/upkeep.h"
-#include "files/sliders.h"
+#include "files/replaced_document.h"
 #include "render/icons.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
@@ -23,6 +20,7 @@
 #include "ui/globals_dialog.h"
 #include "ui/help_windows.h"
 #include "ui/menu_table.h"
+#include "ui/object_menus.h"
 #include "ui/panel_bindings.h"
 #include "ui/recent_files.h"
 #include "ui/recording_controller.h"
@@ -36,6 +34,7 @@
 #include "ui/window_controls.h"
 #include "ui/window_note.h"
 #include "ui/window_physics.h"
+#include "ui/window_startup.h"
 
 namespace velk {
 
@@ -45,11 +44,7 @@ Form1::Form1(Form1Paths paths)
       resume_({.resumeFile = paths_.resumeFile, .startFile = paths_.startFile}, files_) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
-  // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
-  QFont f("Liberation Sans");
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(WindowFont());
 
   const ClientArea client = BuildClientArea(this);
   sceneView_ = client.sceneView;
@@ -91,7 +86,7 @@ void Form1::buildMenus() {
       Command("mnuSave", "&Save", "Ctrl+S", run(&WindowCommands::saveScene)),
       Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&WindowCommands::saveScene)),
       Command("mnuExportPicture", "Export &Picture...", nullptr,
-              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, files_); }),
+              [this] { recording_->exportPicture(); }),
       Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
              &mnuRecordRun_),
       Separator("mnudash5"),
@@ -108,9 +103,16 @@ void Form1::buildMenus() {
   buildObjectAndModeMenus();
 }
 
+std::function<FileDialogs&()> Form1::dialogsLater() {
+  return [this]() -> FileDialogs& { return *dialogs_; };
+}
+
+CommandsLater Form1::commandsLater() {
+  return [this]() -> WindowCommands& { return *commands_; };
+}
+
 std::function<void()> Form1::run(void (WindowCommands::*command)()) {
-  // The commands are made after the menus: found when the entry is chosen.
-  return [this, command] { (commands_.get()->*command)(); };
+  return RunCommand(commandsLater(), command);
 }
 
 void Form1::buildOptionsAndView() {
@@ -139,20 +141,11 @@ void Form1::buildOptionsAndView() {
 
 void Form1::buildObjectAndModeMenus() {
   QMenuBar* bar = menuBar();
+  const ObjectMenus objects = AddObjectMenus(bar, this, commandsLater());
+  mnusel_ = objects.vertex;
+  mnulinkthing_ = objects.link;
   using C = WindowCommands;
   // clang-format off
-  mnusel_ = AddMenu(bar, this, "Vertex", "mnusel", {
-      Command("mnuVertexDelete", "Delete Vertex", nullptr, run(&C::deleteCurrent)),
-      Separator("mnudash2"),
-      Command("mnuVertexAddwheel", "Add Wheel...", "Ctrl+W", run(&C::addWheel)),
-      Command("mnuVertexDeleteWheel", "Delete Wheel", nullptr, run(&C::deleteWheel))});
-
-  mnulinkthing_ = AddMenu(bar, this, "Link", "mnulinkthing", {
-      Command("mnuLinkDelete", "Delete Link                Del", nullptr, run(&C::deleteCurrent)),
-      Separator("mnudash1"),
-      Command("mnuLinkLengthReset", "Reset Link Length", nullptr, run(&C::resetLinkLength)),
-      Command("mnuDeleteMuscle", "Delete Muscle", nullptr, run(&C::deleteMuscle))});
-
   AddMenu(bar, this, "&Mode", "mnuMode", {
       Command("mnuConstruct", "Construct", "F2", run(&C::construct)),
       Command("mnuSimulate", "Simulate", "F3", run(&C::simulate)),
@@ -172,7 +165,7 @@ void Form1::buildEditEntries(QMenu* edit) {
                               .gestures = gestures_,
                               .tools = tools_,
                               .controls = [this]() -> Controls& { return *controls_; },
-                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .dialogs = dialogsLater(),
                               .viewHeight = [this] { return float(sceneView_->height()); }});
 }
 
@@ -185,7 +178,7 @@ void Form1::buildCommands() {
                               .controls = *controls_,
                               .resume = resume_,
                               .notes = *note_,
-                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .dialogs = dialogsLater(),
                               .files = files_,
                               .presetsFolder = paths_.presetsFolder,
                               .replaced = [this] { documentReplaced(); }},
@@ -206,12 +199,11 @@ void Form1::buildCommands() {
                           .simulate = [this] { commands_->simulate(); },
                           .replaced = [this] { documentReplaced(); }});
   recording_ = std::make_unique<RecordingController>(
-      mnuRecordRun_,
-      RecordingController::Context{.scene = scene_,
-                                   .renderer = renderer_,
-                                   .status = *status_,
-                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                                   .files = files_});
+      mnuRecordRun_, RecordingController::Context{.scene = scene_,
+                                                  .renderer = renderer_,
+                                                  .status = *status_,
+                                                  .dialogs = dialogsLater(),
+                                                  .files = files_});
 }
 
 void Form1::bindControls() {
@@ -229,21 +221,23 @@ void Form1::bindControls() {
 }
 
 void Form1::documentReplaced() {
-  KeepInteractionValid(scene_);
-  ShowModeControls(scene_, *controls_, scene_.doc.EditMode);
-  controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
-  // The sliders show the settings; the settings keep their bits whatever the sliders hold.
-  const PhysicsSettings settings = scene_.doc.settings;
-  SetSlidersFromSettings(scene_.doc, *controls_);
-  scene_.doc.settings = settings;
-  UpdateLinkHandles(scene_.doc, scene_.handles);
+  ShowReplacedDocument(scene_, *controls_);
   commands_->refreshHistoryEntries();
   watch_->sceneReplaced();
 }
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
 
-void Form1::startup() { RunStartup(scene_, *controls_, *this); }
+void Form1::startup() {
+  WindowStartup host({.window = this,
+                      .presets = panel_->presets(),
+                      .sceneView = sceneView_,
+                      .presenter = *presenter_,
+                      .resume = resume_,
+                      .scene = scene_,
+                      .controls = *controls_});
+  RunStartup(scene_, *controls_, host);
+}
 
 void Form1::runLoop() {
   startup();
@@ -251,30 +245,9 @@ void Form1::runLoop() {
   loop.run();
 }
 
-void Form1::addPreset(std::string_view name) { panel_->presets()->addItem(qs(name)); }
-double Form1::mainWidth() const { return sceneView_->width(); }
-double Form1::mainHeight() const { return sceneView_->height(); }
-
-void Form1::sizeBuffer(int width, int height) {
-  renderer_.resizeBuffer(width, height);
-  sceneView_->resizeImage(width, height);
-}
-
-void Form1::showWindow() {
-  show();
-  FixWindowSize(this);
-}
-
-void Form1::setBufferBackground(Rgb) {
-  // The renderer clears Buffer to the scene's GroundColour at the start of every frame.
-}
-
-void Form1::loadResumeFile() { resume_.load(scene_, *controls_); }
-void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
-
 void Form1::recomputeView() {
   SetViewGeometry(scene_.view, sceneView_->width(), sceneView_->height());
-  sizeBuffer(scene_.view.ViewWidth, scene_.view.ViewHeight);
+  presenter_->resize(scene_.view.ViewWidth, scene_.view.ViewHeight);
   note_->fit();
 }
 

@@ -8,7 +8,6 @@
 namespace velk {
 
 ViewMenu::ViewMenu(QMenuBar* bar, Context context) : camera_(context.view) {
-  SceneTools& tools = context.tools;
   // clang-format off
   AddMenu(bar, this, "&View", "mnuView", {
       Toggle("mnuVert", "&Vertices", nullptr, true, [this](bool on) { options_.vertices = on; }),
@@ -20,7 +19,7 @@ ViewMenu::ViewMenu(QMenuBar* bar, Context context) : camera_(context.view) {
       Separator("line3"),
       // Construct mode only: new and dragged vertices land on the grid's points.
       Toggle("mnuSnap", "Snap to &Grid", nullptr, false,
-             [&tools](bool on) { tools.grid = on ? kGridSpacing : 0.0f; }),
+             [&tools = context.tools](bool on) { tools.grid = on ? kGridSpacing : 0.0f; }),
       Separator("line4"),
       // The camera: view state, never a step of the history.
       Toggle("mnuFollowBot", "&Follow Bot", "F6", false, std::move(context.followBot),

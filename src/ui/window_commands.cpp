@@ -18,6 +18,10 @@ std::string fileStepName(const char* verb, const std::string& file) {
 
 }  // namespace
 
+std::function<void()> RunCommand(CommandsLater commands, void (WindowCommands::*command)()) {
+  return [commands = std::move(commands), command] { (commands().*command)(); };
+}
+
 WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries entries)
     : c_(std::move(context)), entries_(entries) {
   // Undo and Redo name the step they take: the shortcuts list names them by their verb.

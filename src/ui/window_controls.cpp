@@ -38,9 +38,6 @@ WindowControls::WindowControls(QWidget* window, const ControlPanel& panel, Statu
     QObject::connect(box, &QLineEdit::textEdited, box, [this, i] { settled_[i] = false; });
     QObject::connect(box, &QLineEdit::returnPressed, box, [this, i] { settled_[i] = true; });
   }
-  // The object menus show only while there is a current vertex or link.
-  menus_.vertex->menuAction()->setVisible(false);
-  menus_.link->menuAction()->setVisible(false);
 }
 
 void WindowControls::setStatus(std::string_view text) { status_.setBase(text); }

@@ -25,6 +25,14 @@ class QObject;
 
 namespace velk {
 
+class WindowCommands;
+
+// The window's commands as a menu entry finds them when it is chosen: they are made after
+// the menus, whose entries they keep.
+using CommandsLater = std::function<WindowCommands&()>;
+// A menu entry's handler that runs one of the commands.
+std::function<void()> RunCommand(CommandsLater commands, void (WindowCommands::*command)());
+
 class WindowCommands {
  public:
   struct Context {

@@ -20,7 +20,7 @@ class StatusLine;
 
 class WindowControls : public Controls {
  public:
-  // The menus the logic shows, hides or reads; the object menus are hidden at first.
+  // The menus the logic shows, hides or reads.
   struct Menus {
     QMenu* vertex;         // mnusel
     QMenu* link;           // mnulinkthing
