@@ -29,7 +29,7 @@ WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries 
   entries_.redo->setIconText("Redo");
   historyChanged_ = QObject::connect(&c_.history.stack(), &QUndoStack::indexChanged, window,
                                      [this] { refreshHistoryEntries(); });
-  refreshHistoryEntries();  // the Side Walls mark too: a new scene stands between walls
+  refreshHistoryEntries();  // as the history and the document stand now
 }
 
 WindowCommands::~WindowCommands() { QObject::disconnect(historyChanged_); }

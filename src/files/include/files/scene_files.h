@@ -38,7 +38,7 @@ class SceneFiles {
   FileBoxStart start(FileBox box) const;
 
   // Runs after every change of the current file, with the new one, after the listeners
-  // added before it. A listener lives as long as the current file may change.
+  // added before it. Each listener must stay valid while the current file can change.
   void addListener(std::function<void(const std::string&)> listener) {
     listeners_.push_back(std::move(listener));
   }
