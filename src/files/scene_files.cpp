@@ -26,7 +26,7 @@ SceneFiles::SceneFiles(std::string defaultFolder, std::string presetsFolder)
 
 void SceneFiles::setCurrent(const std::string& path) {
   current_ = absolute(path);
-  if (listener_) listener_(current_);
+  for (const auto& listener : listeners_) listener(current_);
 }
 
 void SceneFiles::chosen(FileBox box, const std::string& path) {

@@ -7,25 +7,22 @@
 
 namespace velk {
 
-FileStatus::FileStatus(QObject* window, StatusLine& status, QUndoStack& stack,
-                       const SceneFiles& files)
+FileStatus::FileStatus(QObject* window, StatusLine& status, QUndoStack& stack, SceneFiles& files)
     : status_(status), stack_(stack), files_(files) {
+  files.addListener([this](const std::string&) { nameScene(); });
   clean_ = QObject::connect(&stack_, &QUndoStack::cleanChanged, window, [this] { refresh(); });
   // The first step names the scene: from then on it has something to save.
-  index_ = QObject::connect(&stack_, &QUndoStack::indexChanged, window, [this] {
-    shown_ = true;
-    refresh();
-  });
+  index_ = QObject::connect(&stack_, &QUndoStack::indexChanged, window, [this] { nameScene(); });
+}
+
+void FileStatus::nameScene() {
+  shown_ = true;
+  refresh();
 }
 
 FileStatus::~FileStatus() {
   QObject::disconnect(clean_);
   QObject::disconnect(index_);
-}
-
-void FileStatus::currentChanged() {
-  shown_ = true;
-  refresh();
 }
 
 void FileStatus::refresh() {

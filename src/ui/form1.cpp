@@ -2,17 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QRadioButton>
 
-#include "core/construct.h"
-#include "core/modes.h"
 #include "core/upkeep.h"
-#include "files/sliders.h"
+#include "files/replaced_document.h"
 #include "render/icons.h"
-#include "ui/camera_input.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
@@ -24,6 +20,7 @@
 #include "ui/globals_dialog.h"
 #include "ui/help_windows.h"
 #include "ui/menu_table.h"
+#include "ui/object_menus.h"
 #include "ui/panel_bindings.h"
 #include "ui/recent_files.h"
 #include "ui/recording_controller.h"
@@ -32,10 +29,12 @@
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
 #include "ui/trial_watch.h"
+#include "ui/view_menu.h"
 #include "ui/window_commands.h"
 #include "ui/window_controls.h"
 #include "ui/window_note.h"
 #include "ui/window_physics.h"
+#include "ui/window_startup.h"
 
 namespace velk {
 
@@ -45,61 +44,36 @@ Form1::Form1(Form1Paths paths)
       resume_({.resumeFile = paths_.resumeFile, .startFile = paths_.startFile}, files_) {
   setWindowTitle("Velk");
   setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(64))));
-  // A compact sans serif at 11 pixels, so that the captions fit their fixed boxes.
-  QFont f("Liberation Sans");
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(11);
-  setFont(f);
+  setFont(WindowFont());
 
-  panel_ = std::make_unique<ControlPanel>(buildClientArea());
+  const ClientArea client = BuildClientArea(this);
+  sceneView_ = client.sceneView;
+  panel_ = std::make_unique<ControlPanel>(client.widget);
   note_ = std::make_unique<WindowNote>(sceneView_);
   resume_.setNotes(note_.get());
   buildMenus();
-  buildHelpMenu();  // last on the menu bar
+  help_ = std::make_unique<HelpWindows>(this);  // last on the menu bar
   panel_->addFocusSink();
   status_ = std::make_unique<StatusLine>(panel_->statusLabel(), [this] { return tick(); });
-  fileStatus_ = std::make_unique<FileStatus>(this, *status_, history_.stack(), files_);
   recent_ = std::make_unique<RecentFiles>(
-      mnuRecent_, [this](const std::string& file) { commands_->openFile(file); });
-  files_.setListener([this](const std::string& file) {
-    if (!file.empty()) recent_->add(file);
-    fileStatus_->currentChanged();
-  });
+      mnuRecent_, files_, [this](const std::string& file) { commands_->openFile(file); });
+  fileStatus_ = std::make_unique<FileStatus>(this, *status_, history_.stack(), files_);
   controls_ = std::make_unique<WindowControls>(
       this, *panel_, *status_, WindowControls::Menus{mnusel_, mnulinkthing_, mnuAutoRev_},
       renderer_);
   sceneStatus_ = std::make_unique<SceneStatus>(scene_, *status_, *controls_, panel_->strip());
-  fullScreen_ = std::make_unique<FullScreenSwitch>(this, sceneView_, *panel_, fs_,
-                                                   [this] { recomputeView(); });
+  fullScreen_ = std::make_unique<FullScreenSwitch>(
+      this, sceneView_, *panel_, viewMenu_->fullScreenEntry(), [this] { recomputeView(); });
   globals_ = new GlobalsDialog(this, scene_.doc, *controls_);
   globals_->setGestures(&gestures_);
   buildCommands();
   bindControls();
   presenter_ = std::make_unique<FramePresenter>(sceneView_, panel_->strip(), renderer_);
-  commands_->refreshHistoryEntries();
 }
 
 Form1::~Form1() = default;
 
 Controls& Form1::controls() { return *controls_; }
-
-QWidget* Form1::buildClientArea() {
-  auto* client = new QWidget(this);
-  client->setAutoFillBackground(true);
-  QPalette pal = client->palette();
-  pal.setColor(QPalette::Window, kLightGrey);
-  client->setPalette(pal);
-  client->setFixedSize(kClientWidth, kClientHeight);
-  setCentralWidget(client);
-
-  sceneView_ = new Surface(client, 0);
-  sceneView_->setObjectName("Main");
-  sceneView_->setGeometry(0, 0, kClientWidth, kMainHeight);
-  sceneView_->resizeImage(kClientWidth, kMainHeight);
-  // The scene view takes the keyboard focus when clicked, so that Delete reaches it.
-  sceneView_->setFocusPolicy(Qt::ClickFocus);
-  return client;
-}
 
 // ---- menus ------------------------------------------------------------------------
 
@@ -112,7 +86,7 @@ void Form1::buildMenus() {
       Command("mnuSave", "&Save", "Ctrl+S", run(&WindowCommands::saveScene)),
       Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&WindowCommands::saveScene)),
       Command("mnuExportPicture", "Export &Picture...", nullptr,
-              [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, files_); }),
+              [this] { recording_->exportPicture(); }),
       Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
              &mnuRecordRun_),
       Separator("mnudash5"),
@@ -129,9 +103,16 @@ void Form1::buildMenus() {
   buildObjectAndModeMenus();
 }
 
+std::function<FileDialogs&()> Form1::dialogsLater() {
+  return [this]() -> FileDialogs& { return *dialogs_; };
+}
+
+CommandsLater Form1::commandsLater() {
+  return [this]() -> WindowCommands& { return *commands_; };
+}
+
 std::function<void()> Form1::run(void (WindowCommands::*command)()) {
-  // The commands are made after the menus: found when the entry is chosen.
-  return [this, command] { (commands_.get()->*command)(); };
+  return RunCommand(commandsLater(), command);
 }
 
 void Form1::buildOptionsAndView() {
@@ -150,44 +131,21 @@ void Form1::buildOptionsAndView() {
       // The document's setting, one step of the history; the mark follows the document.
       Marked("mnuSideWalls", "Side &Walls", nullptr, run(&WindowCommands::toggleSideWalls),
              &mnuSideWalls_)});
-
-  AddMenu(bar, this, "&View", "mnuView", {
-      Toggle("mnuVert", "&Vertices", nullptr, true, [this](bool on) { view_.vertices = on; }),
-      Toggle("mnuLink", "&Links", nullptr, true, [this](bool on) { view_.links = on; }),
-      Toggle("mnuhandl", "&Link Handles", nullptr, false, [this](bool on) { view_.handles = on; }),
-      Separator("line2"),
-      Marked("fs", "Full Screen", "F11", [this] { fullScreen_->toggle(); }, &fs_),
-      Separator("line3"),
-      // Construct mode only: new and dragged vertices land on the grid's points.
-      Toggle("mnuSnap", "Snap to &Grid", nullptr, false,
-             [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; }),
-      Separator("line4"),
-      // The camera: view state, never a step of the history.
-      Toggle("mnuFollowBot", "&Follow Bot", "F6", false,
-             [this](bool on) { physics_->setFollow(on); }, &mnuFollowBot_),
-      Command("mnuZoomIn", "Zoom &In", "Ctrl+=; Ctrl++", [this] { camera_->zoomIn(); }),
-      Command("mnuZoomOut", "Zoom &Out", "Ctrl+-", [this] { camera_->zoomOut(); }),
-      Command("mnuZoomHome", "&Actual Size", "Ctrl+0", [this] { camera_->home(); })});
   // clang-format on
-  mnuSideWalls_->setChecked(true);  // a new scene stands between walls
+  viewMenu_ = std::make_unique<ViewMenu>(
+      bar, ViewMenu::Context{.view = scene_.view,
+                             .tools = tools_,
+                             .fullScreen = [this] { fullScreen_->toggle(); },
+                             .followBot = [this](bool on) { physics_->setFollow(on); }});
 }
 
 void Form1::buildObjectAndModeMenus() {
   QMenuBar* bar = menuBar();
+  const ObjectMenus objects = AddObjectMenus(bar, this, commandsLater());
+  mnusel_ = objects.vertex;
+  mnulinkthing_ = objects.link;
   using C = WindowCommands;
   // clang-format off
-  mnusel_ = AddMenu(bar, this, "Vertex", "mnusel", {
-      Command("mnuVertexDelete", "Delete Vertex", nullptr, run(&C::deleteCurrent)),
-      Separator("mnudash2"),
-      Command("mnuVertexAddwheel", "Add Wheel...", "Ctrl+W", run(&C::addWheel)),
-      Command("mnuVertexDeleteWheel", "Delete Wheel", nullptr, run(&C::deleteWheel))});
-
-  mnulinkthing_ = AddMenu(bar, this, "Link", "mnulinkthing", {
-      Command("mnuLinkDelete", "Delete Link                Del", nullptr, run(&C::deleteCurrent)),
-      Separator("mnudash1"),
-      Command("mnuLinkLengthReset", "Reset Link Length", nullptr, run(&C::resetLinkLength)),
-      Command("mnuDeleteMuscle", "Delete Muscle", nullptr, run(&C::deleteMuscle))});
-
   AddMenu(bar, this, "&Mode", "mnuMode", {
       Command("mnuConstruct", "Construct", "F2", run(&C::construct)),
       Command("mnuSimulate", "Simulate", "F3", run(&C::simulate)),
@@ -197,16 +155,8 @@ void Form1::buildObjectAndModeMenus() {
       Toggle("mnuFreeze", "&Freeze", "F7", false, [this](bool on) { frozenRun_->setFrozen(on); },
              &mnuFreeze_),
       // A step the watched trial does not take: the watch ends first.
-      Command("mnuStep", "&Step", "F8", [this] {
-        if (frozenRun_->frozen()) watch_->interrupt("Step was chosen");
-        frozenRun_->step();
-      }, &mnuStep_)});
+      Command("mnuStep", "&Step", "F8", [this] { watch_->stepFrozenRun(); }, &mnuStep_)});
   // clang-format on
-  mnuStep_->setEnabled(false);  // only while a frozen run is on
-
-  // The object menus show only while there is a current vertex or link.
-  mnusel_->menuAction()->setVisible(false);
-  mnulinkthing_->menuAction()->setVisible(false);
 }
 
 void Form1::buildEditEntries(QMenu* edit) {
@@ -215,24 +165,8 @@ void Form1::buildEditEntries(QMenu* edit) {
                               .gestures = gestures_,
                               .tools = tools_,
                               .controls = [this]() -> Controls& { return *controls_; },
-                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .dialogs = dialogsLater(),
                               .viewHeight = [this] { return float(sceneView_->height()); }});
-}
-
-void Form1::buildHelpMenu() {
-  // Undo and Redo name the step they take: the shortcuts list names them by their verb.
-  mnuUndo_->setIconText("Undo");
-  mnuRedo_->setIconText("Redo");
-  // Its windows are made when first chosen.
-  help_ = std::make_unique<HelpWindows>(this);
-  // clang-format off
-  AddMenu(menuBar(), this, "&Help", "mnuHelp", {
-      Command("mnuShortcuts", "&Keyboard Shortcuts", nullptr, [this] { help_->showShortcuts(); }),
-      Command("mnuGettingStarted", "&Getting Started", "F1",
-              [this] { help_->showGettingStarted(); }),
-      Separator("mnuHelpDash"),
-      Command("mnuAbout", "&About Velk", nullptr, [this] { help_->showAbout(); })});
-  // clang-format on
 }
 
 void Form1::buildCommands() {
@@ -244,7 +178,7 @@ void Form1::buildCommands() {
                               .controls = *controls_,
                               .resume = resume_,
                               .notes = *note_,
-                              .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
+                              .dialogs = dialogsLater(),
                               .files = files_,
                               .presetsFolder = paths_.presetsFolder,
                               .replaced = [this] { documentReplaced(); }},
@@ -261,16 +195,15 @@ void Form1::buildCommands() {
                           .controls = *controls_,
                           .autoReverse = mnuAutoRev_,
                           .ceiling = panel_->ceiling(),
-                          .followBot = mnuFollowBot_,
+                          .followBot = viewMenu_->followBotEntry(),
                           .simulate = [this] { commands_->simulate(); },
                           .replaced = [this] { documentReplaced(); }});
   recording_ = std::make_unique<RecordingController>(
-      mnuRecordRun_,
-      RecordingController::Context{.scene = scene_,
-                                   .renderer = renderer_,
-                                   .status = *status_,
-                                   .dialogs = [this]() -> FileDialogs& { return *dialogs_; },
-                                   .files = files_});
+      mnuRecordRun_, RecordingController::Context{.scene = scene_,
+                                                  .renderer = renderer_,
+                                                  .status = *status_,
+                                                  .dialogs = dialogsLater(),
+                                                  .files = files_});
 }
 
 void Form1::bindControls() {
@@ -282,28 +215,29 @@ void Form1::bindControls() {
                              .controls = *controls_,
                              .commands = *commands_,
                              .showGlobals = [this] { globals_->showDialog(); }});
-  camera_ = std::make_unique<CameraInput>(scene_.view);
   sceneInput_ = std::make_unique<SceneInput>(
-      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_, *camera_}, sceneView_,
-      panel_->strip(), panel_->focusSink());
+      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_, viewMenu_->camera()},
+      sceneView_, panel_->strip(), panel_->focusSink());
 }
 
 void Form1::documentReplaced() {
-  KeepInteractionValid(scene_);
-  ShowModeControls(scene_, *controls_, scene_.doc.EditMode);
-  controls_->setSpeedLabel(SpeedLabelText(scene_.doc.settings.MuscleSpeed));
-  // The sliders show the settings; the settings keep their bits whatever the sliders hold.
-  const PhysicsSettings settings = scene_.doc.settings;
-  SetSlidersFromSettings(scene_.doc, *controls_);
-  scene_.doc.settings = settings;
-  UpdateLinkHandles(scene_.doc, scene_.handles);
+  ShowReplacedDocument(scene_, *controls_);
   commands_->refreshHistoryEntries();
   watch_->sceneReplaced();
 }
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
 
-void Form1::startup() { RunStartup(scene_, *controls_, *this); }
+void Form1::startup() {
+  WindowStartup host({.window = this,
+                      .presets = panel_->presets(),
+                      .sceneView = sceneView_,
+                      .presenter = *presenter_,
+                      .resume = resume_,
+                      .scene = scene_,
+                      .controls = *controls_});
+  RunStartup(scene_, *controls_, host);
+}
 
 void Form1::runLoop() {
   startup();
@@ -311,33 +245,9 @@ void Form1::runLoop() {
   loop.run();
 }
 
-void Form1::addPreset(std::string_view name) { panel_->presets()->addItem(qs(name)); }
-double Form1::mainWidth() const { return sceneView_->width(); }
-double Form1::mainHeight() const { return sceneView_->height(); }
-
-void Form1::sizeBuffer(int width, int height) {
-  renderer_.resizeBuffer(width, height);
-  sceneView_->resizeImage(width, height);
-}
-
-void Form1::showWindow() {
-  show();
-  FixWindowSize(this);
-}
-
-void Form1::setBufferBackground(Rgb) {
-  // The renderer clears Buffer to the scene's GroundColour at the start of every frame.
-}
-
-void Form1::loadResumeFile() {
-  resume_.load(scene_, *controls_);
-  if (resume_.startFileLoaded()) files_.setCurrent(paths_.startFile);
-}
-void Form1::setSlidersFromSettings() { SetSlidersFromSettings(scene_.doc, *controls_); }
-
 void Form1::recomputeView() {
   SetViewGeometry(scene_.view, sceneView_->width(), sceneView_->height());
-  sizeBuffer(scene_.view.ViewWidth, scene_.view.ViewHeight);
+  presenter_->resize(scene_.view.ViewWidth, scene_.view.ViewHeight);
   note_->fit();
 }
 
@@ -376,7 +286,7 @@ void Form1::cyclePhysics() { frozenRun_->physicsFrame(); }
 void Form1::cycleDisplay() {
   fullScreen_->check();
   UpdateLinkHandles(scene_.doc, scene_.handles);
-  renderer_.drawScene(scene_, view_, [this] { yield(); });
+  renderer_.drawScene(scene_, viewMenu_->options(), [this] { yield(); });
   presenter_->present(scene_, tools_);
   recording_->offer(renderer_.Buffer);
   resume_.showStartupErrors(*dialogs_);

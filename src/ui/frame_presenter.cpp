@@ -29,6 +29,11 @@ OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools) {
 FramePresenter::FramePresenter(Surface* sceneView, Surface* strip, Renderer& renderer)
     : sceneView_(sceneView), strip_(strip), renderer_(renderer) {}
 
+void FramePresenter::resize(int width, int height) {
+  renderer_.resizeBuffer(width, height);
+  sceneView_->resizeImage(width, height);
+}
+
 void FramePresenter::present(const Scene& scene, const SceneTools& tools) {
   const QRect sceneChanged = showScene(WindowMarks(scene, tools), scene.view.GroundColour);
   renderer_.finishStrip(scene.doc);

@@ -9,7 +9,9 @@ namespace velk {
 
 FrozenRun::FrozenRun(Scene& scene, Gestures& gestures, WindowPhysics& physics, StatusLine& status,
                      Entries entries)
-    : scene_(scene), gestures_(gestures), physics_(physics), status_(status), entries_(entries) {}
+    : scene_(scene), gestures_(gestures), physics_(physics), status_(status), entries_(entries) {
+  entries_.step->setEnabled(false);  // only while a frozen run is on
+}
 
 void FrozenRun::setFrozen(bool frozen) {
   frozen_ = frozen;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "render/icons.h"
+#include "ui/menu_table.h"
 #include "ui/scene_keys.h"
 
 namespace velk {
@@ -102,6 +103,16 @@ QString AboutText() {
              "<p>Qt %2 (built with Qt %3)</p>")
       .arg(QString::fromLatin1(VelkVersion()), QString::fromLatin1(qVersion()),
            QStringLiteral(QT_VERSION_STR));
+}
+
+HelpWindows::HelpWindows(QMainWindow* window) : window_(window) {
+  // clang-format off
+  AddMenu(window_->menuBar(), window_, "&Help", "mnuHelp", {
+      Command("mnuShortcuts", "&Keyboard Shortcuts", nullptr, [this] { showShortcuts(); }),
+      Command("mnuGettingStarted", "&Getting Started", "F1", [this] { showGettingStarted(); }),
+      Separator("mnuHelpDash"),
+      Command("mnuAbout", "&About Velk", nullptr, [this] { showAbout(); })});
+  // clang-format on
 }
 
 void HelpWindows::showShortcuts() {

@@ -22,10 +22,15 @@ QStringList existing(const QStringList& list) {
 
 }  // namespace
 
-RecentFiles::RecentFiles(QMenu* menu, std::function<void(const std::string&)> open)
+RecentFiles::RecentFiles(QMenu* menu, SceneFiles& files,
+                         std::function<void(const std::string&)> open)
     : menu_(menu), open_(std::move(open)) {
   menu_->setToolTipsVisible(true);  // the entries name the file, their tips its folder
   connect(menu_, &QMenu::aboutToShow, this, &RecentFiles::fill);
+  // A scene opened or saved; New leaves the list as it is.
+  files.addListener([this](const std::string& file) {
+    if (!file.empty()) add(file);
+  });
   fill();
 }
 

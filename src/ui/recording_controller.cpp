@@ -20,11 +20,18 @@ Rate rateOf(std::uint8_t mode) { return mode == SimulateMode ? Rate{2, 20} : Rat
 
 }  // namespace
 
-void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& files) {
-  const std::string name = dialogs.savePictureName(files.start(FileBox::Picture), "Export Picture",
-                                                   "PNG Images (*.png);;All Files (*)");
+RecordingController::RecordingController(QAction* entry, Context context)
+    : entry_(entry), c_(std::move(context)) {}
+
+RecordingController::~RecordingController() = default;
+
+void RecordingController::exportPicture() {
+  FileDialogs& dialogs = c_.dialogs();
+  const std::string name = dialogs.savePictureName(
+      c_.files.start(FileBox::Picture), "Export Picture", "PNG Images (*.png);;All Files (*)");
+  const QImage& picture = c_.renderer.Buffer;
   if (name.empty() || picture.isNull()) return;
-  files.chosen(FileBox::Picture, name);
+  c_.files.chosen(FileBox::Picture, name);
   QSaveFile out(QString::fromStdString(name));
   const QByteArray png = PngBytes(picture);
   if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
@@ -32,11 +39,6 @@ void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& 
     dialogs.reportError("Export Picture",
                         "Cannot write " + name + ": " + out.errorString().toStdString());
 }
-
-RecordingController::RecordingController(QAction* entry, Context context)
-    : entry_(entry), c_(std::move(context)) {}
-
-RecordingController::~RecordingController() = default;
 
 void RecordingController::toggle() {
   if (recorder_) {

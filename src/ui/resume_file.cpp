@@ -77,6 +77,7 @@ void ResumeFile::load(Scene& scene, Controls& controls) {
     if (!report.empty()) reportAtStartup(report);
     if (read == ReadStatus::Loaded) {
       startHolds_ = scene.doc;
+      files_.setCurrent(paths_.startFile);  // the scene comes from that file
       return;
     }
     reportAtStartup(read == ReadStatus::Missing

@@ -139,7 +139,10 @@ void TrialWatch::sceneReplaced() {
   if (!starting_) end("the scene was replaced (Undo, Redo, Restart Run or Apply)");
 }
 
-void TrialWatch::interrupt(std::string_view why) { end(why, false); }
+void TrialWatch::stepFrozenRun() {
+  if (c_.frozen.frozen()) end("Step was chosen", false);
+  c_.frozen.step();
+}
 
 std::optional<TrialResult> TrialWatch::result() const {
   if (!tracker_) return std::nullopt;

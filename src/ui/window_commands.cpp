@@ -18,10 +18,18 @@ std::string fileStepName(const char* verb, const std::string& file) {
 
 }  // namespace
 
+std::function<void()> RunCommand(CommandsLater commands, void (WindowCommands::*command)()) {
+  return [commands = std::move(commands), command] { (commands().*command)(); };
+}
+
 WindowCommands::WindowCommands(QObject* window, Context context, HistoryEntries entries)
     : c_(std::move(context)), entries_(entries) {
+  // Undo and Redo name the step they take: the shortcuts list names them by their verb.
+  entries_.undo->setIconText("Undo");
+  entries_.redo->setIconText("Redo");
   historyChanged_ = QObject::connect(&c_.history.stack(), &QUndoStack::indexChanged, window,
                                      [this] { refreshHistoryEntries(); });
+  refreshHistoryEntries();  // as the history and the document stand now
 }
 
 WindowCommands::~WindowCommands() { QObject::disconnect(historyChanged_); }

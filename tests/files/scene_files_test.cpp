@@ -103,7 +103,7 @@ TEST(SceneFiles, EachBoxOpensAtTheFileItProposes) {
 TEST(SceneFiles, TheCurrentFileIsAbsoluteAndTold) {
   SceneFiles files(kHome, kPresets);
   std::vector<std::string> told;
-  files.setListener([&](const std::string& path) { told.push_back(path); });
+  files.addListener([&](const std::string& path) { told.push_back(path); });
   EXPECT_EQ(files.current(), "");
   files.setCurrent("bots/../walker.velk");
   const std::string expected = (std::filesystem::current_path() / "walker.velk").string();

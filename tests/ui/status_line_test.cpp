@@ -27,11 +27,7 @@ using L = StatusLifetime;
 class StatusLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The window's font, as Form1 sets it.
-    QFont f("Liberation Sans");
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    window.setFont(f);
+    window.setFont(WindowFont());  // as Form1 sets it
     client = new QWidget(&window);
     client->setFixedSize(kClientWidth, kClientHeight);
     panel = std::make_unique<ControlPanel>(client);

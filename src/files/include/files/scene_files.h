@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/file_commands.h"
 
@@ -25,7 +26,7 @@ class SceneFiles {
   // The current file, an absolute path; empty when the scene has none.
   const std::string& current() const { return current_; }
   // The scene now comes from path, or from no file when it is empty (New). Runs the
-  // listener.
+  // listeners.
   void setCurrent(const std::string& path);
   // A file chosen in the box (whether or not it could then be read or written).
   void chosen(FileBox box, const std::string& path);
@@ -36,9 +37,10 @@ class SceneFiles {
   // wrote.
   FileBoxStart start(FileBox box) const;
 
-  // Runs after every change of the current file, with the new one.
-  void setListener(std::function<void(const std::string&)> listener) {
-    listener_ = std::move(listener);
+  // Runs after every change of the current file, with the new one, after the listeners
+  // added before it. Each listener must stay valid while the current file can change.
+  void addListener(std::function<void(const std::string&)> listener) {
+    listeners_.push_back(std::move(listener));
   }
 
  private:
@@ -49,7 +51,7 @@ class SceneFiles {
   std::string defaultFolder_, presetsFolder_;
   std::string current_;
   std::array<std::string, 4> last_;  // per box, the last file chosen in it
-  std::function<void(const std::string&)> listener_;
+  std::vector<std::function<void(const std::string&)>> listeners_;
 };
 
 }  // namespace velk

@@ -21,17 +21,17 @@ inline constexpr const char* kChangedMark = " *";
 
 class FileStatus {
  public:
-  // window: the history's changes refresh the text in its name.
-  FileStatus(QObject* window, StatusLine& status, QUndoStack& stack, const SceneFiles& files);
+  // window: the history's changes refresh the text in its name; so do the changes of the
+  // files' current file (a load, a save or New).
+  FileStatus(QObject* window, StatusLine& status, QUndoStack& stack, SceneFiles& files);
   // The stack outlives this: its last changes refresh nothing.
   ~FileStatus();
   FileStatus(const FileStatus&) = delete;
   FileStatus& operator=(const FileStatus&) = delete;
 
-  // After the current file changed (a load, a save or New).
-  void currentChanged();
-
  private:
+  // From now on the right end names the scene.
+  void nameScene();
   void refresh();
 
   StatusLine& status_;

@@ -1,8 +1,9 @@
 // Form1, the main window: it owns the scene, the renderer and the history, builds the
 // menus from their rows, and hosts the start-up and the frame loop. The control panel and
 // the binding of its events, the controls seam over its widgets, the status line, the
-// scene view's input, the showing of a frame, the recordings, the resume file, the
-// full-screen switch and the message and file boxes are classes of their own.
+// menus with an owner of their own (Edit, View, the object menus, Help), the scene view's
+// input, the showing of a frame, the recordings, the resume file, the window's steps of
+// start-up, the full-screen switch and the message and file boxes are classes of their own.
 #pragma once
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include "ui/deadline_wake.h"
 #include "ui/history.h"
 #include "ui/resume_file.h"
+#include "ui/window_commands.h"
 #include "ui/window_dialogs.h"
 
 class QAction;
@@ -29,7 +31,6 @@ class QMenu;
 
 namespace velk {
 
-class CameraInput;
 class ControlPanel;
 class EditMenu;
 class FileStatus;
@@ -46,7 +47,7 @@ class SceneStatus;
 class StatusLine;
 class Surface;
 class TrialWatch;
-class WindowCommands;
+class ViewMenu;
 class WindowControls;
 class WindowNote;
 class WindowPhysics;
@@ -59,7 +60,7 @@ struct Form1Paths {
   std::string startFile;      // when set, opened at start-up instead of the resume file
 };
 
-class Form1 : public QMainWindow, public FrameHost, public StartupHost {
+class Form1 : public QMainWindow, public FrameHost {
   Q_OBJECT
  public:
   explicit Form1(Form1Paths paths);
@@ -96,28 +97,18 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // StartupHost.
-  void addPreset(std::string_view name) override;
-  double mainWidth() const override;
-  double mainHeight() const override;
-  void sizeBuffer(int width, int height) override;
-  void showWindow() override;
-  void setBufferBackground(Rgb colour) override;
-  void loadResumeFile() override;
-  void setSlidersFromSettings() override;
-
-  // The client area with the scene view in it; the control panel goes below the view.
-  QWidget* buildClientArea();
   void buildMenus();
   // Options and View; the object menus and Mode.
   void buildOptionsAndView();
   void buildObjectAndModeMenus();
-  // A menu entry's handler that runs a window command.
+  // The message and file boxes as they are when asked for: tests replace them.
+  std::function<FileDialogs&()> dialogsLater();
+  // The window's commands, found when a menu entry is chosen; an entry's handler that runs
+  // one of them.
+  CommandsLater commandsLater();
   std::function<void()> run(void (WindowCommands::*command)());
   // The Edit menu's entries beside Undo and Redo.
   void buildEditEntries(QMenu* edit);
-  // Keyboard Shortcuts, Getting Started and About Velk.
-  void buildHelpMenu();
   // What the menu entries run: the window's commands, the frozen run and the recordings.
   void buildCommands();
   // The panel's controls and the scene view's mouse and keys bound to their operations.
@@ -125,7 +116,8 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   // Fits the view geometry and the back buffer to the scene view's size.
   void recomputeView();
 
-  // After the document was replaced: interaction state, mode controls, speed, sliders.
+  // After the document was replaced: the controls show it (ShowReplacedDocument), the
+  // history's entries and the watched trial follow.
   void documentReplaced();
 
   Form1Paths paths_;
@@ -134,7 +126,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   History history_{scene_.doc, [this] { documentReplaced(); }};
   Gestures gestures_{scene_.doc, history_};
   SceneTools tools_;  // box selection and Snap to Grid around the mouse handlers
-  ViewOptions view_;  // the View menu's check marks
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   DeadlineWake wake_;
@@ -145,13 +136,13 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<StatusLine> status_;
   std::unique_ptr<SceneStatus> sceneStatus_;  // what the status line says of the scene
-  // The menus that the controls seam and the full-screen switch are given.
+  // The menus and entries that the window's parts are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr, *mnuRecent_ = nullptr;
-  QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr, *mnuSideWalls_ = nullptr;
-  QAction* mnuFollowBot_ = nullptr;
+  QAction *mnuAutoRev_ = nullptr, *mnuSideWalls_ = nullptr;
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
+  std::unique_ptr<ViewMenu> viewMenu_;  // what is drawn, Full Screen, the camera
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<WindowCommands> commands_;
   std::unique_ptr<WindowPhysics> physics_;  // what one step of the window is
@@ -160,7 +151,6 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
   std::unique_ptr<PanelBindings> panelBindings_;
-  std::unique_ptr<CameraInput> camera_;
   std::unique_ptr<SceneInput> sceneInput_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;

@@ -21,6 +21,8 @@ class FramePresenter {
   // sceneView: Main; strip: cycleview.
   FramePresenter(Surface* sceneView, Surface* strip, Renderer& renderer);
 
+  // The renderer's picture (Buffer) and the scene view's image take the size together.
+  void resize(int width, int height);
   // After the renderer has drawn the scene's frame.
   void present(const Scene& scene, const SceneTools& tools);
 

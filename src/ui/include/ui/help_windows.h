@@ -1,7 +1,7 @@
-// The Help menu's windows over the main window: Keyboard Shortcuts (made from the window's
-// menu entries and the scene keys' table), Getting Started (the README's "Building a bot",
-// built into the program) and About Velk. Each is made when first chosen, kept, and does
-// not block the window.
+// The Help menu and its windows over the main window: Keyboard Shortcuts (made from the
+// window's menu entries and the scene keys' table), Getting Started (the README's
+// "Building a bot", built into the program) and About Velk. Each window is made when
+// first chosen, kept, and does not block the main window.
 #pragma once
 
 #include <QList>
@@ -33,7 +33,10 @@ QString AboutText();
 
 class HelpWindows {
  public:
-  explicit HelpWindows(QMainWindow* window) : window_(window) {}
+  // Adds the Help menu (mnuHelp) to the window's menu bar, after the menus it holds.
+  explicit HelpWindows(QMainWindow* window);
+  HelpWindows(const HelpWindows&) = delete;
+  HelpWindows& operator=(const HelpWindows&) = delete;
 
   void showShortcuts();       // dlgShortcuts, its list lstShortcuts
   void showGettingStarted();  // dlgGettingStarted, its page txtGettingStarted

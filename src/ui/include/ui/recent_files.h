@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "files/scene_files.h"
+
 class QMenu;
 
 namespace velk {
@@ -17,8 +19,9 @@ inline constexpr int kRecentFiles = 8;
 
 class RecentFiles : public QObject {
  public:
-  // menu: mnuRecent, which this fills; open: what a choice runs, with the file's path.
-  RecentFiles(QMenu* menu, std::function<void(const std::string&)> open);
+  // menu: mnuRecent, which this fills; files: whose current file, when it names one,
+  // enters the list; open: what a choice runs, with the file's path.
+  RecentFiles(QMenu* menu, SceneFiles& files, std::function<void(const std::string&)> open);
 
   // A scene opened or saved: first in the list, once.
   void add(const std::string& path);

@@ -24,10 +24,6 @@ namespace velk {
 class RunRecorder;
 class StatusLine;
 
-// Export Picture: asks for a PNG file (the box proposes the last one) and writes the
-// picture into it; a failed write is reported in a box.
-void ExportViewPicture(const QImage& picture, FileDialogs& dialogs, SceneFiles& files);
-
 class RecordingController {
  public:
   struct Context {
@@ -35,11 +31,15 @@ class RecordingController {
     const Renderer& renderer;  // the frame and the sprites' colours
     StatusLine& status;
     std::function<FileDialogs&()> dialogs;
-    SceneFiles& files;  // where the file box opens: at the last recording
+    SceneFiles& files;  // where the file boxes open: at the last picture or recording
   };
   // entry: mnuRecordRun, checked while a recording runs.
   RecordingController(QAction* entry, Context context);
   ~RecordingController();
+
+  // Export Picture: asks for a PNG file (the box proposes the last one) and writes the
+  // frame the renderer drew last into it; a failed write is reported in a box.
+  void exportPicture();
 
   // The entry chosen: a new recording into the file the user names, or the end of the
   // one that runs.

@@ -28,20 +28,20 @@ class ResumeFile {
     std::string resumeFile;  // empty: a window that keeps nothing
     std::string startFile;   // when set, read at start-up instead of the resume file
   };
-  // files: where the file box at close opens, and what it then saved.
+  // files: the current file once the start file is loaded; where the file box at close
+  // opens, and what it then saved.
   ResumeFile(Paths paths, SceneFiles& files);
   ~ResumeFile();
   // Where failures that the user must see are said (before start-up).
   void setNotes(Notes* notes) { notes_ = notes; }
 
   // Start-up: takes the lock, then reads the start file (whether or not the lock was
-  // taken) or else the resume file (only with the lock) into the scene.
+  // taken), which becomes the current file, or else the resume file (only with the lock)
+  // into the scene.
   void load(Scene& scene, Controls& controls);
   // Start-up has read the resume file (or the file given): from now on there is a scene
   // to keep. A window closed before holds nothing to save.
   bool read() const { return read_; }
-  // The start file was loaded at start-up.
-  bool startFileLoaded() const { return startHolds_.has_value(); }
   // The document differs from what the resume file holds, or that is not known.
   bool unsaved(const Document& doc) const;
   // At the user's mode switches: written when the document changed.

@@ -68,9 +68,10 @@ class TrialWatch {
   void check();
   // The document was put in place by Undo, Redo, Restart Run or Apply.
   void sceneReplaced();
-  // An input the trial does not have that leaves nothing to see by the next check (Step):
-  // the run's freeze stays as it is.
-  void interrupt(std::string_view why);
+  // Mode > Step: a step the trial does not take, which leaves nothing to see by the next
+  // check. A watch on a frozen run ends first, the run's freeze staying as it is; then the
+  // frozen run steps.
+  void stepFrozenRun();
 
   bool watching() const { return phase_ != Phase::Off; }
   bool finished() const { return phase_ == Phase::Finished; }

@@ -25,6 +25,14 @@ class QObject;
 
 namespace velk {
 
+class WindowCommands;
+
+// The window's commands as a menu entry finds them when it is chosen: they are made after
+// the menus, whose entries they keep.
+using CommandsLater = std::function<WindowCommands&()>;
+// A menu entry's handler that runs one of the commands.
+std::function<void()> RunCommand(CommandsLater commands, void (WindowCommands::*command)());
+
 class WindowCommands {
  public:
   struct Context {
@@ -46,7 +54,8 @@ class WindowCommands {
     QAction* restart;    // mnuRestart
     QAction* sideWalls;  // mnuSideWalls, checked while the document's side walls stand
   };
-  // window: the history's change refreshes the entries in its name.
+  // window: the history's change refreshes the entries in its name. The entries show the
+  // history and the document from the start.
   WindowCommands(QObject* window, Context context, HistoryEntries entries);
   // The history outlives the commands: its last changes (the stack clears itself as it
   // ends) refresh nothing.
