@@ -359,7 +359,7 @@ bool PhysicsBatch::Load(std::span<const Document* const> docs) {
   if (docs.empty()) return false;
   const Document& first = *docs.front();
   for (const Document* doc : docs)
-    if (!SameTopology(first, *doc)) return false;
+    if (!SameTopology(first, *doc) || !doc->Blocks.empty()) return false;
   BatchState& b = *state_;
   b.LoadTopology(first);
   b.lanes = static_cast<int>(docs.size());

@@ -120,6 +120,15 @@ struct VertexFields {
   VELK_RULE float Heading() const { return v.heading; }
 };
 
+// The document's blocks near a vertex, through their index.
+struct NearBlocks {
+  const BlockIndex* index;
+  template <class F>
+  VELK_RULE void forEachNear(double lo, double hi, F&& f) const {
+    if (index) index->forEachNear(lo, hi, [&f](const BlockFaces& b, int) { f(b, true); });
+  }
+};
+
 // Returns true when Auto Reverse rewrote MuscleSpeed.
 template <bool kWalls, bool kCeiling>
 bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots& live) {
@@ -129,6 +138,7 @@ bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots
       constants.ceilingLimit, constants.ceilingY,  constants.autoReverse};
   rules::WallMemory<Lane> wall{doc.LastWallHit, false, false};
   const int heldVertex = constants.heldVertex;  // 0 matches no slot
+  const NearBlocks blocks{doc.Blocks.index()};
   for (int n = 0; n < live.vertexCount; ++n) {
     const int i = live.vertices[n];
     Vertex& v = doc.Vertices[i];
@@ -139,7 +149,7 @@ bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots
     if (released) v.Released = kFalse;
     const bool held = i == heldVertex;
     v.heading = rules::MoveVertex<Lane, kWalls, kCeiling>(VertexFields{v}, s, released, held, held,
-                                                          lane, wall);
+                                                          lane, wall, blocks);
     v.X = static_cast<float>(s.X);  // exact: float values
     v.Y = static_cast<float>(s.Y);
     v.MomentX = s.MomentX;

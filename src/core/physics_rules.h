@@ -36,6 +36,8 @@
 
 #include <cstdint>
 
+#include "core/blocks.h"
+
 #define VELK_RULE inline __attribute__((always_inline))
 
 namespace velk::rules {
@@ -223,17 +225,61 @@ VELK_RULE void Contact(typename L::RealMask m, typename L::Real& position, typen
   spin = L::Sel(m, kNegateSpin ? -along : along, spin);
 }
 
+// One block's contact with a vertex that stood at (px, py) before its move, after the floor,
+// wall and ceiling rows and the blocks before this one; candidate: the lanes that test this
+// block (it lies near them). The move's swept box, from (px, py) to where the vertex is
+// now and grown by R, meets the block grown by 0.1: the vertex touches it. Where it stood
+// before its move picks the face, in this order: above the top (within 0.1 below it), the
+// top; left of the left side, the left side; right of the right side, the right side;
+// below the bottom, the bottom; a vertex that stood inside the block goes onto its top.
+// Each face acts as the contact row it faces: the top as the floor, the left side as the
+// right wall, the right side as the left wall, the bottom as the ceiling.
+template <class L>
+VELK_RULE void BlockContact(const BlockFaces& b, typename L::RealMask candidate,
+                            typename L::Real px, typename L::Real py, typename L::Real R,
+                            VertexLanes<L>& v, typename L::Real keep, typename L::Real bounceBack,
+                            typename L::Real& spin) {
+  using Real = typename L::Real;
+  using RealMask = typename L::RealMask;
+  const Real x0 = L::Sel(px < v.X, px, v.X), x1 = L::Sel(px > v.X, px, v.X);
+  const Real y0 = L::Sel(py < v.Y, py, v.Y), y1 = L::Sel(py > v.Y, py, v.Y);
+  const RealMask touched = candidate & (x1 + R > b.touchLeft) & (x0 - R < b.touchRight) &
+                           (y1 + R > b.touchBottom) & (y0 - R < b.touchTop);
+  if (!L::MayApply(touched)) return;
+  const RealMask above = py - R > b.fromTop;
+  const RealMask left = touched & !above & (px + R < b.fromLeft);
+  const RealMask right = touched & !above & !left & (px - R > b.fromRight);
+  const RealMask below = touched & !above & !left & !right & (py + R < b.fromBottom);
+  const RealMask top = touched & !left & !right & !below;
+  Contact<L, true>(top, v.Y, L::Round(b.top + R), v.MomentY, v.MomentX, keep, bounceBack, spin);
+  Contact<L, true>(left, v.X, L::Round(b.left - R), v.MomentX, v.MomentY, keep, bounceBack, spin);
+  Contact<L, false>(right, v.X, L::Round(b.right + R), v.MomentX, v.MomentY, keep, bounceBack,
+                    spin);
+  Contact<L, false>(below, v.Y, L::Round(b.bottom - R), v.MomentY, v.MomentX, keep, bounceBack,
+                    spin);
+}
+
+// The blocks of a step without any: nothing near any vertex.
+struct NoBlocks {
+  template <class Real, class F>
+  VELK_RULE void forEachNear(Real, Real, F&&) const {}
+};
+
 // Gravity, release, wind and air, the held vertex, the move, the contacts and the wheel's
 // heading of one vertex, in this order, each on what the previous one left; returns the
 // new heading. released: let go by the mouse, starting from rest; held: kept still by the
 // mouse (tested only where anyHeld); at.Radius(): the wheel radius, made positive;
 // at.Wheel(): the vertex has a wheel. kWalls, kCeiling: the side walls and the ceiling
 // stand in some lane (in a lane without them the bounds let no value pass).
-template <class L, bool kWalls, bool kCeiling, class Storage>
+// blocks.forEachNear(lo, hi, f) calls f(faces, candidate) for the blocks near the lanes in
+// file order, where lo and hi are the lanes' (x0 - R) - 1 and (x1 + R) + 1 of the move's
+// swept box after the rows, and candidate holds the lanes for which left < hi and
+// right > lo.
+template <class L, bool kWalls, bool kCeiling, class Storage, class Blocks = NoBlocks>
 VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
                                        typename L::RealMask released, bool anyHeld,
                                        typename L::RealMask held, const StepLanes<L>& k,
-                                       WallMemory<L>& w) {
+                                       WallMemory<L>& w, const Blocks& blocks = {}) {
   using Real = typename L::Real;
   using Float = typename L::Float;
   using RealMask = typename L::RealMask;
@@ -256,6 +302,7 @@ VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
     v.MomentY = L::Sel(held, zero, v.MomentY);
   }
   // Move; each position rounded to float.
+  const Real px = v.X, py = v.Y;
   v.X = L::Round(v.X + v.MomentX);
   v.Y = L::Round(v.Y + v.MomentY);
 
@@ -285,6 +332,13 @@ VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
     m = v.Y + R > k.ceilingLimit;  // ceiling, at Ceiling - R rounded to float
     Contact<L, false>(m, v.Y, L::Round(k.ceilingY - R), v.MomentY, v.MomentX, keep, k.bounceBack,
                       wc);
+  }
+  // The blocks near the move, in file order, each once.
+  {
+    const Real x0 = L::Sel(px < v.X, px, v.X), x1 = L::Sel(px > v.X, px, v.X);
+    blocks.forEachNear((x0 - R) - 1.0, (x1 + R) + 1.0, [&](const BlockFaces& b, RealMask near) {
+      BlockContact<L>(b, near, px, py, R, v, keep, k.bounceBack, wc);
+    });
   }
   v.MomentC = L::Sel(wheel, wc, v.MomentC);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "render/block_drawing.h"
 #include "render/ground_marks.h"
 #include "render/line_raster.h"
 #include "render/pixel.h"
@@ -88,7 +89,10 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   // FloorRow is the buffer's height minus 3 (whole already), and the camera that of the
   // frame's start: a pan or zoom during a yield shows from the next frame on.
   const ScreenTransform screen(scene.view.camera, Buffer.height());
-  if (!Buffer.isNull()) DrawGroundMarks(ViewOf(Buffer), screen, scene.doc.SideWalls, drawn_);
+  if (!Buffer.isNull()) {
+    DrawGroundMarks(ViewOf(Buffer), screen, scene.doc.SideWalls, drawn_);
+    DrawBlocks(ViewOf(Buffer), screen, scene.doc.Blocks, drawn_);
+  }
   drawLinkPass(scene, options, screen);
   yield();
   if (options.vertices && !Buffer.isNull()) drawVertexPass(scene, screen);

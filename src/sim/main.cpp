@@ -79,7 +79,10 @@ int run(const velk::SimOptions& o) {
   PhysicsBatch batch;
   if (o.lanes > 0) {
     const std::vector<Document> copies(static_cast<std::size_t>(o.lanes), doc);
-    batch.Load(copies);
+    if (!batch.Load(copies)) {
+      std::fprintf(stderr, "velk-sim: --lanes: the batch step runs no scene with blocks\n");
+      return 2;
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   if (o.lanes > 0)

@@ -531,6 +531,12 @@ TEST(BatchPhysics, LoadNeedsOneTopology) {
   PhysicsBatch empty;
   EXPECT_FALSE(empty.Load(std::span<const Document>{}));
   EXPECT_EQ(empty.lanes(), 0);
+  // Blocks are the single step's alone: a document with blocks loads into no batch, and
+  // the trials of such documents run one by one, as the single step gives them.
+  Document withBlocks = a;
+  withBlocks.Blocks.assign({{.X = 0, .Y = 0, .W = 30, .H = 5}});
+  const Document blocked[] = {withBlocks, withBlocks};
+  EXPECT_FALSE(empty.Load(blocked));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/block_drawing.h"
 #include "render/edit_overlay.h"
 #include "render/ground_marks.h"
 #include "render/line_raster.h"
@@ -311,6 +312,59 @@ TEST_F(RenderTest, GroundMarksAreClearedWithTheFrame) {
   EXPECT_TRUE(r.changedArea().contains(QRect(0, 326, 640, 13)));
   for (int y = 0; y < 341; ++y)
     for (int x = 0; x < 640; ++x) ASSERT_EQ(at(x, y), Hex(kWhite)) << x << "," << y;
+}
+
+// Blocks: filled dark grey with a black outline, where the transform puts their corners,
+// under the links and vertices, and gone with the next frame's clearing once removed.
+TEST_F(RenderTest, BlocksFilledAndOutlinedThroughTheCamera) {
+  const struct {
+    const char* name;
+    Camera camera;
+  } cases[] = {{"at home", {}},
+               {"zoom 2, moved", {-40, 10, 2}},
+               {"zoom 0.5, half offsets", {0.5, -2.5, 0.5}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    s = Scene{};
+    SetViewGeometry(s.view, 640, 341);
+    s.doc.Blocks.assign(
+        {{.X = 100, .Y = 0, .W = 50.5f, .H = 20}, {.X = 140, .Y = 10, .W = 30, .H = 30}});
+    s.view.camera = k.camera;
+    frame();
+    const ScreenTransform screen(k.camera, 341);
+    // The second block over the first; the first's outline where the second does not lie.
+    const int c0 = toPixel(screen.screenX(100)), c1 = toPixel(screen.screenX(150.5));
+    const int r0 = toPixel(screen.screenRow(20)), r1 = toPixel(screen.screenRow(0));
+    const int d0 = toPixel(screen.screenX(140)), d1 = toPixel(screen.screenX(170));
+    const int q0 = toPixel(screen.screenRow(40)), q1 = toPixel(screen.screenRow(10));
+    auto inSecond = [&](int x, int y) { return x >= d0 && x <= d1 && y >= q0 && y <= q1; };
+    int compared = 0;
+    for (int y = 0; y < 341; ++y)
+      for (int x = 0; x < 640; ++x) {
+        QRgb want = kWhite;
+        if (x >= c0 && x <= c1 && y >= r0 && y <= r1)
+          want = (x == c0 || x == c1 || y == r0 || y == r1) ? kBlockOutline : kBlockFill;
+        if (inSecond(x, y))
+          want = (x == d0 || x == d1 || y == q0 || y == q1) ? kBlockOutline : kBlockFill;
+        // The floor line off home, where no block covers it.
+        if (!(k.camera == Camera{}) && y == toPixel(screen.screenRow(0)) && want == kWhite)
+          want = kGrey;
+        ASSERT_EQ(at(x, y), Hex(want)) << x << "," << y;
+        compared += want != kWhite;
+      }
+    EXPECT_GT(compared, 400);
+  }
+  // A vertex on a block is drawn over it.
+  s = Scene{};
+  SetViewGeometry(s.view, 640, 341);
+  s.doc.Blocks.assign({{.X = 100, .Y = 0, .W = 50, .H = 20}});
+  NextVertex(s.doc, {.X = 125, .Y = 10, .phase = 2});
+  frame();
+  EXPECT_EQ(at(125, 328), Hex(kRed));
+  EXPECT_EQ(at(135, 328), Hex(kBlockFill));
+  s.doc.Blocks.clear();
+  frame();
+  EXPECT_EQ(at(135, 328), Hex(kWhite));
 }
 
 TEST(EditOverlay, GridAndBoxThroughTheCamera) {

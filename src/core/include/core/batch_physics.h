@@ -48,8 +48,9 @@ class PhysicsBatch {
   PhysicsBatch(PhysicsBatch&&) noexcept;
   PhysicsBatch& operator=(PhysicsBatch&&) noexcept;
 
-  // Loads one lane per document (at least one, all of the first one's topology). Returns
-  // false, leaving the batch as it was, when there is none or a topology differs.
+  // Loads one lane per document (at least one, all of the first one's topology, none with
+  // blocks). Returns false, leaving the batch as it was, when there is none, a topology
+  // differs or a document holds blocks (which only the single step runs).
   bool Load(std::span<const Document* const> docs);
   bool Load(std::span<const Document> docs);
 
