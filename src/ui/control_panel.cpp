@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "files/file_commands.h"
@@ -20,9 +21,13 @@
 namespace velk {
 
 QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled) {
+  // Each icon is drawn once for the whole program: every mode switch shows two of the same
+  // few again. Never destroyed, so that no picture outlives the application at exit.
+  static auto* const made = new std::map<std::tuple<Tool, PictureState, bool>, QIcon>;
+  QIcon& icon = (*made)[{t, normal, withDisabled}];
+  if (!icon.isNull()) return icon;
   // A picture for each common device pixel ratio, so that every screen gets one drawn at
   // its own resolution.
-  QIcon icon;
   for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
     icon.addPixmap(QPixmap::fromImage(ToolPicture(t, normal, ratio)));
     if (withDisabled)

@@ -25,7 +25,8 @@ namespace velk {
 
 class Surface;
 
-// A toolbar picture; withDisabled adds the greyed picture for the disabled state.
+// A toolbar picture; withDisabled adds the greyed picture for the disabled state. Each is
+// drawn once in the program, the same icon returned again.
 QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled);
 
 // The widgets the panel keeps, defined beside the table that builds them.
