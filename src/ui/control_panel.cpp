@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <map>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 #include "files/file_commands.h"
@@ -19,23 +18,6 @@
 #include "ui/surfaces.h"
 
 namespace velk {
-
-QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled) {
-  // Each icon is drawn once for the whole program: every mode switch shows two of the same
-  // few again. Never destroyed, so that no picture outlives the application at exit.
-  static auto* const made = new std::map<std::tuple<Tool, PictureState, bool>, QIcon>;
-  QIcon& icon = (*made)[{t, normal, withDisabled}];
-  if (!icon.isNull()) return icon;
-  // A picture for each common device pixel ratio, so that every screen gets one drawn at
-  // its own resolution.
-  for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-    icon.addPixmap(QPixmap::fromImage(ToolPicture(t, normal, ratio)));
-    if (withDisabled)
-      icon.addPixmap(QPixmap::fromImage(ToolPicture(t, PictureState::Disabled, ratio)),
-                     QIcon::Disabled);
-  }
-  return icon;
-}
 
 // The widgets the panel keeps, each under its object name.
 struct PanelWidgets {
