@@ -15,6 +15,12 @@ ShowEvolveDialogFunction& Entry() {
   return entry;
 }
 
+// The loaded module, kept (and never unloaded) for the rest of the process.
+QLibrary*& Module() {
+  static QLibrary* module = nullptr;
+  return module;
+}
+
 // Loads the first of the files that loads and has the entry; the reasons of the others,
 // one a line, in why.
 ShowEvolveDialogFunction LoadModule(QString& why) {
@@ -28,6 +34,7 @@ ShowEvolveDialogFunction LoadModule(QString& why) {
       reasons << library->errorString();
     } else if (auto entry = reinterpret_cast<ShowEvolveDialogFunction>(
                    library->resolve(kShowEvolveDialogSymbol))) {
+      Module() = library;
       return entry;
     } else {
       // A library, but not the module (QLibrary gives no reason for a missing symbol).
