@@ -19,19 +19,6 @@
 
 namespace velk {
 
-QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled) {
-  // A picture for each common device pixel ratio, so that every screen gets one drawn at
-  // its own resolution.
-  QIcon icon;
-  for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-    icon.addPixmap(QPixmap::fromImage(ToolPicture(t, normal, ratio)));
-    if (withDisabled)
-      icon.addPixmap(QPixmap::fromImage(ToolPicture(t, PictureState::Disabled, ratio)),
-                     QIcon::Disabled);
-  }
-  return icon;
-}
-
 // The widgets the panel keeps, each under its object name.
 struct PanelWidgets {
   QWidget* client = nullptr;

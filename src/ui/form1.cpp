@@ -12,7 +12,7 @@
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
-#include "ui/evolve_dialog.h"
+#include "ui/evolve_dialog_loader.h"
 #include "ui/file_status.h"
 #include "ui/frame_presenter.h"
 #include "ui/frozen_run.h"
@@ -123,10 +123,11 @@ void Form1::buildOptionsAndView() {
       Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
       // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
       Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
-        ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); },
-                         [this](const TrialSetup& setup, double best) {
-                           watch_->start(setup, best);
-                         });
+        OpenEvolveDialog({this, scene_.doc, gestures_, [this] { documentReplaced(); },
+                          [this](const TrialSetup& setup, double best) {
+                            watch_->start(setup, best);
+                          }},
+                         *dialogs_);
       }),
       // The document's setting, one step of the history; the mark follows the document.
       Marked("mnuSideWalls", "Side &Walls", nullptr, run(&WindowCommands::toggleSideWalls),

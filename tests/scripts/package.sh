@@ -80,7 +80,7 @@ for dep in $deps; do
   check "velk depends on $dep" grep -qx "$dep" <<<"$(depends "$deb")"
 done
 velk_elves=()
-for f in "$root"/usr/bin/* "$root"/usr/libexec/velk/*; do
+for f in "$root"/usr/bin/* "$root"/usr/libexec/velk/* "$root"/usr/lib/*/velk/*; do
   [ -f "$f" ] && velk_elves+=("$f")
 done
 check "velk depends on the packages of its programs' libraries" \
@@ -117,6 +117,15 @@ for p in $programs; do
 done
 if [ $window -eq 1 ]; then
   check "velk-sim's picture program" test -x "$root/usr/libexec/velk/velk-sim-pictures"
+  # The Evolve dialog with the optimiser and the chart, which the window loads when the
+  # dialog is first opened, in the multiarch library folder; the window itself needs none
+  # of their libraries.
+  module=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/velk/libvelk_evolve_dialog.so
+  check "the Evolve dialog's module" test -f "$module"
+  check "velk needs neither pagmo2, TBB, boost nor Qt Charts" \
+    test -z "$(objdump -p "$root/usr/bin/velk" | grep -E 'NEEDED +lib(pagmo|tbb|boost|Qt6Charts)')"
+  check "the module needs pagmo2 and Qt Charts" \
+    test "$(objdump -p "$module" | grep -cE 'NEEDED +lib(pagmo|Qt6Charts)')" -eq 2
 fi
 for p in "$root"/usr/bin/*; do
   page="$root/usr/share/man/man1/$(basename "$p").1.gz"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "render/icons.h"
+#include "ui/picture_icon.h"
 #include "ui/surfaces.h"
 
 namespace velk {
@@ -27,6 +28,51 @@ TEST(HighDpi, ToolPicturesAreDrawnAtTheRatioNotScaled) {
   // At ratio 1 it is the picture of every existing screen.
   EXPECT_EQ(ToolPicture(Tool::Open, PictureState::Pressed, 1.0),
             ToolPicture(Tool::Open, PictureState::Pressed));
+}
+
+// The toolbar icons draw their pictures when first asked for; every pixmap, size and
+// painting is that of the icon with all its pictures drawn at once.
+TEST(HighDpi, PictureIconsGiveWhatTheIconOfAllPicturesGives) {
+  struct Case {
+    Tool tool;
+    PictureState state;
+    bool withDisabled;
+  };
+  const Case cases[] = {{Tool::Save, PictureState::Normal, false},
+                        {Tool::AddWheel, PictureState::Normal, true},
+                        {Tool::Construct, PictureState::Pressed, false},
+                        {Tool::Simulate, PictureState::Disabled, false}};
+  for (const Case& c : cases) {
+    const QIcon lazy = PictureIcon(c.tool, c.state, c.withDisabled);
+    const QIcon full = FullPictureIcon(c.tool, c.state, c.withDisabled);
+    EXPECT_EQ(PictureIcon(c.tool, c.state, c.withDisabled).cacheKey(), lazy.cacheKey());
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+      EXPECT_EQ(lazy.availableSizes(mode), full.availableSizes(mode));
+      for (int side : {16, 24, 32, 48}) {
+        const QSize size(side, side);
+        EXPECT_EQ(lazy.actualSize(size, mode), full.actualSize(size, mode));
+        for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+          SCOPED_TRACE(testing::Message() << static_cast<int>(c.tool) << " mode " << mode
+                                          << " size " << side << " ratio " << ratio);
+          const QPixmap a = lazy.pixmap(size, ratio, mode);
+          const QPixmap b = full.pixmap(size, ratio, mode);
+          EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio());
+          EXPECT_EQ(a.toImage(), b.toImage());
+          // Painted into an image of that ratio, as a button paints it.
+          QImage onA(64 * ratio, 64 * ratio, QImage::Format_ARGB32_Premultiplied);
+          onA.setDevicePixelRatio(ratio);
+          onA.fill(Qt::transparent);
+          QImage onB = onA;
+          {
+            QPainter pa(&onA), pb(&onB);
+            lazy.paint(&pa, QRect(3, 5, side, side), Qt::AlignCenter, mode);
+            full.paint(&pb, QRect(3, 5, side, side), Qt::AlignCenter, mode);
+          }
+          EXPECT_EQ(onA, onB);
+        }
+      }
+    }
+  }
 }
 
 TEST(HighDpi, TheSceneViewScalesByNearestNeighbour) {

@@ -1,7 +1,8 @@
 # Run by the package test inside xvfb-run: the velk of the unpacked packages, started
 # from ROOT/usr/bin with a fresh home folder, once as root and once as an ordinary user
 # (nobody, through setpriv), or, when not root, once as the user running the test. Each
-# run opens File > Open (Ctrl+O), cancels it and closes the window; every file under the
+# run opens File > Open (Ctrl+O), cancels it, opens the Evolve dialog (whose code lies in
+# the installed module) and closes it, and closes the window; every file under the
 # home folder and under ROOT is listed before and after, and what changed must lie in
 # the state folder's velk/ (the resume file and its lock), Velk's settings file or the
 # file dialog's history (QtProject.conf) in the configuration folder, or the cache
@@ -90,6 +91,29 @@ check_open_dialog() {
   done
 }
 
+# Opens Options > Evolve Muscles... in the window wid with the keyboard: the dialog, whose
+# code the window loads from the installed module, must show (no box saying that the
+# module could not be loaded); then closes it.
+check_evolve_dialog() {
+  local label=$1 dialog=""
+  xdotool windowactivate --sync "$wid" key --clearmodifiers alt+o
+  sleep 0.3
+  xdotool key Down Down Return
+  for _ in $(seq 1 100); do
+    dialog=$(xdotool search --onlyvisible --name '^Evolve Muscles' 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  check "$label: Options > Evolve Muscles... opens the Evolve dialog from the installed module" \
+    test "$(xdotool getwindowname "$dialog" 2>/dev/null)" = "Evolve Muscles"
+  [ -n "$dialog" ] || return
+  xdotool windowactivate --sync "$dialog" key Escape
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Evolve Muscles' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
+
 # One run: LABEL, the user's UID:GID (empty for the user running the test), the command
 # that runs a program as that user, then -- and the variables of the run's environment
 # (XDG_* among them or not). The home folder is made fresh, owned by the user.
@@ -133,6 +157,7 @@ run_installed() {
   [ -n "$wid" ] || { cat "$work/velk.log"; kill "$pid"; pid=""; return; }
   sleep 0.5
   check_open_dialog "$label"
+  check_evolve_dialog "$label"
   wmctrl -i -c "$wid"
   wait_velk_end
 

@@ -51,5 +51,7 @@ velk_scratch() {
   work=$(mktemp -d)
   cp "$bin/velk" "$bin/velk-build-tree" "$work/"  # a build tree: the resume file beside velk
   cp -r "$bin/presets" "$work/"
+  # The Evolve dialog's module, which the window loads from beside it.
+  [ ! -e "$bin/libvelk_evolve_dialog.so" ] || cp "$bin/libvelk_evolve_dialog.so" "$work/"
   echo "$work"
 }

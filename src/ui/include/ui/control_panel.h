@@ -4,11 +4,11 @@
 // sink, a radio button outside the visible area, is built from the same kind of row.
 #pragma once
 
-#include <QIcon>
 #include <memory>
 
 #include "core/controls.h"
 #include "render/icons.h"
+#include "ui/picture_icon.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,9 +24,6 @@ class QWidget;
 namespace velk {
 
 class Surface;
-
-// A toolbar picture; withDisabled adds the greyed picture for the disabled state.
-QIcon PictureIcon(Tool t, PictureState normal, bool withDisabled);
 
 // The widgets the panel keeps, defined beside the table that builds them.
 struct PanelWidgets;

@@ -21,6 +21,7 @@
 #include "editor/gestures.h"
 #include "files/file_commands.h"
 #include "ui/evolve_choices.h"
+#include "ui/evolve_dialog_host.h"
 #include "ui/evolve_search.h"
 #include "ui/window_dialogs.h"
 
@@ -47,10 +48,6 @@ struct EvolveChart;
 bool SameBody(const Document& a, const Document& b);
 
 inline constexpr std::string_view kSaveBestTitle = "Save Best to Bot File";
-
-// What Watch Trial asks of the window once the scene holds the best settings without side
-// walls: the trial of setup, for a search whose best score is best.
-using TrialWatcher = std::function<void(const TrialSetup& setup, double best)>;
 
 class EvolveDialog : public QDialog {
   Q_OBJECT
