@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,19 @@ void forEachField(std::string_view content, F&& f) {
     if (!field.empty()) f(field[0], field.substr(1));
     start = bar + 1;
   }
+}
+
+// The values of the fields with the given keys, the last of each key counting: value k
+// belongs to keys[k]. Other keys are ignored.
+template <std::size_t N>
+std::array<std::optional<std::string_view>, N> lastFields(std::string_view content,
+                                                          const char (&keys)[N + 1]) {
+  std::array<std::optional<std::string_view>, N> values;
+  forEachField(content, [&](char key, std::string_view value) {
+    for (std::size_t k = 0; k < N; ++k)
+      if (keys[k] == key) values[k] = value;
+  });
+  return values;
 }
 
 // The window's steps after the records: the controls of the last mode switch the records
@@ -165,25 +179,7 @@ void SceneReader::File_Parse(std::string_view msg) {
 }
 
 void SceneReader::parseBlock(std::string_view fields) {
-  std::optional<std::string_view> x, y, w, h;
-  forEachField(fields, [&](char key, std::string_view value) {
-    switch (key) {
-      case 'X':
-        x = value;
-        break;
-      case 'Y':
-        y = value;
-        break;
-      case 'W':
-        w = value;
-        break;
-      case 'H':
-        h = value;
-        break;
-      default:
-        break;
-    }
-  });
+  const auto [x, y, w, h] = lastFields<4>(fields, "XYWH");
   ++counts_.blockRecords;
   // Every field must be there and read as a finite float; a block has a size.
   const auto fx = readSingle(x), fy = readSingle(y), fw = readSingle(w), fh = readSingle(h);
@@ -197,38 +193,8 @@ void SceneReader::parseBlock(std::string_view fields) {
 }
 
 void SceneReader::parseVertex(std::string_view fields) {
-  // The last occurrence of a key counts.
-  std::optional<std::string_view> x, y, dIndex, h, u, c, r, p;
-  forEachField(fields, [&](char key, std::string_view value) {
-    switch (key) {
-      case 'X':
-        x = value;
-        break;
-      case 'Y':
-        y = value;
-        break;
-      case 'D':
-        dIndex = value;
-        break;
-      case 'H':
-        h = value;
-        break;
-      case 'U':
-        u = value;
-        break;
-      case 'C':
-        c = value;
-        break;
-      case 'R':
-        r = value;
-        break;
-      case 'P':
-        p = value;
-        break;
-      default:
-        break;  // keys are capitals of this record's table only
-    }
-  });
+  // The last occurrence of a key counts; keys are capitals of this record's table only.
+  const auto [x, y, dIndex, h, u, c, r, p] = lastFields<8>(fields, "XYDHUCRP");
   // Absent fields: 0, no wheel, phase 1.
   const std::int16_t slot = PlaceVertex(doc_, {.X = readSingle(x).value_or(0.0f),
                                                .Y = readSingle(y).value_or(0.0f),
