@@ -49,8 +49,10 @@ bool SameBody(const Document& a, const Document& b);
 inline constexpr std::string_view kSaveBestTitle = "Save Best to Bot File";
 
 // What Watch Trial asks of the window once the scene holds the best settings without side
-// walls: the trial of setup, for a search whose best score is best.
-using TrialWatcher = std::function<void(const TrialSetup& setup, double best)>;
+// walls: the trial of setup from start (the search's own start of the best candidate's
+// trial), for a search whose best score is best.
+using TrialWatcher =
+    std::function<void(const Document& start, const TrialSetup& setup, double best)>;
 
 class EvolveDialog : public QDialog {
   Q_OBJECT
