@@ -49,6 +49,7 @@ void Gestures::begin(std::string name, GestureOptions options) {
   name_ = std::move(name);
   mergeKey_ = options.mergeKey;
   ownInRun_ = run_;
+  runGoesOn_ = run_ && options.runGoesOn;
 }
 
 void Gestures::end() {
@@ -63,7 +64,17 @@ void Gestures::end() {
     Document runEnd = before_;
     runEnd.EditMode = ConstructMode;
     recordIfChanged(kRunStepName, runBefore_, runEnd, 0);
-    recordIfChanged(name_, runEnd, doc_, mergeKey_);
+    if (!runGoesOn_ || doc_.EditMode != SimulateMode) {
+      recordIfChanged(name_, runEnd, doc_, mergeKey_);
+      return;
+    }
+    // The step ends in Construct mode, as a run does, and the run that goes on starts
+    // there: each undoes and redoes to a document outside any run.
+    Document stepped = doc_;
+    stepped.EditMode = ConstructMode;
+    recordIfChanged(name_, runEnd, stepped, mergeKey_);
+    run_ = true;
+    runBefore_ = stepped;
     return;
   }
   recordIfChanged(name_, before_, doc_, mergeKey_);

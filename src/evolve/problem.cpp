@@ -1,15 +1,16 @@
 #include "evolve/problem.h"
 
-#include "files/scene_reader.h"
 #include "files/scene_writer.h"
 
 namespace velk {
 
-TrialResult EvolveProblem::Run(const Candidate& c) const {
+Document EvolveProblem::TrialStart(const Candidate& c) const {
   Document d = trialBase;
   ApplyCandidate(d, links, c);
-  return RunTrial(d, setup);
+  return d;
 }
+
+TrialResult EvolveProblem::Run(const Candidate& c) const { return RunTrial(TrialStart(c), setup); }
 
 std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& batch,
                                                  std::size_t first, std::size_t last) const {
@@ -37,7 +38,7 @@ EvolveProblem MakeProblem(const Document& loaded, LinkChoice choice, const Trial
   // A saved number keeps 7 (or 15) significant digits: the trial starts from what a load
   // of the saved text gives. Each field is written and read on its own, and the chosen
   // fields are whole numbers, so a load of ResultText(c) equals trialBase with c applied.
-  LoadDocument(p.trialBase, SceneText(loaded));
+  p.trialBase = WrittenAndReadBack(loaded);
   p.links = ChosenLinks(p.trialBase, choice);
   p.setup = setup;
   return p;

@@ -188,7 +188,8 @@ std::vector<int> LiveVertices(const Document& doc, LiveSlots& slots) {
 // One document's measures: its rows, its live vertices and their tracks, kept in place
 // for the tracks that refer to them.
 struct TrialTracker::Measures {
-  Measures(const Document& doc) : rows{doc}, live(LiveVertices(doc, slots)), tracks(rows, live) {}
+  explicit Measures(const Document& doc)
+      : rows{doc}, live(LiveVertices(doc, slots)), tracks(rows, live) {}
   DocumentRows rows;
   LiveSlots slots;
   std::vector<int> live;

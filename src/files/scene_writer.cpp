@@ -18,6 +18,7 @@
 
 #include "core/numtext.h"
 #include "files/file_io.h"
+#include "files/scene_reader.h"
 
 namespace velk {
 namespace {
@@ -191,6 +192,12 @@ std::string SceneText(const Document& doc) {
     if (doc.Links[i].InUse == kTrue) writeLink(out, doc.Links[i]);
   for (const Block& b : doc.Blocks) writeBlock(out, b);
   return out;
+}
+
+Document WrittenAndReadBack(const Document& doc) {
+  Document read;
+  LoadDocument(read, SceneText(doc));
+  return read;
 }
 
 bool File_Save(const Document& doc, const std::string& outfile, std::string* error) {

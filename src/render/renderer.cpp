@@ -88,7 +88,8 @@ void Renderer::drawScene(const Scene& scene, const ViewOptions& options,
   const FrameStart start = clearFrame(ground);
   // FloorRow is the buffer's height minus 3 (whole already), and the camera that of the
   // frame's start: a pan or zoom during a yield shows from the next frame on.
-  const ScreenTransform screen(scene.view.camera, Buffer.height());
+  frameCamera_ = scene.view.camera;
+  const ScreenTransform screen(frameCamera_, Buffer.height());
   if (!Buffer.isNull()) {
     DrawGroundMarks(ViewOf(Buffer), screen, scene.doc.SideWalls, drawn_);
     DrawBlocks(ViewOf(Buffer), screen, scene.doc.Blocks, drawn_);

@@ -22,8 +22,15 @@ void CameraInput::wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, floa
   const bool sideways = (modifiers & Qt::ShiftModifier) != 0;
   const int across = sideways && angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
   const int down = sideways ? 0 : angleDelta.y();
-  const double perUnit = kWheelPanStep / kWheelNotch;
-  PanView(view_, across * perUnit, down * perUnit);
+  // Whole pixels, as the middle drag moves the picture; the rest waits for the next turn,
+  // so that the parts of a notch pan as the notch does.
+  panRestX_ += across * kWheelPanStep / kWheelNotch;
+  panRestY_ += down * kWheelPanStep / kWheelNotch;
+  const double dx = std::nearbyint(panRestX_), dy = std::nearbyint(panRestY_);
+  if (dx == 0 && dy == 0) return;
+  PanView(view_, dx, dy);
+  panRestX_ -= dx;
+  panRestY_ -= dy;
 }
 
 void CameraInput::pressMiddle(float x, float y) {

@@ -19,7 +19,6 @@
 
 #include "evolve/trial.h"
 #include "files/paths.h"
-#include "files/scene_reader.h"
 #include "files/scene_writer.h"
 #include "ui/beside_window.h"
 #include "ui/evolve_chart.h"
@@ -316,8 +315,7 @@ void EvolveDialog::start() {
   // The search's copy: the scene as it is now, loaded from its own text as velk-evolve
   // loads a saved file, so that the scores found here are those of the saved scene.
   const Document copy = doc_;
-  Document loaded;
-  LoadDocument(loaded, SceneText(copy));
+  const Document loaded = WrittenAndReadBack(copy);
   const EvolveChoices c = choices();
   EvolveProblem problem = MakeProblem(loaded, c.links, c.trial());
   if (problem.links.empty()) {
@@ -342,12 +340,9 @@ void EvolveDialog::stop() {
 void EvolveDialog::apply() {
   const EvolveProgress p = search_.progress();
   if (p.bestCandidate.empty() || !copy_ || !SameBody(doc_, *copy_)) return;
-  const bool inRun = gestures_.inRun();
-  // One step of its own, even during a simulation run (which it then ends, as a load does).
+  // One step of its own, even during a simulation run, which goes on after it.
   gestures_.run("Evolve", [&] { ApplyCandidate(doc_, search_.problem().links, p.bestCandidate); },
-                {.ownStep = true});
-  // A run that goes on after the step is a run of its own from here.
-  if (inRun && !gestures_.inRun() && doc_.EditMode == SimulateMode) gestures_.beginRun();
+                {.ownStep = true, .runGoesOn = true});
   if (applied_) applied_();
   refresh();
 }
@@ -361,9 +356,10 @@ void EvolveDialog::watchTrial() {
                   ApplyCandidate(doc_, search_.problem().links, p.bestCandidate);
                   doc_.SideWalls = false;
                 },
-                {.ownStep = true});
+                {.ownStep = true, .runGoesOn = true});
   if (applied_) applied_();
-  watch_(search_.problem().setup, p.bestScore);
+  // The trial the search ran, whatever the window did since Start.
+  watch_(search_.problem().TrialStart(p.bestCandidate), search_.problem().setup, p.bestScore);
   refresh();
 }
 

@@ -124,8 +124,8 @@ void Form1::buildOptionsAndView() {
       // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
       Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
         OpenEvolveDialog({this, scene_.doc, gestures_, [this] { documentReplaced(); },
-                          [this](const TrialSetup& setup, double best) {
-                            watch_->start(setup, best);
+                          [this](const Document& start, const TrialSetup& setup, double best) {
+                            watch_->start(start, setup, best);
                           }},
                          *dialogs_);
       }),

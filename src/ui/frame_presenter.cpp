@@ -8,10 +8,10 @@ namespace velk {
 namespace {
 
 // The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
-// of a box selection being dragged.
-OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools) {
+// of a box selection being dragged, through the camera the frame was drawn with.
+OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools, const Camera& camera) {
   OverlayMarks marks;
-  marks.camera = scene.view.camera;  // the marks lie where the scene is drawn
+  marks.camera = camera;  // the marks lie where the scene is drawn
   if (scene.doc.EditMode == ConstructMode) marks.grid = tools.grid;
   if (tools.box.active && tools.box.dragged)
     marks = {.grid = marks.grid,
@@ -35,7 +35,8 @@ void FramePresenter::resize(int width, int height) {
 }
 
 void FramePresenter::present(const Scene& scene, const SceneTools& tools) {
-  const QRect sceneChanged = showScene(WindowMarks(scene, tools), scene.view.GroundColour);
+  const QRect sceneChanged =
+      showScene(WindowMarks(scene, tools, renderer_.frameCamera()), scene.view.GroundColour);
   renderer_.finishStrip(scene.doc);
   const bool stripChanged = strip_->copyFrom(renderer_.CycleBuffer);
   // The screen already shows an unchanged picture; the window system's own exposes

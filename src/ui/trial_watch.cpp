@@ -6,8 +6,6 @@
 #include <charconv>
 
 #include "core/construct.h"
-#include "files/scene_reader.h"
-#include "files/scene_writer.h"
 #include "ui/frozen_run.h"
 #include "ui/status_line.h"
 #include "ui/window_physics.h"
@@ -53,16 +51,17 @@ TrialWatch::TrialWatch(Context context) : c_(std::move(context)) {
 
 TrialWatch::~TrialWatch() { c_.physics.setSource({}); }
 
-void TrialWatch::start(const TrialSetup& setup, double best) {
+void TrialWatch::start(const Document& trialStart, const TrialSetup& setup, double best) {
   end("a new watch began");  // a watch still on gives its check marks back first
   autoReverseBefore_ = c_.autoReverse->isChecked();
   ceilingBefore_ = c_.ceiling->isChecked();
+  followBefore_ = c_.followBot->isChecked();
   frozenBefore_ = c_.frozen.frozen();
   c_.autoReverse->setChecked(false);
   c_.ceiling->setChecked(true);
   c_.frozen.setFrozen(false);
   c_.simulate();
-  putStartState();
+  putStartState(trialStart);
   c_.followBot->setChecked(true);
   setup_ = setup;
   best_ = best;
@@ -76,12 +75,12 @@ void TrialWatch::start(const TrialSetup& setup, double best) {
   showScore();
 }
 
-void TrialWatch::putStartState() {
+void TrialWatch::putStartState(const Document& trialStart) {
   Scene& s = c_.scene;
-  // As velk-evolve and velk-sim see the scene's file: what the sliders can hold, the
-  // numbers as written, cycle position 0, headings 0. What no file holds stays the window's.
-  Document start;
-  LoadDocument(start, SceneText(s.doc));
+  // The trial's own start, without the walls its inputs lack (the window's physics and
+  // picture take them from the document). What no file holds stays the window's.
+  Document start = trialStart;
+  start.SideWalls = false;
   start.EditMode = SimulateMode;
   start.VertexCount = s.doc.VertexCount;
   start.LastWallHit = s.doc.LastWallHit;  // read by no step without side walls
@@ -186,6 +185,7 @@ void TrialWatch::end(std::string_view why, bool giveFreezeBack) {
   // Given back, but for a mark the user changed meanwhile: the user's choice stays.
   if (!c_.autoReverse->isChecked()) c_.autoReverse->setChecked(autoReverseBefore_);
   if (c_.ceiling->isChecked()) c_.ceiling->setChecked(ceilingBefore_);
+  if (c_.followBot->isChecked()) c_.followBot->setChecked(followBefore_);
   if (giveFreezeBack && frozenByWatch) c_.frozen.setFrozen(frozenBefore_);
   c_.status.post(kWatchOwner, {.text = "Watch ended: " + std::string(why) + ".",
                                .priority = StatusPriority::Normal,

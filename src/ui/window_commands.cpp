@@ -128,12 +128,9 @@ void WindowCommands::deleteMuscle() {
 }
 
 void WindowCommands::toggleSideWalls() {
-  const bool inRun = c_.gestures.inRun();
   const bool on = !c_.scene.doc.SideWalls;
   c_.gestures.run(on ? "Side Walls On" : "Side Walls Off", [&] { c_.scene.doc.SideWalls = on; },
-                  {.ownStep = true});
-  if (inRun && !c_.gestures.inRun() && c_.scene.doc.EditMode == SimulateMode)
-    c_.gestures.beginRun();
+                  {.ownStep = true, .runGoesOn = true});
   refreshHistoryEntries();
 }
 

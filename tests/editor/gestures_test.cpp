@@ -144,6 +144,51 @@ TEST_F(GesturesTest, ALoadClosesTheRunAndIsAStepOfItsOwn) {
   EXPECT_TRUE(sink.steps[1].after == s.doc);
 }
 
+// A step of its own after which the run goes on (Side Walls during a run): the run up to
+// it, the step and the run after it are three steps, each from and to Construct mode.
+TEST_F(GesturesTest, AStepAfterWhichTheRunGoesOnEndsAndStartsRunsInConstructMode) {
+  PlaceVertex(s.doc, {.X = 100, .Y = 100, .MomentX = 2});
+  const Document start = s.doc;
+  g.beginRun();
+  s.doc.EditMode = SimulateMode;
+  Cycle_Physics(s.doc, {});
+  // Nothing changed: no step, the run goes on as it was.
+  g.run("Side Walls Off", [] {}, {.ownStep = true, .runGoesOn = true});
+  EXPECT_TRUE(sink.steps.empty());
+  EXPECT_TRUE(g.runStart() == start);
+  Document runEnd = s.doc;
+  runEnd.EditMode = ConstructMode;
+  g.run("Side Walls Off", [&] { s.doc.SideWalls = false; }, {.ownStep = true, .runGoesOn = true});
+  Document stepped = runEnd;
+  stepped.SideWalls = false;
+  ASSERT_EQ(sink.steps.size(), 2u);
+  EXPECT_EQ(sink.steps[0].name, kRunStepName);
+  EXPECT_TRUE(sink.steps[0].before == start);
+  EXPECT_TRUE(sink.steps[0].after == runEnd);
+  EXPECT_EQ(sink.steps[1].name, "Side Walls Off");
+  EXPECT_TRUE(sink.steps[1].before == runEnd);
+  EXPECT_TRUE(sink.steps[1].after == stepped);
+  // The run goes on, still simulating, from the step's result.
+  EXPECT_TRUE(g.inRun());
+  EXPECT_TRUE(g.runStart() == stepped);
+  EXPECT_EQ(s.doc.EditMode, SimulateMode);
+  Cycle_Physics(s.doc, {});
+  s.doc.EditMode = ConstructMode;
+  g.endRun();
+  ASSERT_EQ(sink.steps.size(), 3u);
+  EXPECT_EQ(sink.steps[2].name, kRunStepName);
+  EXPECT_TRUE(sink.steps[2].before == stepped);
+  EXPECT_TRUE(sink.steps[2].after == s.doc);
+
+  // A step that leaves Simulate mode ends the run: nothing goes on.
+  g.beginRun();
+  s.doc.EditMode = SimulateMode;
+  g.run("Load", [&] { s.doc = start; }, {.ownStep = true, .runGoesOn = true});
+  EXPECT_FALSE(g.inRun());
+  ASSERT_EQ(sink.steps.size(), 4u);
+  EXPECT_TRUE(sink.steps[3].after == start);
+}
+
 TEST_F(GesturesTest, OpenGesturesAreRecordedWhenTheRunStartsOrAllClose) {
   PlaceVertex(s.doc, {.X = 100, .Y = 100});
   g.begin("Drag");

@@ -73,6 +73,8 @@ TEST(EvolveProblem, SavedResultReplaysExactly) {
         const TrialResult found = p.Run(c);
         const TrialResult replay = RunTrial(Load(p.ResultText(c)), setup);
         EXPECT_TRUE(SameResult(found, replay)) << found.score << " vs " << replay.score;
+        // The trial's start, which Watch Trial runs in the window, is the saved scene's load.
+        EXPECT_TRUE(p.TrialStart(c) == Load(p.ResultText(c)));
         if (setup.keepHeight == 0) {
           EXPECT_NE(found.score, 0);
         }

@@ -102,6 +102,18 @@ class FormTest : public ::testing::Test {
     form->cycleDisplay();
   }
   std::string path(const std::string& name) const { return folder + "/" + name; }
+  // The mean X of the scene's live vertices, as Follow Bot centres it.
+  double meanX() const {
+    const Document& doc = form->scene().doc;
+    double sum = 0;
+    int live = 0;
+    for (int i = 1; i <= MaxVertices; ++i)
+      if (doc.Vertices[i].InUse == kTrue) {
+        sum += doc.Vertices[i].X;
+        ++live;
+      }
+    return sum / live;
+  }
   // The window's widget, menu or menu entry of that object name. A missing one is a
   // fatal failure: the exception ends the test, and GoogleTest reports it.
   template <class T>

@@ -10,8 +10,10 @@
 #include "core/camera_moves.h"
 #include "core/construct.h"
 #include "core/physics.h"
+#include "editor/scene_tools.h"
 #include "files/scene_writer.h"
 #include "form_fixture.h"
+#include "render/edit_overlay.h"
 #include "ui/camera_input.h"
 #include "ui/surfaces.h"
 
@@ -54,16 +56,6 @@ class OpenWorldTest : public FormTest {
   void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
     QMouseEvent e(type, at, view()->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(view(), &e);
-  }
-  double meanX() const {
-    double sum = 0;
-    int n = 0;
-    for (int i = 1; i <= MaxVertices; ++i)
-      if (form->scene().doc.Vertices[i].InUse == kTrue) {
-        sum += form->scene().doc.Vertices[i].X;
-        ++n;
-      }
-    return sum / n;
   }
 };
 
@@ -198,9 +190,9 @@ TEST_F(OpenWorldTest, FollowBotKeepsTheBotAtTheCentre) {
 }
 
 // The wheel with Ctrl zooms about the pointer, a step of the ladder per notch (parts of a
-// notch add up); the wheel pans up and down, Shift or a sideways wheel left and right; the
-// keys zoom about the centre and Actual Size goes home. None is a step of the history.
-TEST_F(OpenWorldTest, WheelAndKeysZoomAndPanTheCamera) {
+// notch add up); the keys zoom about the centre and Actual Size goes home. None is a step
+// of the history.
+TEST_F(OpenWorldTest, CtrlWheelAndKeysZoomTheCamera) {
   drifter(300, 0);
   const int at = steps();
   const Document doc = s().doc;
@@ -227,29 +219,6 @@ TEST_F(OpenWorldTest, WheelAndKeysZoomAndPanTheCamera) {
 
   key(Qt::Key_0, Qt::ControlModifier);
   EXPECT_TRUE(s().view.camera.atHome());
-
-  const struct {
-    const char* name;
-    QPoint angle;
-    Qt::KeyboardModifiers modifiers;
-    double offsetX, offsetY;  // after the event, from home
-  } pans[] = {
-      {"wheel up: the picture down, the sky in sight", {0, 120}, {}, 0, kWheelPanStep},
-      {"wheel down at home: nothing below the floor", {0, -120}, {}, 0, 0},
-      {"Shift+wheel up: the picture right", {0, 120}, Qt::ShiftModifier, -kWheelPanStep, 0},
-      {"Shift+wheel down: the picture left", {0, -120}, Qt::ShiftModifier, kWheelPanStep, 0},
-      {"a sideways wheel", {-120, 0}, {}, kWheelPanStep, 0},
-      {"a sideways wheel with Shift", {120, 0}, Qt::ShiftModifier, -kWheelPanStep, 0},
-      {"a quarter notch", {0, 30}, {}, 0, kWheelPanStep / 4},
-  };
-  for (const auto& p : pans) {
-    SCOPED_TRACE(p.name);
-    s().view.camera = Camera{};
-    wheel(p.angle, p.modifiers);
-    EXPECT_EQ(s().view.camera.offsetX, p.offsetX);
-    EXPECT_EQ(s().view.camera.offsetY, p.offsetY);
-    EXPECT_EQ(s().view.camera.zoom, 1);
-  }
 
   // The keys: about the view's centre, the world point there stays.
   const struct {
@@ -279,6 +248,69 @@ TEST_F(OpenWorldTest, WheelAndKeysZoomAndPanTheCamera) {
   EXPECT_EQ(form->renderer().CycleBuffer, strip);
   EXPECT_TRUE(s().doc == doc);
   EXPECT_EQ(steps(), at);
+}
+
+// The wheel pans up and down, Shift or a sideways wheel left and right, in whole pixels
+// (parts of a notch add up); no pan is a step of the history.
+TEST_F(OpenWorldTest, TheWheelPansTheCamera) {
+  drifter(300, 0);
+  const int at = steps();
+  const Document doc = s().doc;
+  const struct {
+    const char* name;
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    double offsetX, offsetY;  // after the events, from home
+    int events = 1;
+  } pans[] = {
+      {"wheel up: the picture down, the sky in sight", {0, 120}, {}, 0, kWheelPanStep},
+      {"wheel down at home: nothing below the floor", {0, -120}, {}, 0, 0},
+      {"Shift+wheel up: the picture right", {0, 120}, Qt::ShiftModifier, -kWheelPanStep, 0},
+      {"Shift+wheel down: the picture left", {0, -120}, Qt::ShiftModifier, kWheelPanStep, 0},
+      {"a sideways wheel", {-120, 0}, {}, kWheelPanStep, 0},
+      {"a sideways wheel with Shift", {120, 0}, Qt::ShiftModifier, -kWheelPanStep, 0},
+      {"a quarter notch", {0, 30}, {}, 0, kWheelPanStep / 4},
+      // A wheel of fine resolution: the parts of a notch add up to the notch's pan.
+      {"a notch in 120 parts", {0, 1}, {}, 0, kWheelPanStep, 120},
+      {"a notch in 12 parts", {0, 10}, {}, 0, kWheelPanStep, 12},
+      {"two notches in 16 parts", {0, 15}, {}, 0, 2 * kWheelPanStep, 16},
+      {"sideways, a notch in 120 parts", {-1, 0}, {}, kWheelPanStep, 0, 120},
+      {"Shift, a notch in 40 parts", {0, 3}, Qt::ShiftModifier, -kWheelPanStep, 0, 40},
+  };
+  for (const auto& p : pans) {
+    SCOPED_TRACE(p.name);
+    s().view.camera = Camera{};
+    for (int i = 0; i < p.events; ++i) wheel(p.angle, p.modifiers);
+    EXPECT_EQ(s().view.camera.offsetX, p.offsetX);
+    EXPECT_EQ(s().view.camera.offsetY, p.offsetY);
+    EXPECT_EQ(s().view.camera.zoom, 1);
+  }
+  frame();
+  EXPECT_TRUE(s().doc == doc);
+  EXPECT_EQ(steps(), at);
+}
+
+// A pan or zoom handled in a frame's yields shows from the next frame on, the window's
+// marks with it: the snap grid is drawn with the camera the scene was drawn with.
+TEST_F(OpenWorldTest, TheMarksUseTheCameraOfTheFramesScene) {
+  drifter(300, 0);
+  w<QAction>("mnuSnap")->setChecked(true);
+  frame();
+  const Camera before = s().view.camera;
+  const QPointF at(100, 200);
+  QCoreApplication::postEvent(
+      view(), new QWheelEvent(at, view()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false));
+  form->cycleDisplay();
+  ASSERT_NE(s().view.camera, before) << "the zoom was handled within the frame";
+  QImage expected = form->renderer().Buffer.copy();
+  DrawEditOverlay(expected, qRgb(255, 255, 255), {.grid = kGridSpacing, .camera = before});
+  EXPECT_EQ(w<Surface>("Main")->image(), expected);
+  // The next frame shows the new camera, the marks with it.
+  form->cycleDisplay();
+  expected = form->renderer().Buffer.copy();
+  DrawEditOverlay(expected, qRgb(255, 255, 255), {.grid = kGridSpacing, .camera = s().view.camera});
+  EXPECT_EQ(w<Surface>("Main")->image(), expected);
 }
 
 // The middle button drags the picture and changes nothing else; its release ends a hold

@@ -30,6 +30,11 @@ struct GestureOptions {
   // A step of its own even during a run (a load): when it changes the document, the run
   // ends where it began and it follows the run; when it changes nothing the run goes on.
   bool ownStep = false;
+  // With ownStep: a step after which the run goes on, when the document is still in
+  // Simulate mode (Side Walls, Apply, Watch Trial). The step is recorded as the run's end
+  // is, in Construct mode, and the run that goes on is a run of its own from there: Undo
+  // of either lands in Construct mode with no run open.
+  bool runGoesOn = false;
 };
 
 class Gestures {
@@ -73,7 +78,8 @@ class Gestures {
   Document before_;  // the document when the outermost gesture began
   std::string name_;
   int mergeKey_ = 0;
-  bool ownInRun_ = false;  // the open gesture is an own step inside a run
+  bool ownInRun_ = false;   // the open gesture is an own step inside a run
+  bool runGoesOn_ = false;  // and the run goes on after it
   bool run_ = false;
   Document runBefore_;
 };

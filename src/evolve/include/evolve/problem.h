@@ -28,7 +28,10 @@ struct EvolveProblem {
   bool singleStep = false;
 
   std::size_t genes() const { return kGenesPerLink * links.size(); }
-  // The trial of one candidate.
+  // The document the trial of a candidate starts from: trialBase with c applied, which is
+  // what a load of ResultText(c) leaves.
+  Document TrialStart(const Candidate& c) const;
+  // The trial of one candidate: RunTrial from TrialStart(c).
   TrialResult Run(const Candidate& c) const;
   // The trials of candidates [first, last) of a batch, in their order, in lock step
   // through the batch step (RunTrials) unless singleStep: each result bit for bit what

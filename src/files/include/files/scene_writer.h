@@ -11,6 +11,10 @@ namespace velk {
 // The whole file's text: records G A F B W T C M (and S0 without side walls), a V record
 // per live vertex and an L record per live link, in ascending slot order; no line break.
 std::string SceneText(const Document& doc);
+// The document as a load of its own SceneText into an empty document leaves it: the scene
+// as written and read back (the numbers as a file holds them, the sliders' rounding, cycle
+// position 0), as velk-evolve and velk-sim see a saved scene.
+Document WrittenAndReadBack(const Document& doc);
 // The values SceneText writes as 0 because they are not finite (an infinity or a NaN, which
 // the format has no text for): in the live vertices and links and the settings.
 int NonFiniteValues(const Document& doc);

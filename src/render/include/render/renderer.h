@@ -58,6 +58,9 @@ class Renderer {
   // the union of what the frame before drew and what this one drew, or the whole buffer
   // after a full clear. Outside it the buffer is as it was.
   QRect changedArea() const { return changed_; }
+  // The camera the last drawScene drew with: the view's camera at the frame's start, which
+  // marks drawn over the frame must use whatever the yields did to the view since.
+  const Camera& frameCamera() const { return frameCamera_; }
 
   // The strip's fixed marks after the link figures: baseline, cycle cursor, grey quarter
   // lines.
@@ -86,6 +89,7 @@ class Renderer {
   // drawn part leaves the whole buffer in the ground colour.
   DirtyRect drawn_;
   QRect changed_;
+  Camera frameCamera_;
   // Counts the images Buffer has held: it changes whenever resizeBuffer replaces it.
   std::uint64_t generation_ = 0;
   std::uint64_t drawnGeneration_ = 0;

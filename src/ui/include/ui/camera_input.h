@@ -27,8 +27,9 @@ class CameraInput {
 
   // A wheel event at (x, y) over the view. With Ctrl: one step of the ladder about the
   // point per notch (partial notches add up); otherwise a pan of kWheelPanStep pixels per
-  // notch, the picture moving down as the wheel turns away from the user (up into the
-  // sky), and with Shift, or from a sideways wheel, right and left.
+  // notch in whole pixels (partial notches add up too), the picture moving down as the
+  // wheel turns away from the user (up into the sky), and with Shift, or from a sideways
+  // wheel, right and left.
   void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, float x, float y);
 
   // The middle button: pressed at (x, y), the picture follows the pointer until release.
@@ -40,6 +41,8 @@ class CameraInput {
  private:
   View& view_;
   int zoomDelta_ = 0;  // the part of a notch not yet zoomed by
+  // The wheel's pan not yet made, screen pixels: less than a pixel either way.
+  double panRestX_ = 0, panRestY_ = 0;
   bool panning_ = false;
   float panX_ = 0, panY_ = 0;  // where the picture last followed the pointer to
 };

@@ -16,8 +16,10 @@ class QWidget;
 namespace velk {
 
 // What Watch Trial asks of the window once the scene holds the best settings without side
-// walls: the trial of setup, for a search whose best score is best.
-using TrialWatcher = std::function<void(const TrialSetup& setup, double best)>;
+// walls: the trial of setup from start (the search's own start of the best candidate's
+// trial), for a search whose best score is best.
+using TrialWatcher =
+    std::function<void(const Document& start, const TrialSetup& setup, double best)>;
 
 struct EvolveDialogHost {
   QWidget* window;  // the dialog's parent

@@ -1,11 +1,12 @@
 // Watch Trial: the optimiser's trial of the best settings found, run in the window as
-// velk-evolve and velk-sim run it. The scene as written and read back, in Simulate mode
-// from cycle position 0 with nothing current or selected, steps with the trial's inputs
-// (no side walls, no Auto Reverse, the ceiling, the 640 x 341 view's walls whatever the
-// layout) while the camera follows the bot and the status line shows the score so far;
-// at the trial's last step the run freezes with the trial's score. Auto Reverse and the
-// ceiling, check marks outside the history, are set for the watch and given back when it
-// ends, as is the state of Mode > Freeze. Any input the trial does not have ends the watch, and the
+// velk-evolve and velk-sim run it. The trial's own start (the scene at the search's Start
+// as written and read back, with the best settings), in Simulate mode from cycle position
+// 0 with nothing current or selected, steps with the trial's inputs (no side walls, no
+// Auto Reverse, the ceiling, the 640 x 341 view's walls whatever the layout) while the
+// camera follows the bot and the status line shows the score so far; at the trial's last
+// step the run freezes with the trial's score. Auto Reverse, the ceiling and Follow Bot,
+// check marks outside the history, are set for the watch and given back when it ends, as
+// is the state of Mode > Freeze. Any input the trial does not have ends the watch, and the
 // status line says which.
 #pragma once
 
@@ -31,10 +32,12 @@ class StatusLine;
 class WindowPhysics;
 
 // The status line's text of a watch after `step` of `steps` steps with the result so far,
-// for a search whose best score is `best`: "walk: 812.3 of 3020.3 px (step 412 of 1000)"
-// while it runs, the score with one decimal; at the last step the score as velk-sim
-// --report writes it (JsonNumber), "walk: 3020.2914062500005 of 3020.3 px, the trial's
-// score after 1000 steps". A trial that fell below its keep height says so: it scores 0.
+// for a search whose best score is `best` (with one decimal): while it runs the score with
+// one decimal and the step, "walk: 812.3 of 3020.3 px (step 412 of 1000)"; at the last
+// step the score as velk-sim --report writes it (JsonNumber), "walk: 3020.2914062500004
+// of 3020.3 px: the trial's score". A trial that fell below its keep height scores 0 and
+// says so before the step or the end: "walk: 0.0 of 3020.3 px, fell below the keep
+// height: scores 0 (step 5 of 10)".
 std::string WatchStatusText(Goal goal, const TrialResult& now, double best, unsigned long long step,
                             unsigned long long steps);
 
@@ -62,8 +65,9 @@ class TrialWatch {
   TrialWatch& operator=(const TrialWatch&) = delete;
 
   // After the Evolve dialog's step that applied the best settings and took the walls away:
-  // the trial of setup, for a search whose best score is best, from its start state.
-  void start(const TrialSetup& setup, double best);
+  // the trial of setup from trialStart (the search's document of the trial, as a load of
+  // Save Best As's file leaves it), for a search whose best score is best.
+  void start(const Document& trialStart, const TrialSetup& setup, double best);
   // Once a frame and before every step: ends the watch at an input the trial does not have.
   void check();
   // The document was put in place by Undo, Redo, Restart Run or Apply.
@@ -83,9 +87,9 @@ class TrialWatch {
   // Why the watch must end now; empty while nothing the trial lacks happened.
   std::string deviation() const;
   std::string documentDeviation() const;
-  // The scene as the trial starts: written and read back, Simulate mode, cycle position 0,
-  // nothing current, selected, held or paused.
-  void putStartState();
+  // The scene as the trial starts: trialStart without walls in Simulate mode, nothing
+  // current, selected, held or paused.
+  void putStartState(const Document& trialStart);
   std::optional<PhysicsInputs> stepInputs();
   void stepped();
   void showScore();
@@ -102,7 +106,8 @@ class TrialWatch {
   Document shadow_;             // the document as the last step (or the start) left it
   int width_ = 0, height_ = 0;  // the view's size when the watch began
   std::uint32_t loads_ = 0;     // the scene's loads when the watch began
-  bool autoReverseBefore_ = false, ceilingBefore_ = true, frozenBefore_ = false;
+  bool autoReverseBefore_ = false, ceilingBefore_ = true, followBefore_ = false;
+  bool frozenBefore_ = false;
   bool starting_ = false;  // the watch itself is putting the start state in place
   std::string shown_;      // the score text last posted
 };
