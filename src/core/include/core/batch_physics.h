@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "core/model.h"
 #include "core/physics.h"
@@ -29,9 +30,19 @@ enum class BatchIsa : std::uint8_t {
 };
 // True when this build holds the variant and this processor runs it.
 bool BatchIsaSupported(BatchIsa isa);
-// The widest supported variant; what PhysicsBatch::Step uses unless told otherwise.
+// The widest supported variant.
+BatchIsa WidestBatchIsa();
+// The variant `name` chooses ("baseline", "avx2" or "avx512", as BatchIsaName gives them)
+// where it is supported; the widest supported one for any other name, none (nullptr) or
+// one this processor cannot run.
+BatchIsa ChosenBatchIsa(const char* name);
+// What PhysicsBatch::Step uses unless told otherwise: the variant that the environment
+// variable VELK_BATCH_ISA chooses, read once per process (so that one program can be
+// measured with each variant).
 BatchIsa BestBatchIsa();
 const char* BatchIsaName(BatchIsa isa);
+// The variant of a name as BatchIsaName gives it; false for any other name.
+bool BatchIsaFromName(std::string_view name, BatchIsa& isa);
 
 struct BatchState;
 
