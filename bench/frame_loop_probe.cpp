@@ -53,7 +53,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::string scene, mode = "construct";
-  bool fullScreen = false;
+  bool fullScreen = false, follow = false;
   std::string record;  // --record OUT.gif: Record Run during the measurement
   double seconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
     if (!std::strcmp(argv[i], "--full-screen")) fullScreen = !std::strcmp(argv[i + 1], "on");
     if (!std::strcmp(argv[i], "--record")) record = argv[i + 1];
+    if (!std::strcmp(argv[i], "--follow")) follow = !std::strcmp(argv[i + 1], "on");
   }
   // The start file would join the user's recent files: the settings go to a scratch folder.
   QTemporaryDir settings;
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   form.startup();
   if (mode == "simulate") velk::EnterSimulateMode(form.scene(), form);
   if (fullScreen) form.findChild<QAction*>("fs")->trigger();
+  if (follow) form.findChild<QAction*>("mnuFollowBot")->setChecked(true);
   // The file box of Record Run answered with the path given, and nothing else asked.
   struct Answer : velk::FileDialogs {
     std::string path;
@@ -114,10 +116,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "%s%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
+      "%s%s%s%s, view %dx%d: %zu frames in %.1f s; CPU %.1f%% of one core; frame period median "
       "%.2f ms, p95 %.2f ms\n",
-      mode.c_str(), fullScreen ? " (full screen)" : "", record.empty() ? "" : " (recording)",
-      form.scene().view.ViewWidth, form.scene().view.ViewHeight, periods.size() + 1, wall,
-      100 * cpu / wall, percentile(periods, 0.5), percentile(periods, 0.95));
+      mode.c_str(), fullScreen ? " (full screen)" : "", follow ? " (follow bot)" : "",
+      record.empty() ? "" : " (recording)", form.scene().view.ViewWidth,
+      form.scene().view.ViewHeight, periods.size() + 1, wall, 100 * cpu / wall,
+      percentile(periods, 0.5), percentile(periods, 0.95));
   return 0;
 }
