@@ -40,9 +40,14 @@ struct alignas(64) VertexBlock {
 // One link's fields for the lanes of one block.
 struct alignas(64) LinkBlock {
   double halfTens[kBlock];  // 0.5 * Tens, exact
-  float Leng[kBlock], stren[kBlock], pushr[kBlock];
+  // The strength, half-width and rest length as doubles (exact), as a muscle window reads
+  // them.
+  double strenReal[kBlock], spanReal[kBlock], lengReal[kBlock];
+  float Leng[kBlock], pushr[kBlock];
   std::int16_t timing[kBlock], pspan[kBlock];
 };
+// Per lane: 64 bytes of each vertex, 48 of each link (PhysicsBatch's memory).
+static_assert(sizeof(VertexBlock) == 64 * kBlock && sizeof(LinkBlock) == 48 * kBlock);
 
 // One batch's arrays. The vertices' and links' blocks lie block by block: the vertices of
 // the first block of lanes, then those of the second, ...; every per-lane array is one run

@@ -193,7 +193,9 @@ void BatchState::LoadLane(int lane, const Document& doc) {
     batch_kernel::LinkBlock& to = LinkOf(*this, n, lane);
     to.Leng[j] = l.Leng;
     to.halfTens[j] = 0.5 * l.Tens;  // exact: halving a float
-    to.stren[j] = l.stren;
+    to.strenReal[j] = l.stren;      // exact: float and 16-bit values
+    to.spanReal[j] = l.pspan;
+    to.lengReal[j] = l.Leng;
     to.pushr[j] = l.pushr;
     to.timing[j] = l.timing;
     to.pspan[j] = l.pspan;

@@ -68,7 +68,7 @@ class LaneRow {
 // lanes of a block, each field's lanes side by side (X of the block's eight lanes, then
 // their Y, ...), the records of the first block's vertices first. Only what a step reads
 // or writes is held, in the width the vector code reads it; StoreLane writes a lane back
-// into a document. Memory per lane: 64 bytes per vertex and 24 per link, less than a
+// into a document. Memory per lane: 64 bytes per vertex and 48 per link, less than a
 // Document.
 class PhysicsBatch {
  public:
