@@ -1,5 +1,8 @@
-// Which instruction sets of the batch step this build holds and this processor runs.
+// Which instruction sets of the batch step this build holds and this processor runs, and
+// the one a step uses unless told otherwise.
+#include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "core/batch_physics.h"
 
@@ -37,10 +40,31 @@ bool BatchIsaSupported(BatchIsa isa) {
   return i < std::size(supported) && supported[i];
 }
 
+BatchIsa WidestBatchIsa() {
+  static const BatchIsa widest = BatchIsaSupported(BatchIsa::Avx512) ? BatchIsa::Avx512
+                                 : BatchIsaSupported(BatchIsa::Avx2) ? BatchIsa::Avx2
+                                                                     : BatchIsa::Baseline;
+  return widest;
+}
+
+bool BatchIsaFromName(std::string_view name, BatchIsa& isa) {
+  for (BatchIsa each : {BatchIsa::Baseline, BatchIsa::Avx2, BatchIsa::Avx512})
+    if (name == BatchIsaName(each)) {
+      isa = each;
+      return true;
+    }
+  return false;
+}
+
+BatchIsa ChosenBatchIsa(const char* name) {
+  BatchIsa isa;
+  if (name != nullptr && BatchIsaFromName(name, isa) && BatchIsaSupported(isa)) return isa;
+  return WidestBatchIsa();
+}
+
 BatchIsa BestBatchIsa() {
-  static const BatchIsa best = BatchIsaSupported(BatchIsa::Avx512) ? BatchIsa::Avx512
-                               : BatchIsaSupported(BatchIsa::Avx2) ? BatchIsa::Avx2
-                                                                   : BatchIsa::Baseline;
+  // Read once: every step of the process runs the same variant.
+  static const BatchIsa best = ChosenBatchIsa(std::getenv("VELK_BATCH_ISA"));
   return best;
 }
 

@@ -9,6 +9,10 @@
 
 #include "physics_rules.h"
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 #ifndef VELK_BATCH_WIDTH
 #error "VELK_BATCH_WIDTH: the doubles of one vector register"
 #endif
@@ -84,13 +88,20 @@ struct VectorLanes {
   static VELK_RULE Float Splat(float x) { return Float{} + x; }
   static VELK_RULE Int Splat(std::int32_t x) { return Int{} + x; }
   static VELK_RULE Wall Splat(std::int64_t x) { return Wall{} + x; }
-  // Whether any lane of a mask is set.
+  // Whether any lane of a mask is set: one test of the whole register where the target
+  // has it, an OR of its 64-bit words otherwise.
   static VELK_RULE bool Any(IntMask m) {
+#if defined(__AVX__) && VELK_BATCH_WIDTH == 8
+    return !_mm256_testz_si256((__m256i)m, (__m256i)m);
+#elif defined(__AVX__) && VELK_BATCH_WIDTH == 4
+    return !_mm_testz_si128((__m128i)m, (__m128i)m);
+#else
     std::uint64_t w[sizeof(IntMask) / 8];
     __builtin_memcpy(w, &m, sizeof w);
     std::uint64_t any = 0;
     for (std::uint64_t x : w) any |= x;
     return any != 0;
+#endif
   }
   // The blends of a contact cost less than a test of every lane: always apply them.
   static VELK_RULE bool MayApply(RealMask) { return true; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_kernel.h"
+#include "batch_schedule.h"
 
 namespace velk {
 
@@ -35,19 +36,13 @@ struct BatchState {
   std::vector<std::uint8_t> linkSlot;
   std::array<std::int16_t, TableSize + 1> linkIndex{};  // by slot; -1 for none
   std::vector<std::int16_t> linkA, linkB;
+  // The order of the step's work over them (batch_schedule.h).
+  batch_kernel::Schedule schedule;
 
-  // Per vertex and lane. X and Y are floats held in doubles (exact both ways).
-  std::vector<double> X, Y, MomentX, MomentY, MomentC;
-  std::vector<float> heading;
-  std::vector<std::int16_t> HasWheel, Released;
-  // Radius as a double (exact): as loaded until the first step, made positive by it; and
-  // -1 for a wheel, from the first step on. No later step changes either.
-  std::vector<double> radius;
-  std::vector<std::int64_t> wheel;
-  // Per link and lane.
-  std::vector<float> Leng, stren, pushr;
-  std::vector<double> halfTens;  // 0.5 * Tens, exact
-  std::vector<std::int16_t> timing, pspan;
+  // Per vertex and link, block by block of lanes (batch_kernel.h). X and Y are floats held
+  // in doubles (exact both ways).
+  std::vector<batch_kernel::VertexBlock> vertexBlocks;
+  std::vector<batch_kernel::LinkBlock> linkBlocks;
   // Per lane: the document's cycle, wall memory, speed and settings.
   std::vector<std::int16_t> CyclePos, LastWallHit;
   std::vector<float> MuscleSpeed;
@@ -75,6 +70,16 @@ struct BatchState {
   std::vector<std::int64_t> lastWall, fired, flipped;
 
   batch_kernel::Args args;
+
+  // Vertex n's (link n's) block of the lanes of `lane`, where it is at lane % kBatchBlock.
+  template <class Self>
+  static auto& VertexOf(Self& self, std::size_t n, int lane) {
+    return self.vertexBlocks[lane / kBatchBlock * self.vertexSlot.size() + n];
+  }
+  template <class Self>
+  static auto& LinkOf(Self& self, std::size_t n, int lane) {
+    return self.linkBlocks[lane / kBatchBlock * self.linkSlot.size() + n];
+  }
 
   bool LoadTopology(const Document& first);
   void Allocate();
@@ -141,20 +146,15 @@ bool BatchState::LoadTopology(const Document& first) {
     linkA.push_back(force ? vertexIndex[l.id1] : std::int16_t{-1});
     linkB.push_back(force ? vertexIndex[l.id2] : std::int16_t{-1});
   }
+  schedule = batch_kernel::ScheduleStep(linkA, linkB, vertexSlot, vertexLive);
   return true;
 }
 
 void BatchState::Allocate() {
   const std::size_t P = padded;
-  const std::size_t nv = vertexSlot.size() * P;
-  const std::size_t nl = linkSlot.size() * P;
-  for (auto* f : {&X, &Y, &MomentX, &MomentY, &MomentC, &radius}) f->assign(nv, 0);
-  heading.assign(nv, 0);
-  for (auto* f : {&HasWheel, &Released}) f->assign(nv, 0);
-  wheel.assign(nv, 0);
-  for (auto* f : {&Leng, &stren, &pushr}) f->assign(nl, 0);
-  halfTens.assign(nl, 0);
-  for (auto* f : {&timing, &pspan}) f->assign(nl, 0);
+  const std::size_t blocks = P / kBatchBlock;
+  vertexBlocks.assign(vertexSlot.size() * blocks, batch_kernel::VertexBlock{});
+  linkBlocks.assign(linkSlot.size() * blocks, batch_kernel::LinkBlock{});
   for (auto* f : {&CyclePos, &LastWallHit, &cycleStep}) f->assign(P, 0);
   MuscleSpeed.assign(P, 0);
   settings.assign(P, PhysicsSettings{});
@@ -173,30 +173,32 @@ void BatchState::Allocate() {
 }
 
 void BatchState::LoadLane(int lane, const Document& doc) {
-  const std::size_t P = padded;
+  const int j = lane % kBatchBlock;
   for (std::size_t n = 0; n < vertexSlot.size(); ++n) {
     const Vertex& v = doc.Vertices[vertexSlot[n]];
-    const std::size_t o = n * P + lane;
-    X[o] = v.X;
-    Y[o] = v.Y;
-    heading[o] = v.heading;
-    MomentX[o] = v.MomentX;
-    MomentY[o] = v.MomentY;
-    MomentC[o] = v.MomentC;
-    radius[o] = v.Radius;  // exact: a 16-bit integer
-    HasWheel[o] = v.HasWheel;
-    Released[o] = v.Released;
+    batch_kernel::VertexBlock& to = VertexOf(*this, n, lane);
+    to.X[j] = v.X;
+    to.Y[j] = v.Y;
+    to.heading[j] = v.heading;
+    to.MomentX[j] = v.MomentX;
+    to.MomentY[j] = v.MomentY;
+    to.MomentC[j] = v.MomentC;
+    to.radius[j] = v.Radius;  // exact: a 16-bit integer
+    to.HasWheel[j] = v.HasWheel;
+    to.Released[j] = v.Released;
     if (vertexLive[n] && v.Released == kTrue) anyReleased = true;
   }
   for (std::size_t n = 0; n < linkSlot.size(); ++n) {
     const Link& l = doc.Links[linkSlot[n]];
-    const std::size_t o = n * P + lane;
-    Leng[o] = l.Leng;
-    halfTens[o] = 0.5 * l.Tens;  // exact: halving a float
-    stren[o] = l.stren;
-    pushr[o] = l.pushr;
-    timing[o] = l.timing;
-    pspan[o] = l.pspan;
+    batch_kernel::LinkBlock& to = LinkOf(*this, n, lane);
+    to.Leng[j] = l.Leng;
+    to.halfTens[j] = 0.5 * l.Tens;  // exact: halving a float
+    to.strenReal[j] = l.stren;      // exact: float and 16-bit values
+    to.spanReal[j] = l.pspan;
+    to.lengReal[j] = l.Leng;
+    to.pushr[j] = l.pushr;
+    to.timing[j] = l.timing;
+    to.pspan[j] = l.pspan;
   }
   CyclePos[lane] = doc.CyclePos;
   LastWallHit[lane] = doc.LastWallHit;
@@ -210,28 +212,15 @@ void BatchState::LoadLane(int lane, const Document& doc) {
 void BatchState::PointArgs() {
   batch_kernel::Args& a = args;
   a.padded = padded;
+  a.stepCount = static_cast<int>(schedule.steps.size());
+  a.moveCount = static_cast<int>(schedule.moves.size());
+  a.steps = schedule.steps.data();
+  a.moves = schedule.moves.data();
   a.vertexCount = static_cast<int>(vertexSlot.size());
   a.linkCount = static_cast<int>(linkSlot.size());
-  a.vertexSlot = vertexSlot.data();
-  a.vertexLive = vertexLive.data();
-  a.linkA = linkA.data();
-  a.linkB = linkB.data();
-  a.X = X.data();
-  a.Y = Y.data();
-  a.heading = heading.data();
-  a.MomentX = MomentX.data();
-  a.MomentY = MomentY.data();
-  a.MomentC = MomentC.data();
-  a.Released = Released.data();
-  a.Leng = Leng.data();
-  a.halfTens = halfTens.data();
-  a.stren = stren.data();
-  a.pushr = pushr.data();
-  a.timing = timing.data();
-  a.pspan = pspan.data();
+  a.vertices = vertexBlocks.data();
+  a.links = linkBlocks.data();
   a.CyclePos = CyclePos.data();
-  a.radius = radius.data();
-  a.wheel = wheel.data();
   a.paused = inPaused.data();
   a.autoReverse = inAutoReverse.data();
   a.held = inHeld.data();
@@ -287,11 +276,12 @@ void BatchState::NormalizeWheels() {
   for (std::size_t n = 0; n < vertexSlot.size(); ++n) {
     if (!vertexLive[n]) continue;
     for (int lane = 0; lane < padded; ++lane) {
-      const std::size_t o = n * padded + lane;
-      auto r = static_cast<std::int16_t>(radius[o]);  // a 16-bit value
-      NormalizeWheel(r, HasWheel[o]);
-      radius[o] = r;
-      wheel[o] = HasWheel[o] == kTrue ? -1 : 0;
+      batch_kernel::VertexBlock& v = VertexOf(*this, n, lane);
+      const int j = lane % kBatchBlock;
+      auto r = static_cast<std::int16_t>(v.radius[j]);  // a 16-bit value
+      NormalizeWheel(r, v.HasWheel[j]);
+      v.radius[j] = r;
+      v.wheel[j] = v.HasWheel[j] == kTrue ? -1 : 0;
     }
   }
 }
@@ -416,22 +406,22 @@ bool PhysicsBatch::reversed(int lane) const { return state_->reversed.at(lane) !
 void PhysicsBatch::StoreLane(int lane, Document& doc) const {
   const BatchState& b = *state_;
   if (lane < 0 || lane >= b.lanes) throw std::out_of_range("StoreLane: no such lane");
-  const std::size_t P = b.padded;
+  const int j = lane % kBatchBlock;
   for (std::size_t n = 0; n < b.vertexSlot.size(); ++n) {
     Vertex& v = doc.Vertices[b.vertexSlot[n]];
-    const std::size_t o = n * P + lane;
-    v.X = static_cast<float>(b.X[o]);  // exact: float values
-    v.Y = static_cast<float>(b.Y[o]);
-    v.heading = b.heading[o];
-    v.MomentX = b.MomentX[o];
-    v.MomentY = b.MomentY[o];
-    v.MomentC = b.MomentC[o];
-    v.Radius = static_cast<std::int16_t>(b.radius[o]);  // a 16-bit value
-    v.HasWheel = b.HasWheel[o];
-    v.Released = b.Released[o];
+    const batch_kernel::VertexBlock& from = BatchState::VertexOf(b, n, lane);
+    v.X = static_cast<float>(from.X[j]);  // exact: float values
+    v.Y = static_cast<float>(from.Y[j]);
+    v.heading = from.heading[j];
+    v.MomentX = from.MomentX[j];
+    v.MomentY = from.MomentY[j];
+    v.MomentC = from.MomentC[j];
+    v.Radius = static_cast<std::int16_t>(from.radius[j]);  // a 16-bit value
+    v.HasWheel = from.HasWheel[j];
+    v.Released = from.Released[j];
   }
   for (std::size_t n = 0; n < b.linkSlot.size(); ++n)
-    doc.Links[b.linkSlot[n]].pushr = b.pushr[n * P + lane];
+    doc.Links[b.linkSlot[n]].pushr = BatchState::LinkOf(b, n, lane).pushr[j];
   doc.CyclePos = b.CyclePos[lane];
   doc.LastWallHit = b.LastWallHit[lane];
   doc.settings.MuscleSpeed = b.MuscleSpeed[lane];
@@ -439,34 +429,42 @@ void PhysicsBatch::StoreLane(int lane, Document& doc) const {
 
 namespace {
 
-// The run of `padded` values of one row of a field.
-template <typename T>
-std::span<const T> Row(const std::vector<T>& field,
-                       const std::array<std::int16_t, TableSize + 1>& index, int slot, int padded) {
+// The lanes of one field of a vertex's or link's blocks: the field of the first block, and
+// the distance to the same field of the next block, in elements.
+template <typename T, typename Block, std::size_t N>
+LaneRow<T> Row(const std::vector<Block>& blocks, T (Block::*field)[N],
+               const std::array<std::int16_t, TableSize + 1>& index, int slot, std::size_t count,
+               int padded) {
+  static_assert(N == kBatchBlock && sizeof(Block) % sizeof(T) == 0);
   const int n = index.at(slot);
   if (n < 0) throw std::out_of_range("PhysicsBatch: no such slot in the batch");
-  return std::span<const T>(field).subspan(static_cast<std::size_t>(n) * padded, padded);
+  return LaneRow<T>((blocks[n].*field), count * sizeof(Block) / sizeof(T),
+                    static_cast<std::size_t>(padded));
 }
 
 }  // namespace
 
-std::span<const double> PhysicsBatch::RowX(int vertexSlot) const {
-  return Row(state_->X, state_->vertexIndex, vertexSlot, state_->padded);
+LaneRow<double> PhysicsBatch::RowX(int vertexSlot) const {
+  const BatchState& b = *state_;
+  return Row(b.vertexBlocks, &batch_kernel::VertexBlock::X, b.vertexIndex, vertexSlot,
+             b.vertexSlot.size(), b.padded);
 }
-std::span<const double> PhysicsBatch::RowY(int vertexSlot) const {
-  return Row(state_->Y, state_->vertexIndex, vertexSlot, state_->padded);
+LaneRow<double> PhysicsBatch::RowY(int vertexSlot) const {
+  const BatchState& b = *state_;
+  return Row(b.vertexBlocks, &batch_kernel::VertexBlock::Y, b.vertexIndex, vertexSlot,
+             b.vertexSlot.size(), b.padded);
 }
-std::span<const float> PhysicsBatch::RowPushr(int linkSlot) const {
-  return Row(state_->pushr, state_->linkIndex, linkSlot, state_->padded);
+LaneRow<float> PhysicsBatch::RowPushr(int linkSlot) const {
+  const BatchState& b = *state_;
+  return Row(b.linkBlocks, &batch_kernel::LinkBlock::pushr, b.linkIndex, linkSlot,
+             b.linkSlot.size(), b.padded);
 }
 
 std::size_t PhysicsBatch::bytes() const {
   const BatchState& b = *state_;
   std::size_t n = 0;
   auto add = [&n](const auto&... v) { ((n += v.size() * sizeof(v[0])), ...); };
-  add(b.X, b.Y, b.MomentX, b.MomentY, b.MomentC, b.heading, b.HasWheel, b.Released, b.radius,
-      b.wheel);
-  add(b.Leng, b.stren, b.pushr, b.halfTens, b.timing, b.pspan);
+  add(b.vertexBlocks, b.linkBlocks);
   add(b.CyclePos, b.LastWallHit, b.MuscleSpeed, b.settings, b.wholeSpeed, b.cycleStep,
       b.gravityStep, b.windStep, b.airKeep, b.bounceBack, b.keepPlain, b.inPaused, b.inAutoReverse,
       b.inHeld, b.rightWall, b.ceilingY, b.leftLimit, b.rightLimit, b.ceilingLimit, b.lastWall,

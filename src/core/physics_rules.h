@@ -126,13 +126,16 @@ struct StepLanes {
 // 200 - u < S, d = |(T + 200) - pos| = |200 - u|. As pos <= 200, pos < T + S - 200
 // already implies T + S > 200, and as pos >= 0, pos > T - S + 200 implies T - S < 0.
 // Plain 32-bit integers: no 16-bit overflow.
-// stren() reads the strength, which only a lane inside a window needs.
-template <class L, class Strength>
-VELK_RULE typename L::Float MuscleLength(typename L::Int pos, typename L::Int T, typename L::Int S,
-                                         Strength stren, typename L::Float leng,
-                                         typename L::IntMask paused, typename L::Float& pushr) {
+// The link's fields come from its storage `at`, each read only where it is needed:
+// at.Timing() and at.Span() (Int lanes), at.Leng() (Float), and the strength, the span and
+// the rest length as doubles, at.StrenReal(), at.SpanReal() and at.LengReal() (exact
+// conversions, which a storage may hold ready), needed only by a lane inside a window.
+template <class L, class Storage>
+VELK_RULE typename L::Float MuscleLengthAt(typename L::Int pos, const Storage& at,
+                                           typename L::IntMask paused, typename L::Float& pushr) {
   using Int = typename L::Int;
-  const Int u = pos - T;
+  const Int S = at.Span();
+  const Int u = pos - at.Timing();
   const Int direct = L::Abs(u), past = u + 200, before = 200 - u;
   Int d = L::Sel(direct < S, direct, L::Splat(std::int32_t{-1}));
   d = L::Sel(past < S, L::Abs(past), d);
@@ -142,13 +145,33 @@ VELK_RULE typename L::Float MuscleLength(typename L::Int pos, typename L::Int T,
   // a window compute a value the blend throws away; when no lane has one, as for a plain
   // link most of the cycle, the two divisions are left out.
   pushr = L::Splat(0.0f);
+  const typename L::Float leng = at.Leng();
   if (L::Any(on)) {
-    const typename L::Real pulse =
-        L::Round(L::ToReal(stren()) * (1.0 - L::ToReal(d) / L::ToReal(S)));
-    pushr = L::Sel(on, L::ToFloat(pulse / 30.0 * L::ToReal(leng)), L::Splat(0.0f));
+    const typename L::Real pulse = L::Round(at.StrenReal() * (1.0 - L::ToReal(d) / at.SpanReal()));
+    pushr = L::Sel(on, L::ToFloat(pulse / 30.0 * at.LengReal()), L::Splat(0.0f));
   }
   // Leng + pushr rounded to float, a float addition; a paused cycle uses the plain Leng.
   return L::Sel(paused, leng, leng + pushr);
+}
+
+// The same rule for a link given by its values: timing T, half-width S, strength stren()
+// (read only where needed) and rest length leng, converted to double where the rule asks.
+template <class L, class Strength>
+VELK_RULE typename L::Float MuscleLength(typename L::Int pos, typename L::Int T, typename L::Int S,
+                                         Strength stren, typename L::Float leng,
+                                         typename L::IntMask paused, typename L::Float& pushr) {
+  struct Values {
+    typename L::Int T, S;
+    Strength& stren;
+    typename L::Float leng;
+    VELK_RULE typename L::Int Timing() const { return T; }
+    VELK_RULE typename L::Int Span() const { return S; }
+    VELK_RULE typename L::Float Leng() const { return leng; }
+    VELK_RULE typename L::Real StrenReal() const { return L::ToReal(stren()); }
+    VELK_RULE typename L::Real SpanReal() const { return L::ToReal(S); }
+    VELK_RULE typename L::Real LengReal() const { return L::ToReal(leng); }
+  };
+  return MuscleLengthAt<L>(pos, Values{T, S, stren, leng}, paused, pushr);
 }
 
 // A link of effective rest length len between ends a and b acting as a spring on their

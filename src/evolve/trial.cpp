@@ -93,8 +93,8 @@ struct DocumentRows {
 struct BatchRows {
   const PhysicsBatch& batch;
   std::size_t lanes() const { return static_cast<std::size_t>(batch.padded()); }
-  const double* X(int slot) const { return batch.RowX(slot).data(); }  // floats, exactly
-  const double* Y(int slot) const { return batch.RowY(slot).data(); }
+  LaneRow<double> X(int slot) const { return batch.RowX(slot); }  // floats, exactly
+  LaneRow<double> Y(int slot) const { return batch.RowY(slot); }
 };
 
 // The measures of a trial, lane by lane, over the live vertices in slot order: each
@@ -150,10 +150,10 @@ class TrialTracks {
   void Heights() {
     std::fill(sumY_.begin(), sumY_.end(), 0.0);
     if (live_.empty()) return std::fill(lowest_.begin(), lowest_.end(), 0.0);
-    const auto* first = rows_.Y(live_.front());
-    std::copy(first, first + lanes_, lowest_.begin());
+    const auto first = rows_.Y(live_.front());
+    for (std::size_t k = 0; k < lanes_; ++k) lowest_[k] = first[k];
     for (int i : live_) {
-      const auto* y = rows_.Y(i);
+      const auto y = rows_.Y(i);
       for (std::size_t k = 0; k < lanes_; ++k) {
         sumY_[k] += y[k];
         lowest_[k] = std::min(lowest_[k], static_cast<double>(y[k]));
@@ -164,7 +164,7 @@ class TrialTracks {
     std::fill(out.begin(), out.end(), 0.0);
     if (live_.empty()) return;
     for (int i : live_) {
-      const auto* x = rows_.X(i);
+      const auto x = rows_.X(i);
       for (std::size_t k = 0; k < lanes_; ++k) out[k] += x[k];
     }
     for (double& v : out) v /= static_cast<double>(live_.size());

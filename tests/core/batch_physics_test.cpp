@@ -539,5 +539,27 @@ TEST(BatchPhysics, LoadNeedsOneTopology) {
   EXPECT_FALSE(empty.Load(blocked));
 }
 
+// The variant a name chooses (VELK_BATCH_ISA's values): each supported one by its name, the
+// widest supported one for a name of none, of a variant this processor lacks, or none.
+TEST(BatchPhysics, VariantChosenByName) {
+  for (BatchIsa isa : {BatchIsa::Baseline, BatchIsa::Avx2, BatchIsa::Avx512}) {
+    SCOPED_TRACE(BatchIsaName(isa));
+    BatchIsa parsed = BatchIsa::Baseline;
+    ASSERT_TRUE(BatchIsaFromName(BatchIsaName(isa), parsed));
+    EXPECT_EQ(parsed, isa);
+    EXPECT_EQ(ChosenBatchIsa(BatchIsaName(isa)), BatchIsaSupported(isa) ? isa : WidestBatchIsa());
+  }
+  for (const char* name : {"", "AVX2", "avx", "avx5120", "sse2"}) {
+    SCOPED_TRACE(name);
+    BatchIsa parsed = BatchIsa::Avx2;
+    EXPECT_FALSE(BatchIsaFromName(name, parsed));
+    EXPECT_EQ(parsed, BatchIsa::Avx2);
+    EXPECT_EQ(ChosenBatchIsa(name), WidestBatchIsa());
+  }
+  EXPECT_EQ(ChosenBatchIsa(nullptr), WidestBatchIsa());
+  EXPECT_TRUE(BatchIsaSupported(WidestBatchIsa()));
+  EXPECT_TRUE(BatchIsaSupported(BestBatchIsa()));
+}
+
 }  // namespace
 }  // namespace velk

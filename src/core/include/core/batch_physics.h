@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "core/model.h"
 #include "core/physics.h"
@@ -29,18 +30,46 @@ enum class BatchIsa : std::uint8_t {
 };
 // True when this build holds the variant and this processor runs it.
 bool BatchIsaSupported(BatchIsa isa);
-// The widest supported variant; what PhysicsBatch::Step uses unless told otherwise.
+// The widest supported variant.
+BatchIsa WidestBatchIsa();
+// The variant `name` chooses ("baseline", "avx2" or "avx512", as BatchIsaName gives them)
+// where it is supported; the widest supported one for any other name, none (nullptr) or
+// one this processor cannot run.
+BatchIsa ChosenBatchIsa(const char* name);
+// What PhysicsBatch::Step uses unless told otherwise: the variant that the environment
+// variable VELK_BATCH_ISA chooses, read once per process (so that one program can be
+// measured with each variant).
 BatchIsa BestBatchIsa();
 const char* BatchIsaName(BatchIsa isa);
+// The variant of a name as BatchIsaName gives it; false for any other name.
+bool BatchIsaFromName(std::string_view name, BatchIsa& isa);
 
 struct BatchState;
 
-// Documents of one topology advanced in lock step. The lanes' state is held as structure of
-// arrays: every field is contiguous over the padded lanes, one run of `padded()` values
-// per vertex or link (X of the first vertex for lanes 0..padded()-1, then X of the second,
-// ...). Only what a step reads or writes is held, in the width the vector code reads it;
-// StoreLane writes a lane back into a document. Memory per lane: 64 bytes per vertex and 24
-// per link, less than a Document.
+// One field of one vertex or link over a batch's padded lanes: the lanes lie in runs of
+// one block (kBatchBlock lanes) each, `stride` elements apart.
+template <typename T>
+class LaneRow {
+ public:
+  LaneRow(const T* first, std::size_t stride, std::size_t size)
+      : first_(first), stride_(stride), size_(size) {}
+  T operator[](std::size_t lane) const {
+    return first_[lane / kBatchBlock * stride_ + lane % kBatchBlock];
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  const T* first_;
+  std::size_t stride_, size_;
+};
+
+// Documents of one topology advanced in lock step. The lanes' state is held block by
+// block of kBatchBlock lanes: per vertex and per link, one record of its fields for the
+// lanes of a block, each field's lanes side by side (X of the block's eight lanes, then
+// their Y, ...), the records of the first block's vertices first. Only what a step reads
+// or writes is held, in the width the vector code reads it; StoreLane writes a lane back
+// into a document. Memory per lane: 64 bytes per vertex and 48 per link, less than a
+// Document.
 class PhysicsBatch {
  public:
   PhysicsBatch();
@@ -79,9 +108,9 @@ class PhysicsBatch {
   // A field's values over the padded lanes, for one vertex or link slot, without storing
   // any lane: positions are floats held in doubles (exact), pushr the muscle extension.
   // The vertex slot must be live, or named by a live link; the link slot live.
-  std::span<const double> RowX(int vertexSlot) const;
-  std::span<const double> RowY(int vertexSlot) const;
-  std::span<const float> RowPushr(int linkSlot) const;
+  LaneRow<double> RowX(int vertexSlot) const;
+  LaneRow<double> RowY(int vertexSlot) const;
+  LaneRow<float> RowPushr(int linkSlot) const;
 
   // Bytes of the per-vertex, per-link and per-lane arrays, scratch included.
   std::size_t bytes() const;
