@@ -148,4 +148,15 @@ Arg NamedChoice(std::vector<std::string> names, std::function<void(std::size_t)>
   return a;
 }
 
+Arg Parsed(std::string need, std::string range, std::function<bool(std::string_view)> store,
+           std::function<std::string()> show) {
+  Arg a;
+  a.takesValue = true;
+  a.need = std::move(need);
+  a.range = std::move(range);
+  a.store = std::move(store);
+  a.show = std::move(show);
+  return a;
+}
+
 }  // namespace velk::cli

@@ -454,6 +454,11 @@ LaneRow<double> PhysicsBatch::RowY(int vertexSlot) const {
   return Row(b.vertexBlocks, &batch_kernel::VertexBlock::Y, b.vertexIndex, vertexSlot,
              b.vertexSlot.size(), b.padded);
 }
+LaneRow<double> PhysicsBatch::RowRadius(int vertexSlot) const {
+  const BatchState& b = *state_;
+  return Row(b.vertexBlocks, &batch_kernel::VertexBlock::radius, b.vertexIndex, vertexSlot,
+             b.vertexSlot.size(), b.padded);
+}
 LaneRow<float> PhysicsBatch::RowPushr(int linkSlot) const {
   const BatchState& b = *state_;
   return Row(b.linkBlocks, &batch_kernel::LinkBlock::pushr, b.linkIndex, linkSlot,

@@ -172,6 +172,16 @@ bool MoveVertices(Document& doc, const StepConstants& constants, const LiveSlots
 
 }  // namespace
 
+bool OnGround(double x, double y, double r, const BlockIndex* blocks) {
+  if (y - r < rules::kNearBelow) return true;
+  bool on = false;
+  if (blocks)
+    blocks->forEachNear(x - 1, x + 1, [&](const BlockFaces& b, int) {
+      on = on || (x >= b.left && x <= b.right && y - r > b.fromTop && y - r < b.touchTop);
+    });
+  return on;
+}
+
 StepConstants FromSettings(const PhysicsSettings& settings, const PhysicsInputs& in) {
   StepConstants constants;
   constants.gravityStep = static_cast<double>(settings.Gravity) * 1.5;

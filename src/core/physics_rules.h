@@ -255,6 +255,7 @@ VELK_RULE void Contact(typename L::RealMask m, typename L::Real& position, typen
 // before its move picks the face, in this order: above the top (within 0.1 below it), the
 // top; left of the left side, the left side; right of the right side, the right side;
 // below the bottom, the bottom; a vertex that stood inside the block goes onto its top.
+// The face acts when the vertex now lies within 0.1 of it or beyond it.
 // Each face acts as the contact row it faces: the top as the floor, the left side as the
 // right wall, the right side as the left wall, the bottom as the ceiling.
 template <class L>
@@ -270,10 +271,16 @@ VELK_RULE void BlockContact(const BlockFaces& b, typename L::RealMask candidate,
                            (y1 + R > b.touchBottom) & (y0 - R < b.touchTop);
   if (!L::MayApply(touched)) return;
   const RealMask above = py - R > b.fromTop;
-  const RealMask left = touched & !above & (px + R < b.fromLeft);
-  const RealMask right = touched & !above & !left & (px - R > b.fromRight);
-  const RealMask below = touched & !above & !left & !right & (py + R < b.fromBottom);
-  const RealMask top = touched & !left & !right & !below;
+  const RealMask fromLeft = (!above) & (px + R < b.fromLeft);
+  const RealMask fromRight = (!above) & (!fromLeft) & (px - R > b.fromRight);
+  const RealMask fromBelow = (!above) & (!fromLeft) & (!fromRight) & (py + R < b.fromBottom);
+  const RealMask fromTop = (!fromLeft) & (!fromRight) & (!fromBelow);
+  // The face acts only while the vertex lies within 0.1 of it or beyond it: one that
+  // leaves a face goes free, as from the floor.
+  const RealMask top = touched & fromTop & (v.Y - R < b.touchTop);
+  const RealMask left = touched & fromLeft & (v.X + R > b.touchLeft);
+  const RealMask right = touched & fromRight & (v.X - R < b.touchRight);
+  const RealMask below = touched & fromBelow & (v.Y + R > b.touchBottom);
   Contact<L, true>(top, v.Y, L::Round(b.top + R), v.MomentY, v.MomentX, keep, bounceBack, spin);
   Contact<L, true>(left, v.X, L::Round(b.left - R), v.MomentX, v.MomentY, keep, bounceBack, spin);
   Contact<L, false>(right, v.X, L::Round(b.right + R), v.MomentX, v.MomentY, keep, bounceBack,

@@ -11,10 +11,31 @@
 
 namespace velk {
 std::optional<Goal> ParseGoal(std::string_view name) {
-  if (name == "walk") return Goal::Walk;
-  if (name == "walk-left") return Goal::WalkLeft;
-  if (name == "jump") return Goal::Jump;
+  for (Goal g : {Goal::Walk, Goal::WalkLeft, Goal::Jump, Goal::Climb, Goal::Cross})
+    if (name == GoalName(g)) return g;
   return std::nullopt;
+}
+
+bool StoreGoal(std::string_view text, TrialSetup& setup) {
+  if (const auto g = ParseGoal(text)) {
+    setup.goal = *g;
+    return true;
+  }
+  constexpr std::string_view kReach = "reach:";
+  if (!text.starts_with(kReach)) return false;
+  const std::string_view number = text.substr(kReach.size());
+  double v = 0;
+  const char* end = number.data() + number.size();
+  const auto r = std::from_chars(number.data(), end, v, std::chars_format::fixed);
+  if (number.empty() || r.ec != std::errc() || r.ptr != end || !(v > 0 && v <= 1e7)) return false;
+  setup.goal = Goal::Reach;
+  setup.reachDistance = v;
+  return true;
+}
+
+std::string GoalText(const TrialSetup& setup) {
+  if (setup.goal != Goal::Reach) return GoalName(setup.goal);
+  return std::string("reach:") + JsonNumber(setup.reachDistance);
 }
 
 std::optional<double> ParseKeepHeight(std::string_view text) {
@@ -34,6 +55,12 @@ const char* GoalName(Goal g) {
       return "walk-left";
     case Goal::Jump:
       return "jump";
+    case Goal::Climb:
+      return "climb";
+    case Goal::Cross:
+      return "cross";
+    case Goal::Reach:
+      return "reach";
   }
   return "walk";
 }
@@ -51,12 +78,17 @@ PhysicsInputs TrialInputs() {
 
 namespace {
 
-// What a trial keeps of its run: the mean X at the start and at the end, the mean height at
-// the start, the highest height of the lowest vertex and the lowest mean height over the
-// start and every step.
+// What a trial keeps of its run: the mean X at the start and at the end, the farthest
+// mean X, and the first step at which the mean X lay a goal's distance right of its start
+// (with cross and reach:X only), the mean height at the start, its highest and lowest
+// over the start and every step, the highest height of the lowest vertex over the start
+// and every step, and the same from the first step after which a vertex stood on the
+// ground (0 if none) onwards.
 struct TrialTrack {
-  double startMeanX = 0, endMeanX = 0, startMeanY = 0;
-  double highestLowest = 0, lowestMeanY = 0;
+  double startMeanX = 0, endMeanX = 0, farthestMeanX = 0, startMeanY = 0;
+  double highestLowest = 0, lowestMeanY = 0, highestMeanY = 0;
+  unsigned long long firstContactStep = 0, reachStep = 0;
+  double highestLowestSinceContact = 0;
 };
 
 TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
@@ -64,6 +96,7 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   r.meanXMoved = t.endMeanX - t.startMeanX;
   r.highestLowest = t.highestLowest;
   r.lowestHeightRatio = t.startMeanY > 0 ? t.lowestMeanY / t.startMeanY : 1.0;
+  r.firstContactStep = t.firstContactStep;
   switch (setup.goal) {
     case Goal::Walk:
       r.score = r.meanXMoved;
@@ -72,7 +105,16 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
       r.score = -r.meanXMoved;
       break;
     case Goal::Jump:
-      r.score = r.highestLowest;
+      r.score = t.firstContactStep > 0 ? t.highestLowestSinceContact : 0;
+      break;
+    case Goal::Climb:
+      r.score = t.highestMeanY - t.startMeanY;
+      break;
+    case Goal::Cross:
+      r.score = t.farthestMeanX - t.startMeanX;
+      break;
+    case Goal::Reach:
+      r.score = t.reachStep > 0 ? static_cast<double>(setup.steps - t.reachStep + 1) : 0;
       break;
   }
   // A run that lay down, or whose measures left the finite range, earns nothing.
@@ -85,46 +127,74 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
 // The positions of one document as rows of one lane, and those of a batch as rows of its
 // padded lanes: the two sources the measures below read.
 struct DocumentRows {
+  // A vertex's radius as a row of one lane.
+  struct OneRadius {
+    double radius;
+    double operator[](std::size_t) const { return radius; }
+  };
   const Document& doc;
   std::size_t lanes() const { return 1; }
   const float* X(int slot) const { return &doc.Vertices[slot].X; }
   const float* Y(int slot) const { return &doc.Vertices[slot].Y; }
+  OneRadius Radius(int slot) const { return {static_cast<double>(doc.Vertices[slot].Radius)}; }
+  const BlockIndex* blocks() const { return doc.Blocks.index(); }
 };
 struct BatchRows {
   const PhysicsBatch& batch;
   std::size_t lanes() const { return static_cast<std::size_t>(batch.padded()); }
   LaneRow<double> X(int slot) const { return batch.RowX(slot); }  // floats, exactly
   LaneRow<double> Y(int slot) const { return batch.RowY(slot); }
+  LaneRow<double> Radius(int slot) const { return batch.RowRadius(slot); }
+  const BlockIndex* blocks() const { return nullptr; }  // a batch holds no blocks
 };
 
 // The measures of a trial, lane by lane, over the live vertices in slot order: each
-// lane's sums run vertex by vertex in double, its extremes update after every step. Only
-// the height sums and the lowest height take part in every step: the lowest mean height
-// is the lowest sum divided once by the count, the same number as the lowest of the means,
-// as division by a positive count keeps the order. The mean X is taken at the start and
-// after the last step, where the score reads it.
+// lane's sums run vertex by vertex in double, its extremes update after every step. The
+// height sums and the lowest height take part in every step: the lowest and highest mean
+// heights are the extreme sums divided once by the count, the same numbers as the
+// extremes of the means, as division by a positive count keeps the order. The mean X is
+// taken at the start and after the last step, and after every step only for the goals
+// that read it there (cross, reach:X); the ground is looked at after each step until a
+// vertex has stood on it.
 template <class Rows>
 class TrialTracks {
  public:
-  TrialTracks(const Rows& rows, const std::vector<int>& live)
+  TrialTracks(const Rows& rows, const std::vector<int>& live, const TrialSetup& setup)
       : rows_(rows),
         live_(live),
         lanes_(rows.lanes()),
+        everyStepX_(setup.goal == Goal::Cross || setup.goal == Goal::Reach),
+        reachDistance_(setup.reachDistance),
         sumY_(lanes_),
         lowest_(lanes_),
-        startX_(lanes_) {
+        startX_(lanes_),
+        meanX_(lanes_),
+        firstContact_(lanes_),
+        reachStep_(lanes_),
+        sinceContact_(lanes_) {
     Heights();
     highestLowest_ = lowest_;
     lowestSumY_ = sumY_;
+    highestSumY_ = sumY_;
     startSumY_ = sumY_;
     MeansX(startX_);
+    farthestX_ = startX_;
   }
 
   void After() {
+    ++steps_;
     Heights();
     for (std::size_t k = 0; k < lanes_; ++k) {
       highestLowest_[k] = std::max(highestLowest_[k], lowest_[k]);
       lowestSumY_[k] = std::min(lowestSumY_[k], sumY_[k]);
+      highestSumY_[k] = std::max(highestSumY_[k], sumY_[k]);
+    }
+    Ground();
+    if (!everyStepX_) return;
+    MeansX(meanX_);
+    for (std::size_t k = 0; k < lanes_; ++k) {
+      farthestX_[k] = std::max(farthestX_[k], meanX_[k]);
+      if (reachStep_[k] == 0 && meanX_[k] - startX_[k] >= reachDistance_) reachStep_[k] = steps_;
     }
   }
 
@@ -137,8 +207,13 @@ class TrialTracks {
       t[k].startMeanX = startX_[k];
       t[k].startMeanY = Mean(startSumY_[k]);
       t[k].endMeanX = endX[k];
+      t[k].farthestMeanX = farthestX_[k];
       t[k].highestLowest = highestLowest_[k];
       t[k].lowestMeanY = Mean(lowestSumY_[k]);
+      t[k].highestMeanY = Mean(highestSumY_[k]);
+      t[k].firstContactStep = firstContact_[k];
+      t[k].reachStep = reachStep_[k];
+      t[k].highestLowestSinceContact = sinceContact_[k];
     }
     return t;
   }
@@ -160,6 +235,21 @@ class TrialTracks {
       }
     }
   }
+  // The first step after which a vertex stands on the ground, lane by lane, and the
+  // highest lowest height from that step on.
+  void Ground() {
+    for (std::size_t k = 0; k < lanes_; ++k) {
+      if (firstContact_[k] == 0) {
+        for (int i : live_)
+          if (OnGround(rows_.X(i)[k], rows_.Y(i)[k], rows_.Radius(i)[k], rows_.blocks())) {
+            firstContact_[k] = steps_;
+            sinceContact_[k] = lowest_[k];
+            break;
+          }
+      }
+      if (firstContact_[k] != 0) sinceContact_[k] = std::max(sinceContact_[k], lowest_[k]);
+    }
+  }
   void MeansX(std::vector<double>& out) const {
     std::fill(out.begin(), out.end(), 0.0);
     if (live_.empty()) return;
@@ -173,7 +263,13 @@ class TrialTracks {
   const Rows& rows_;
   const std::vector<int>& live_;
   std::size_t lanes_;
-  std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, startX_, startSumY_;
+  bool everyStepX_;
+  double reachDistance_;
+  unsigned long long steps_ = 0;
+  std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, highestSumY_, startX_,
+      startSumY_, meanX_, farthestX_;
+  std::vector<unsigned long long> firstContact_, reachStep_;
+  std::vector<double> sinceContact_;
 };
 
 // The live vertex slots of doc, ascending (the order of the steps and the measures), and
@@ -188,8 +284,8 @@ std::vector<int> LiveVertices(const Document& doc, LiveSlots& slots) {
 // One document's measures: its rows, its live vertices and their tracks, kept in place
 // for the tracks that refer to them.
 struct TrialTracker::Measures {
-  explicit Measures(const Document& doc)
-      : rows{doc}, live(LiveVertices(doc, slots)), tracks(rows, live) {}
+  Measures(const Document& doc, const TrialSetup& setup)
+      : rows{doc}, live(LiveVertices(doc, slots)), tracks(rows, live, setup) {}
   DocumentRows rows;
   LiveSlots slots;
   std::vector<int> live;
@@ -197,7 +293,7 @@ struct TrialTracker::Measures {
 };
 
 TrialTracker::TrialTracker(const Document& doc, const TrialSetup& setup)
-    : measures_(std::make_unique<Measures>(doc)), setup_(setup) {}
+    : measures_(std::make_unique<Measures>(doc, setup)), setup_(setup) {}
 
 TrialTracker::~TrialTracker() = default;
 
@@ -242,7 +338,7 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
     LiveSlots slots;
     const std::vector<int> live = LiveVertices(group.front(), slots);
     const BatchRows rows{batch};
-    TrialTracks tracks(rows, live);
+    TrialTracks tracks(rows, live, setup);
     const PhysicsInputs in = TrialInputs();
     for (unsigned long long step = 0; step < setup.steps; ++step) {
       batch.Step(in);  // each lane bit for bit Cycle_Physics
@@ -267,13 +363,14 @@ std::string JsonNumber(double v) {
 std::string ReportFields(const TrialSetup& setup, const TrialResult& r) {
   std::string s;
   s += "\"goal\":\"";
-  s += GoalName(setup.goal);
+  s += GoalText(setup);
   s += "\",\"steps\":" + std::to_string(setup.steps);
   s += ",\"keep_height\":" + JsonNumber(setup.keepHeight);
   s += ",\"score\":" + JsonNumber(r.score);
   s += ",\"mean_x_moved\":" + JsonNumber(r.meanXMoved);
   s += ",\"highest_lowest_height\":" + JsonNumber(r.highestLowest);
   s += ",\"lowest_mean_height_ratio\":" + JsonNumber(r.lowestHeightRatio);
+  s += ",\"first_contact_step\":" + std::to_string(r.firstContactStep);
   return s;
 }
 

@@ -25,7 +25,7 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
   const bool mpi = which == EvolveProgram::Mpi;
   return {
       .name = mpi ? "velk-evolve-mpi" : "velk-evolve",
-      .usage = {"IN.velk --goal walk|walk-left|jump [--steps N] [--budget EVALS]\n"
+      .usage = {"IN.velk --goal G [--steps N] [--budget EVALS]\n"
                 "[--population P] [--seed S] [--threads T] [--links muscles|all]\n"
                 "[--keep-height F] [--algorithm gaco|pso_gen|random]\n"
                 "[--out BEST.velk] [--log LOG.csv] [--single-step]"},
@@ -40,9 +40,15 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
       .options = {
           // flag, its value, what follows it and the field it sets, help
           {"--goal", "G",
-           cli::Choice(o.trial.goal, {Goal::Walk, Goal::WalkLeft, Goal::Jump}, GoalName, ParseGoal),
+           cli::Parsed(
+               std::string(kGoalChoices), "walk|walk-left|jump|climb|cross|reach:X",
+               [&trial = o.trial](std::string_view v) { return StoreGoal(v, trial); },
+               [&trial = o.trial] { return GoalText(trial); }),
            "no default: walk (mean X of the vertices moved right, pixels),\n"
-           "walk-left (moved left), jump (highest height of the lowest vertex)"},
+           "walk-left (moved left), jump (highest height of the lowest vertex\n"
+           "from its first touch of the ground on), climb (highest rise of the\n"
+           "mean height), cross (farthest mean X reached), reach:X (steps left\n"
+           "when the mean X first lay X pixels right of its start, plus one)"},
           {"--steps", "N", cli::Whole(o.trial.steps, 1, kMaxTrialSteps),
            "physics steps of one trial, {range} (default {default})"},
           {"--budget", "EVALS", cli::Whole(o.search.budget, 1, kMaxBudget),

@@ -28,8 +28,7 @@ constexpr std::string_view kSceneRunForm =
     "[--no-auto-reverse] [--paused] [--size WxH] [--bench [--lanes K]]\n"
     "[--png OUT.png] [--gif OUT.gif] [--trace OUT.csv] [--every K] [--fps F]\n"
     "[--handles] [--no-vertices] [--no-links] [--follow] [--zoom Z]";
-constexpr std::string_view kReportForm =
-    "IN.velk --report --goal walk|walk-left|jump [--keep-height F] [--steps N]";
+constexpr std::string_view kReportForm = "IN.velk --report --goal G [--keep-height F] [--steps N]";
 
 constexpr const char* kAbout =
     "Loads IN as the window's loader does, runs N physics steps without a window and\n"
@@ -37,7 +36,8 @@ constexpr const char* kAbout =
     "pictures are the window's Main view of that size, drawn by the same renderer). With\n"
     "--report it runs the trial of velk-evolve instead (Simulate mode, Auto Reverse off,\n"
     "ceiling on, side walls off, a 640x341 view) and prints one JSON line: goal, steps,\n"
-    "keep_height, score, mean_x_moved, highest_lowest_height, lowest_mean_height_ratio.";
+    "keep_height, score, mean_x_moved, highest_lowest_height, lowest_mean_height_ratio,\n"
+    "first_contact_step.";
 
 // The rows of velk-sim's table of options, setting the fields of o, by what they serve and
 // in the order of the help: the run, its pictures and trace, the optimiser's report.
@@ -129,9 +129,15 @@ std::vector<cli::Option> ReportRows(SimOptions& o) {
        "run the optimiser's trial and print its report (default: off);\n"
        "only --goal, --keep-height and --steps go with it"},
       {"--goal", "G",
-       cli::Choice(o.trial.goal, {Goal::Walk, Goal::WalkLeft, Goal::Jump}, GoalName, ParseGoal),
+       cli::Parsed(
+           std::string(kGoalChoices), "walk|walk-left|jump|climb|cross|reach:X",
+           [&trial = o.trial](std::string_view v) { return StoreGoal(v, trial); },
+           [&trial = o.trial] { return GoalText(trial); }),
        "with --report, no default: walk (mean X moved right),\n"
-       "walk-left, or jump (highest height of the lowest vertex)"},
+       "walk-left, jump (highest height of the lowest vertex from its first\n"
+       "touch of the ground on), climb (highest rise of the mean height),\n"
+       "cross (farthest mean X reached), or reach:X (steps left when the mean\n"
+       "X first lay X pixels right of its start, plus one; 0 if never)"},
       {"--keep-height", "F", cli::Real(o.trial.keepHeight, 0, 1, ParseKeepHeight),
        "with --report, default {default} (never): score 0 when the mean vertex\n"
        "height ever falls below F times its start, F from 0 to 1"},

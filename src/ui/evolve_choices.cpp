@@ -45,7 +45,17 @@ QString GoalMeaning(Goal goal) {
       return "Scores how far the mean X of the vertices moves left from the start of a trial "
              "to its end, in pixels.";
     case Goal::Jump:
-      return "Scores the highest height that the lowest vertex reaches in a trial, in pixels.";
+      return "Scores the highest height that the lowest vertex reaches in a trial, in pixels, "
+             "from the first time a vertex touches the ground on.";
+    case Goal::Climb:
+      return "Scores the highest that the mean height of the vertices rises above its start "
+             "in a trial, in pixels.";
+    case Goal::Cross:
+      return "Scores the farthest that the mean X of the vertices gets right of its start in "
+             "a trial, whatever comes after, in pixels.";
+    case Goal::Reach:
+      return "Scores how early the mean X of the vertices first lies the distance right of "
+             "its start: the steps left then, plus one.";
   }
   return {};
 }

@@ -129,9 +129,12 @@ QFormLayout* EvolveDialog::buildSettings() {
   goal_->addItem("Walk right", static_cast<int>(Goal::Walk));
   goal_->addItem("Walk left", static_cast<int>(Goal::WalkLeft));
   goal_->addItem("Jump", static_cast<int>(Goal::Jump));
+  goal_->addItem("Climb", static_cast<int>(Goal::Climb));
+  goal_->addItem("Cross", static_cast<int>(Goal::Cross));
   goalMeaning_ = Sentence(this, "evolveGoalMeaning");
   ReserveHeight(goalMeaning_,
-                {GoalMeaning(Goal::Walk), GoalMeaning(Goal::WalkLeft), GoalMeaning(Goal::Jump)});
+                {GoalMeaning(Goal::Walk), GoalMeaning(Goal::WalkLeft), GoalMeaning(Goal::Jump),
+                 GoalMeaning(Goal::Climb), GoalMeaning(Goal::Cross)});
 
   steps_ = new QSpinBox(this);
   steps_->setObjectName("evolveSteps");

@@ -118,6 +118,18 @@ TEST(BlockContact, EachFaceActsAsTheRowItFaces) {
        {{.X = 0, .Y = 0, .W = 100, .H = 10}, {.X = 100, .Y = 0, .W = 100, .H = 30}},
        {.X = 95, .Y = 10, .MomentX = 10},
        {100, 10, -kBounce * (10 * kKeep), 0, 0}},
+      {"rises off the top: free, as from the floor",
+       {ground},
+       {.X = 50, .Y = 20, .MomentX = 1, .MomentY = 5},
+       {51, 25, 1, 5, 0}},
+      {"leaves the right side: free",
+       {wall},
+       {.X = 150, .Y = 10, .MomentX = 3},
+       {153, 10, 3, 0, 0}},
+      {"slides along the top within 0.1: held by it",
+       {ground},
+       {.X = 50, .Y = 20, .MomentX = 1, .MomentY = 0.05},
+       {51, 20, 1 * kKeep, -0.05 * kBounce, 0}},
       {"started inside: put onto the top", {ground}, {.X = 50, .Y = 10}, {50, 20, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -48,34 +48,40 @@ TEST(EvolveTrial, ParseGoalAndKeepHeight) {
 }
 
 // Scenes without gravity or air, whose vertices move at known speeds: each measure follows
-// from the speeds. Vertex records: X, Y, D, H (MomentX), U (MomentY).
+// from the speeds. Vertex records: X, Y, D, H (MomentX), U (MomentY). jump: the highest
+// height of the lowest vertex from the first step after which a vertex stood on the
+// ground (firstContact; 0 none) on.
 struct MeasureCase {
   const char* name;
   const char* scene;
   unsigned long long steps;
   double meanXMoved, highestLowest, lowestHeightRatio;
+  double jump, climb, cross;
+  unsigned long long firstContact;
 };
 
 const MeasureCase kMeasureCases[] = {
     // One vertex moving right 2 per step.
-    {"drift right", "G0;A0;VX100|Y100|D1|H2|U0|;", 10, 20, 100, 1},
+    {"drift right", "G0;A0;VX100|Y100|D1|H2|U0|;", 10, 20, 100, 1, 0, 0, 20, 0},
     // Past the right wall of the view (637): the trial has no side walls.
-    {"through the right wall", "G0;A0;VX630|Y100|D1|H2|U0|;", 10, 20, 100, 1},
-    {"through the left wall", "G0;A0;VX5|Y100|D1|H-2|U0|;", 10, -20, 100, 1},
+    {"through the right wall", "G0;A0;VX630|Y100|D1|H2|U0|;", 10, 20, 100, 1, 0, 0, 20, 0},
+    {"through the left wall", "G0;A0;VX5|Y100|D1|H-2|U0|;", 10, -20, 100, 1, 0, 0, 0, 0},
     // Two vertices, one still: the mean moves half as far.
-    {"mean of two", "G0;A0;VX100|Y100|D1|H4|U0|;VX300|Y100|D2|H0|U0|;", 10, 20, 100, 1},
-    // Rising 1 per step from the floor: the lowest vertex reaches 50.
-    {"rising", "G0;A0;VX100|Y0|D1|H0|U1|;", 50, 0, 50, 1},
+    {"mean of two", "G0;A0;VX100|Y100|D1|H4|U0|;VX300|Y100|D2|H0|U0|;", 10, 20, 100, 1, 0, 0, 20,
+     0},
+    // Rising 1 per step from the floor: the lowest vertex reaches 50, but it left the floor
+    // at the first step and never touched the ground after one.
+    {"rising", "G0;A0;VX100|Y0|D1|H0|U1|;", 50, 0, 50, 1, 0, 50, 0, 0},
     // The ceiling of the 640 x 341 view (335) is on and stops the rise, bouncing it back
     // down at 0.4 of its speed: 335 is the highest point.
-    {"ceiling on", "G0;A0;VX100|Y330|D1|H0|U1|;", 10, 0, 335, 1},
-    // The lowest of two decides the jump.
-    {"lowest decides", "G0;A0;VX100|Y0|D1|H0|U1|;VX200|Y40|D2|H0|U0|;", 50, 0, 40, 1},
+    {"ceiling on", "G0;A0;VX100|Y330|D1|H0|U1|;", 10, 0, 335, 1, 0, 5, 0, 0},
+    // The lowest of two decides the jump; the mean height rises from 20 to 45.
+    {"lowest decides", "G0;A0;VX100|Y0|D1|H0|U1|;VX200|Y40|D2|H0|U0|;", 50, 0, 40, 1, 0, 25, 0, 0},
     // Falling 1 per step from 100 to 40: the mean height falls to 0.4 of its start, while the
     // start is the highest of the lowest vertex.
-    {"falling", "G0;A0;VX100|Y100|D1|H0|U-1|;", 60, 0, 100, 0.4},
-    // A start on the floor has no height to lose: the ratio is 1.
-    {"start on the floor", "G0;A0;VX100|Y0|D1|H0|U0|;", 10, 0, 0, 1},
+    {"falling", "G0;A0;VX100|Y100|D1|H0|U-1|;", 60, 0, 100, 0.4, 0, 0, 0, 0},
+    // A start on the floor has no height to lose: the ratio is 1; on the ground from step 1.
+    {"start on the floor", "G0;A0;VX100|Y0|D1|H0|U0|;", 10, 0, 0, 1, 0, 0, 0, 1},
 };
 
 TEST(EvolveTrial, MeasuresTable) {
@@ -88,13 +94,71 @@ TEST(EvolveTrial, MeasuresTable) {
     EXPECT_DOUBLE_EQ(walk.meanXMoved, c.meanXMoved);
     EXPECT_DOUBLE_EQ(walk.highestLowest, c.highestLowest);
     EXPECT_DOUBLE_EQ(walk.lowestHeightRatio, c.lowestHeightRatio);
+    EXPECT_EQ(walk.firstContactStep, c.firstContact);
     EXPECT_FALSE(walk.rejected);
     // Each goal scores its own measure of the same run.
     EXPECT_EQ(walk.score, walk.meanXMoved);
     s.goal = Goal::WalkLeft;
     EXPECT_EQ(RunTrial(d, s).score, -walk.meanXMoved);
     s.goal = Goal::Jump;
-    EXPECT_EQ(RunTrial(d, s).score, walk.highestLowest);
+    EXPECT_DOUBLE_EQ(RunTrial(d, s).score, c.jump);
+    s.goal = Goal::Climb;
+    EXPECT_DOUBLE_EQ(RunTrial(d, s).score, c.climb);
+    s.goal = Goal::Cross;
+    EXPECT_DOUBLE_EQ(RunTrial(d, s).score, c.cross);
+  }
+}
+
+// The jump counts from the first touch of the ground on: a vertex dropped from 20 that
+// lands at step 2 and rises at 0.4 of its speed scores its height after the last step,
+// not its start; one that never lands scores 0. A block's top is ground as the floor is.
+TEST(EvolveTrial, TheJumpCountsFromTheFirstTouchOfTheGround) {
+  TrialSetup s;
+  s.goal = Goal::Jump;
+  s.steps = 5;
+  const TrialResult dropped = RunTrial(Load("G0;A0;VX100|Y20|D1|H0|U-10|;"), s);
+  EXPECT_EQ(dropped.firstContactStep, 2u);
+  EXPECT_EQ(dropped.highestLowest, 20);  // the start, as highest_lowest_height has it
+  float y = 0;
+  for (int step = 3; step <= 5; ++step) y = static_cast<float>(y + 10 * double(0.4f));
+  EXPECT_EQ(dropped.score, y);
+  // On a block's top at 30: the same fall lands there.
+  const TrialResult onBlock = RunTrial(Load("G0;A0;VX100|Y50|D1|H0|U-10|;KX50|Y0|W100|H30|;"), s);
+  EXPECT_EQ(onBlock.firstContactStep, 2u);
+  EXPECT_EQ(onBlock.score, 30 + y);
+  // Beside the block, over no top: it falls on to step 5 and never lands.
+  const TrialResult beside = RunTrial(Load("G0;A0;VX200|Y100|D1|H0|U-10|;KX50|Y0|W100|H30|;"), s);
+  EXPECT_EQ(beside.firstContactStep, 0u);
+  EXPECT_EQ(beside.score, 0);
+}
+
+// reach:X scores the steps left when the mean X first lies X right of its start, plus one;
+// the goal's text reads back as itself.
+TEST(EvolveTrial, ReachScoresHowEarlyTheDistanceIsReached) {
+  const Document d = Load("G0;A0;VX100|Y100|D1|H2|U0|;");  // 2 px a step
+  struct Case {
+    const char* goal;
+    double score;
+  } cases[] = {{"reach:10", 6}, {"reach:20", 1}, {"reach:21", 0}, {"reach:0.5", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goal);
+    TrialSetup s;
+    s.steps = 10;
+    ASSERT_TRUE(StoreGoal(c.goal, s));
+    EXPECT_EQ(s.goal, Goal::Reach);
+    EXPECT_EQ(GoalText(s), c.goal);
+    EXPECT_EQ(RunTrial(d, s).score, c.score);
+  }
+  for (const char* bad : {"reach:", "reach:0", "reach:-5", "reach:1e3", "reach:x", "reach:20000001",
+                          "Reach:5", "run"}) {
+    TrialSetup s;
+    EXPECT_FALSE(StoreGoal(bad, s)) << bad;
+    EXPECT_EQ(s.goal, Goal::Walk) << bad;
+  }
+  for (const char* name : {"walk", "walk-left", "jump", "climb", "cross"}) {
+    TrialSetup s;
+    ASSERT_TRUE(StoreGoal(name, s)) << name;
+    EXPECT_EQ(GoalText(s), name);
   }
 }
 
@@ -196,11 +260,14 @@ TEST(EvolveTrial, ReportLine) {
   EXPECT_EQ(ReportJson(s, RunTrial(d, s)),
             "{\"goal\":\"walk\",\"steps\":10,\"keep_height\":0.3,\"score\":20,"
             "\"mean_x_moved\":20,\"highest_lowest_height\":100,"
-            "\"lowest_mean_height_ratio\":1}");
+            "\"lowest_mean_height_ratio\":1,\"first_contact_step\":0}");
   s.goal = Goal::WalkLeft;
   EXPECT_NE(ReportJson(s, RunTrial(d, s)).find("\"goal\":\"walk-left\",\"steps\":10,"),
             std::string::npos);
   EXPECT_NE(ReportJson(s, RunTrial(d, s)).find("\"score\":-20,"), std::string::npos);
+  ASSERT_TRUE(StoreGoal("reach:12.5", s));
+  EXPECT_NE(ReportJson(s, RunTrial(d, s)).find("{\"goal\":\"reach:12.5\",\"steps\":10,"),
+            std::string::npos);
 }
 
 TEST(EvolveTrial, JsonNumbersReadBackExactly) {

@@ -66,7 +66,7 @@ check "unpaused the muscle moves its ends" test "$pulsing" != "$spring"
 # --report runs the optimiser's trial and prints one JSON line of its measures.
 num='-?[0-9][0-9.e+-]*'
 report=$("$BIN" "$2/presets/Walker.velk" --report --goal walk)
-check "--report line" grep -Eqx "\{\"goal\":\"walk\",\"steps\":1000,\"keep_height\":0,\"score\":$num,\"mean_x_moved\":$num,\"highest_lowest_height\":$num,\"lowest_mean_height_ratio\":$num\}" <<<"$report"
+check "--report line" grep -Eqx "\{\"goal\":\"walk\",\"steps\":1000,\"keep_height\":0,\"score\":$num,\"mean_x_moved\":$num,\"highest_lowest_height\":$num,\"lowest_mean_height_ratio\":$num,\"first_contact_step\":[0-9]+\}" <<<"$report"
 field() { grep -o "\"$1\":[^,}]*" <<<"$2" | cut -d: -f2; }
 check "walk scores the mean X moved" test "$(field score "$report")" = "$(field mean_x_moved "$report")"
 check "the Walker walks right" test "${report/\"score\":-/}" = "$report"
@@ -75,6 +75,10 @@ check "walk-left scores the move left" test "$(field score "$left")" = "-$(field
 check "--steps with --report" grep -q '"steps":200,' <<<"$left"
 jump=$("$BIN" "$2/presets/Jumper.velk" --report --goal jump --steps 300)
 check "jump scores the highest lowest height" test "$(field score "$jump")" = "$(field highest_lowest_height "$jump")"
+check "the Jumper stands on the ground from step 1" test "$(field first_contact_step "$jump")" = 1
+reach=$("$BIN" "$2/presets/Walker.velk" --report --goal reach:100)
+check "reach:X is reported with its distance" grep -q '^{"goal":"reach:100",' <<<"$reach"
+check "the Walker reaches 100 px with steps left" test "$(field score "$reach")" -gt 0
 # A stick standing on its end falls over: --keep-height 0.3 scores it 0.
 stick='VX100|Y0|D1|H0|U0|C0|R0|P1|;VX110|Y100|D2|H0|U0|C0|R0|P1|;LA1|B2|L100.4988|T0.9|S40|P0|N0|E0|M180|P1|;'
 printf '%s' "$stick" >"$WORK/stick.velk"
@@ -133,7 +137,7 @@ check "--out without value" bad_use "$R" --out
 check "--report without --goal" bad_use "$R" --report
 check "--goal without --report" bad_use "$R" --goal walk --out "$O"
 check "--keep-height without --report" bad_use "$R" --keep-height 0.3 --out "$O"
-for goal in fly Walk '' walk,jump; do
+for goal in fly Walk '' walk,jump reach reach: reach:0 reach:-1 reach:1e2; do
   check "--goal '$goal'" bad_use "$R" --report --goal "$goal"
 done
 for keep in 1.5 -0.1 abc '' 1e-1; do

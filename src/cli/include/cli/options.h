@@ -82,6 +82,11 @@ Arg Choice(T& field, std::initializer_list<T> values, const char* (*name)(T),
   return a;
 }
 
+// A value of a kind the program's own module reads: store reads the text (false, nothing
+// changed, when bad), show gives the field's value; need and range as for the other kinds.
+Arg Parsed(std::string need, std::string range, std::function<bool(std::string_view)> store,
+           std::function<std::string()> show);
+
 // One row of the table.
 struct Option {
   std::string_view flag;   // "--steps"

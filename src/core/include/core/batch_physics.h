@@ -110,6 +110,8 @@ class PhysicsBatch {
   // The vertex slot must be live, or named by a live link; the link slot live.
   LaneRow<double> RowX(int vertexSlot) const;
   LaneRow<double> RowY(int vertexSlot) const;
+  // The wheel radius as a step reads it (made positive from the first step on).
+  LaneRow<double> RowRadius(int vertexSlot) const;
   LaneRow<float> RowPushr(int linkSlot) const;
 
   // Bytes of the per-vertex, per-link and per-lane arrays, scratch included.

@@ -86,6 +86,12 @@ constexpr void NormalizeWheel(std::int16_t& radius, Flag& hasWheel) {
   if (radius > 0) hasWheel = kTrue;
 }
 
+// Whether a vertex at (x, y) with wheel radius r (0 without a wheel) stands on the ground:
+// within 0.1 above the floor, f(y - r) < 0.1 as the floor row tests it, or within 0.1 of
+// the top of a block whose left..right span holds x (left <= x <= right), f(top - 0.1) <
+// f(y - r) < f(top + 0.1), f taking a sum as float. The one test of every measure that asks.
+bool OnGround(double x, double y, double r, const BlockIndex* blocks);
+
 // Runs n steps; returns how many of them reversed MuscleSpeed.
 unsigned long long RunSteps(Document& doc, unsigned long long n, const PhysicsInputs& in);
 

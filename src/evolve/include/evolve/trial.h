@@ -19,11 +19,20 @@ namespace velk {
 enum class Goal : std::uint8_t {
   Walk,      // how far the mean X of the vertices moved right, pixels
   WalkLeft,  // how far it moved left, pixels
-  Jump,      // the highest height of the lowest vertex over the run, pixels
+  // The highest height of the lowest vertex from the first step after which a vertex stood
+  // on the ground (OnGround) onwards, pixels; 0 if none ever did.
+  Jump,
+  Climb,  // the highest the mean Y of the vertices rose above its start, pixels
+  Cross,  // the farthest the mean X lay right of its start, whatever came after, pixels
+  // steps - k + 1, k the first step after which the mean X lay reachDistance or more right
+  // of its start; 0 if none.
+  Reach,
 };
 
-// "walk", "walk-left", "jump"; nothing for any other text.
+// "walk", "walk-left", "jump", "climb", "cross"; nothing for any other text (reach takes a
+// distance: StoreGoal).
 std::optional<Goal> ParseGoal(std::string_view name);
+// The goal's name; "reach" for Reach, whose whole text GoalText gives.
 const char* GoalName(Goal g);
 
 // A --keep-height value: a decimal number from 0 to 1 ("0.3", "1", ".5"); nothing otherwise.
@@ -38,6 +47,7 @@ struct TrialSetup {
   // A trial whose mean vertex height ever falls below keepHeight times its start scores 0
   // (a walker may not lie down and crawl). 0..1; 0, the default, rejects nothing.
   double keepHeight = 0;
+  double reachDistance = 0;  // pixels, above 0, for Goal::Reach
 };
 
 struct TrialResult {
@@ -50,7 +60,19 @@ struct TrialResult {
   // start; 1 when the start's mean height is not above 0 (there is nothing to fall from).
   double lowestHeightRatio = 1;
   bool rejected = false;  // lowestHeightRatio < keepHeight, or a measure not finite
+  // The first step after which a vertex stood on the ground; 0 if none did.
+  unsigned long long firstContactStep = 0;
 };
+
+// A --goal value: a name ParseGoal reads, or "reach:X" with X a decimal distance in pixels
+// above 0 and at most 10^7; sets the setup's goal (and distance). False, setup unchanged,
+// for any other text.
+bool StoreGoal(std::string_view text, TrialSetup& setup);
+// The goal as StoreGoal reads it: "walk", ..., "reach:250".
+std::string GoalText(const TrialSetup& setup);
+// What a --goal value must be, for messages and help.
+inline constexpr std::string_view kGoalChoices =
+    "walk, walk-left, jump, climb, cross or reach:X (X pixels, above 0)";
 
 // The physics inputs of every trial: ceiling on, side walls and Auto Reverse off, nothing
 // held, not paused, in the window's 640 x 341 view.
