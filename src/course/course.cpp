@@ -20,7 +20,7 @@ constexpr int kStepsLowest = 20;     // steps-random: heights stay within these 
 constexpr int kStepsHighest = 100;
 constexpr int kTunnelThickness = 20;  // tunnel: the ceiling block's height
 
-// A block of whole-number fields, each exact as a 32-bit float within kCourseReach.
+// A block of whole-number fields, each exact as a 32-bit float (within 2^24 of 0).
 Block WholeBlock(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
           static_cast<float>(h)};
@@ -147,7 +147,7 @@ int CourseRandom::Between(int lo, int hi) {
 std::optional<BodyExtent> ExtentOf(const Document& doc) {
   BodyExtent e;
   bool any = false;
-  const double reach = static_cast<double>(kCourseReach);
+  const double reach = static_cast<double>(kBodyReach);
   for (int i = 1; i <= MaxVertices; ++i) {
     const Vertex& v = doc.Vertices[static_cast<std::size_t>(i)];
     if (v.InUse != kTrue) continue;
@@ -216,16 +216,10 @@ void LiftBody(Document& doc, int lift) {
 std::optional<std::string> AddCourse(Document& doc, const CourseOptions& options) {
   const std::optional<BodyExtent> body = ExtentOf(doc);
   if (!body)
-    return "the body lies beyond " + std::to_string(kCourseReach) +
+    return "the body lies beyond " + std::to_string(kBodyReach) +
            " pixels of the origin or at a position that is no number";
   const std::int64_t startX = CourseStart(*body);
   const Course course = MakeCourse(options, *body, startX);
-  for (const Block& b : course.blocks)
-    if (!IsValidBlock(b) || std::fabs(b.X) > kCourseReach ||
-        std::fabs(static_cast<double>(b.X) + b.W) > kCourseReach ||
-        std::fabs(static_cast<double>(b.Y) + b.H) > kCourseReach)
-      return "the course would reach beyond " + std::to_string(kCourseReach) +
-             " pixels of the origin";
   const std::size_t total = static_cast<std::size_t>(doc.Blocks.size()) + course.blocks.size();
   if (total > static_cast<std::size_t>(MaxBlocks))
     return "the course needs " + std::to_string(course.blocks.size()) +

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -241,12 +242,24 @@ TEST(Course, RefusedWhenItDoesNotFit) {
     }
   }
 
-  // A body far out: the course would leave the range of exact whole floats.
-  Document far = walker;
-  far.Vertices[1].X = static_cast<float>(kCourseReach - 100);
-  const Document farBefore = far;
-  EXPECT_TRUE(AddCourse(far, {CourseKind::Flat, 1, 2000, 5}).has_value());
-  EXPECT_TRUE(far == farBefore);
+  // A body far out: beyond 2^22 it is refused; within, every edge and width is exact.
+  for (const float x : {static_cast<float>(kBodyReach + 2), static_cast<float>(-kBodyReach - 2),
+                        std::numeric_limits<float>::infinity()}) {
+    Document far = walker;
+    far.Vertices[1].X = x;
+    const Document farBefore = far;
+    EXPECT_TRUE(AddCourse(far, {CourseKind::Flat, 1, 2000, 5}).has_value()) << x;
+    EXPECT_TRUE(far == farBefore);
+  }
+  Document edge = walker;
+  edge.Vertices[1].X = static_cast<float>(kBodyReach - 1);
+  edge.Vertices[2].X = static_cast<float>(-kBodyReach + 1);
+  edge.Vertices[2].Radius = 25;
+  ASSERT_EQ(AddCourse(edge, {CourseKind::Gaps, 1, kMaxCourseLength, 10}), std::nullopt);
+  EXPECT_EQ(edge.Blocks[0].X, -kBodyReach + 1 - 25 - kPlatformMargin);
+  EXPECT_EQ(Right(edge.Blocks[0]), kBodyReach - 1 + kCourseGap);
+  EXPECT_EQ(Right(edge.Blocks[edge.Blocks.size() - 1]),
+            kBodyReach - 1 + kCourseGap + kMaxCourseLength - 40);
 }
 
 // FNV-1a, 64 bits.

@@ -41,9 +41,10 @@ inline constexpr int kPlatformMargin = 40;
 // Bounds of --length and --difficulty.
 inline constexpr int kMinCourseLength = 500, kMaxCourseLength = 100000;
 inline constexpr int kMinDifficulty = 1, kMaxDifficulty = 10;
-// Every edge of a course lies within this many pixels of the origin, where every whole
-// number is a 32-bit float.
-inline constexpr std::int64_t kCourseReach = std::int64_t{1} << 24;
+// The body's live vertices lie within this many pixels of the origin (2^22), so that every
+// edge and every width of a course lies within 2^24, where every whole number is a 32-bit
+// float.
+inline constexpr std::int64_t kBodyReach = std::int64_t{1} << 22;
 
 struct CourseOptions {
   CourseKind kind = CourseKind::Flat;
@@ -71,8 +72,8 @@ class CourseRandom {
 struct BodyExtent {
   std::int64_t left = 0, right = 0, bottom = 0, top = 0;
 };
-// The extent of the live vertices; none when there is no live vertex or a position is not
-// a finite number within kCourseReach.
+// The extent of the live vertices, all zero when there is none; nothing when a position is
+// not a finite number within kBodyReach.
 std::optional<BodyExtent> ExtentOf(const Document& doc);
 
 // A course: its blocks in file order (the platform first when there is one) and how high
@@ -95,7 +96,7 @@ void LiftBody(Document& doc, int lift);
 // Adds the course to the document: the side walls off, the body lifted onto the platform,
 // the blocks after the scene's own. Without a live vertex the body is taken as a point at
 // the origin. Nothing is changed and a one-line reason is returned when the course does
-// not fit (more than MaxBlocks in all, or beyond kCourseReach).
+// not fit (more than MaxBlocks in all) or the body lies beyond kBodyReach.
 std::optional<std::string> AddCourse(Document& doc, const CourseOptions& options);
 
 }  // namespace velk
