@@ -28,6 +28,10 @@ void CheckTable(const Program& program) {
     if (o.arg.range.empty() && o.help.find("{range}") != std::string_view::npos)
       fault(o.flag, "shows a range it has not");
   }
+  for (const Operand& operand : program.operands)
+    if (operand.name.empty() || operand.name[0] == '-' || !operand.arg.takesValue ||
+        !operand.arg.store)
+      fault(operand.name, "is no operand");
 }
 
 const Option* Find(const Program& program, std::string_view flag) {
@@ -36,12 +40,11 @@ const Option* Find(const Program& program, std::string_view flag) {
   return nullptr;
 }
 
-// The help of an option with {range} and {default} filled in.
-std::string Filled(const Option& o) {
-  std::string text(o.help);
-  for (const auto& [token, value] :
-       {std::pair<std::string_view, std::string>{"{range}", o.arg.range},
-        {"{default}", o.arg.show()}})
+// A help text with {range} and {default} filled in.
+std::string Filled(std::string_view help, const Arg& arg) {
+  std::string text(help);
+  for (const auto& [token, value] : {std::pair<std::string_view, std::string>{"{range}", arg.range},
+                                     {"{default}", arg.show ? arg.show() : std::string()}})
     for (std::size_t at; (at = text.find(token)) != std::string::npos;)
       text.replace(at, token.size(), value);
   return text;
@@ -85,6 +88,7 @@ std::variant<Given, UsageError, Help> Parse(const Program& program,
                                             const std::vector<std::string>& args) {
   CheckTable(program);
   Given given;
+  std::size_t operandsGiven = 0;
   bool haveInput = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -100,12 +104,21 @@ std::variant<Given, UsageError, Help> Parse(const Program& program,
       given.options.push_back(o);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError{"unknown option '" + arg + "'"};
+    } else if (operandsGiven < program.operands.size()) {
+      const Operand& operand = program.operands[operandsGiven++];
+      if (!operand.arg.store(arg))
+        return UsageError{std::string(operand.name) + " needs " + operand.arg.need + ", not '" +
+                          arg + "'"};
     } else if (haveInput) {
       return UsageError{"more than one input file ('" + *program.input + "', '" + arg + "')"};
     } else {
       *program.input = arg;
       haveInput = true;
     }
+  }
+  if (operandsGiven < program.operands.size()) {
+    const Operand& operand = program.operands[operandsGiven];
+    return UsageError{"no " + std::string(operand.name) + ": it needs " + operand.arg.need};
   }
   if (!haveInput) return UsageError{"no input file"};
   return given;
@@ -125,7 +138,9 @@ std::string HelpText(const Program& program) {
     out += '\n';
   }
   out += "\n" + program.about + "\n\n";
-  for (const Option& o : program.options) AppendOption(out, o.flag, o.value, Filled(o));
+  for (const Operand& operand : program.operands)
+    AppendOption(out, operand.name, "", Filled(operand.help, operand.arg));
+  for (const Option& o : program.options) AppendOption(out, o.flag, o.value, Filled(o.help, o.arg));
   AppendOption(out, "--help", "", "this text");
   out += "\n" + program.closing + "\n";
   return out;

@@ -263,6 +263,83 @@ TEST(CliOptions, HelpTextComesFromTheTable) {
             "Exit status: 0.\n");
 }
 
+// Operands come before the input, in the order of the table, each checked as a value.
+TEST(CliOptions, OperandsFillInOrderBeforeTheInput) {
+  struct Two {
+    Colour first = Colour::Red, second = Colour::Red;
+    unsigned long long count = 0;
+    std::string in;
+  };
+  auto program = [](Two& t) {
+    return Program{
+        .name = "p",
+        .usage = {"FIRST SECOND IN"},
+        .about = "Two operands.",
+        .closing = "Exit status: 0.",
+        .input = &t.in,
+        .options = {{"--count", "N", Whole(t.count, 0, 9), "{range}"}},
+        .operands = {
+            {"FIRST", Choice(t.first, {Colour::Red, Colour::Blue}, ColourName), "one of {range}"},
+            {"SECOND", Choice(t.second, {Colour::Green, Colour::Blue}, ColourName),
+             "one of {range}"}}};
+  };
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+    Colour first, second;
+    const char* in;
+  } cases[] = {
+      {{"blue", "green", "a"}, "", Colour::Blue, Colour::Green, "a"},
+      {{"--count", "3", "red", "blue", "-"}, "", Colour::Red, Colour::Blue, "-"},
+      {{"red", "--count", "3", "blue", "a"}, "", Colour::Red, Colour::Blue, "a"},
+      {{}, "no FIRST: it needs red or blue", Colour::Red, Colour::Red, ""},
+      {{"blue"}, "no SECOND: it needs green or blue", Colour::Blue, Colour::Red, ""},
+      {{"blue", "green"}, "no input file", Colour::Blue, Colour::Green, ""},
+      {{"green", "green", "a"},
+       "FIRST needs red or blue, not 'green'",
+       Colour::Red,
+       Colour::Red,
+       ""},
+      {{"red", "red", "a"}, "SECOND needs green or blue, not 'red'", Colour::Red, Colour::Red, ""},
+      {{"red", "blue", "a", "b"},
+       "more than one input file ('a', 'b')",
+       Colour::Red,
+       Colour::Blue,
+       "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Two t;
+    const Program p = program(t);
+    const auto parsed = Parse(p, c.args);
+    const auto* e = std::get_if<UsageError>(&parsed);
+    EXPECT_EQ(e ? e->message : "", c.error);
+    EXPECT_EQ(t.first, c.first);
+    EXPECT_EQ(t.second, c.second);
+    EXPECT_EQ(t.in, c.in);
+  }
+  Two t;
+  EXPECT_EQ(HelpText(program(t)),
+            "usage: p FIRST SECOND IN\n"
+            "\n"
+            "Two operands.\n"
+            "\n"
+            "  FIRST              one of red|blue\n"
+            "  SECOND             one of green|blue\n"
+            "  --count N          0..9\n"
+            "  --help             this text\n"
+            "\n"
+            "Exit status: 0.\n");
+  // An operand must take a value and be no flag.
+  Program flagged = program(t);
+  flagged.operands[0].name = "--first";
+  EXPECT_THROW(Parse(flagged, {"red"}), std::logic_error);
+  bool flag = false;
+  Program valueless = program(t);
+  valueless.operands[0].arg = Flag(flag);
+  EXPECT_THROW(HelpText(valueless), std::logic_error);
+}
+
 TEST(CliOptions, FaultyTablesAreRefused) {
   bool flag = false;
   unsigned long long n = 0;

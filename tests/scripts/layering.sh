@@ -19,9 +19,11 @@ declare -A allowed=(
   [evolve]="evolve files core"
   [evolve_app]="evolve_app cli evolve files core"
   [sim]="sim cli render evolve files core"
+  [course]="course core"
+  [course_app]="course_app cli course files core"
   [app]="app ui render editor files core"
 )
-qt_free="core cli editor files evolve evolve_app sim"
+qt_free="core cli editor files evolve evolve_app sim course course_app"
 
 faults=0
 checked=0

@@ -109,7 +109,7 @@ if [ $mpi -eq 1 ]; then
 fi
 
 # Every program, with its manual page, which man renders without a warning.
-programs="velk-sim velk-evolve"
+programs="velk-sim velk-evolve velk-course"
 [ $window -eq 1 ] && programs="velk $programs"
 [ $mpi -eq 1 ] && programs="$programs velk-evolve-mpi"
 for p in $programs; do
@@ -135,7 +135,7 @@ done
 # The manual pages of the command-line programs say what their --help says: the same
 # options with the same texts, the same description and exit status, and a synopsis that
 # names every option.
-for p in velk-sim velk-evolve velk-evolve-mpi; do
+for p in velk-sim velk-evolve velk-course velk-evolve-mpi; do
   [ -x "$root/usr/bin/$p" ] || continue
   "$root/usr/bin/$p" --help >"$work/$p.help"
   zcat "$root/usr/share/man/man1/$p.1.gz" >"$work/$p.1"

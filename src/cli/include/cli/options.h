@@ -98,15 +98,24 @@ struct Option {
   unsigned groups = 0;  // bits of the program's own, for its checks after Parse
 };
 
+// An argument that is no option and comes before the input, in the order of the table:
+// "KIND" of "velk-course KIND IN". Its value is checked and stored by arg.
+struct Operand {
+  std::string_view name;  // "KIND", as the synopsis writes it
+  Arg arg;                // takesValue set; need and range as for an option's value
+  std::string_view help;  // as an option's help, "{range}" filled in
+};
+
 struct Program {
   std::string_view name;  // "velk-sim"
   // The synopsis: one text per form of the command line, after "usage: NAME " (lines
   // parted by '\n' and indented under the first).
   std::vector<std::string_view> usage = {};
-  std::string about = {};            // the paragraph after the synopsis
-  std::string closing = {};          // the paragraph after the options
-  std::string* input = nullptr;      // the one argument that is no option (may be "-")
-  std::vector<Option> options = {};  // --help (and -h) comes with every program
+  std::string about = {};              // the paragraph after the synopsis
+  std::string closing = {};            // the paragraph after the options
+  std::string* input = nullptr;        // the argument after the operands (may be "-")
+  std::vector<Option> options = {};    // --help (and -h) comes with every program
+  std::vector<Operand> operands = {};  // arguments that are no option, before the input
 };
 
 // The options given, in the order of the command line.
@@ -127,13 +136,14 @@ struct Help {};
 // Reads the arguments after the program name into the fields of the table, from left to
 // right, stopping at the first bad one: "--help" or "-h" before it asks for the help; an
 // option's value is the next argument, whatever it is; any other argument that starts
-// with '-' (but "-" itself) is an unknown option; exactly one input. The Program must
-// outlive the result.
+// with '-' (but "-" itself) is an unknown option; the arguments that are no option fill
+// the operands in order, then the input: each operand and exactly one input. The Program
+// must outlive the result.
 std::variant<Given, UsageError, Help> Parse(const Program& program,
                                             const std::vector<std::string>& args);
 
-// The --help text: the synopsis, the about paragraph, every option with its help, --help,
-// the closing paragraph; ends with a newline.
+// The --help text: the synopsis, the about paragraph, every operand and every option with
+// its help, --help, the closing paragraph; ends with a newline.
 std::string HelpText(const Program& program);
 
 }  // namespace velk::cli
