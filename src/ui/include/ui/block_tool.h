@@ -1,0 +1,30 @@
+// Mode > Draw Blocks (mnuDrawBlocks): the check mark that lets a left drag from empty
+// space in Construct mode draw a block (editor/block_edit.h). Its key acts where the
+// scene view or the focus sink has the focus, as the Edit menu's keys do, so that a text
+// box keeps its letters. View state only: never a step of the history.
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "editor/scene_tools.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace velk {
+
+class BlockTool : public QObject {
+ public:
+  // Adds the entry at the end of the Mode menu; its key acts while one of keyed has the
+  // focus.
+  BlockTool(QMenu* modeMenu, SceneTools& tools, const QList<QWidget*>& keyed);
+
+  QAction* entry() const { return entry_; }
+
+ private:
+  QAction* entry_ = nullptr;
+};
+
+}  // namespace velk
