@@ -5,6 +5,7 @@
 // Duplicate of a block alone.
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QTest>
 #include <functional>
 #include <sstream>
@@ -42,7 +43,8 @@ class BlockToolTest : public FormTest {
   QWidget* view() { return w<QWidget>("Main"); }
   // The view point that shows the world point (X, Y).
   QPoint at(float X, float Y) {
-    return QPoint(static_cast<int>(2 * X - 100), view()->height() - 3 - static_cast<int>(2 * Y - 40));
+    return QPoint(static_cast<int>(2 * X - 100),
+                  view()->height() - 3 - static_cast<int>(2 * Y - 40));
   }
   void move(QPoint p) {
     QTest::mouseMove(view(), p + QPoint(0, 1));
@@ -87,11 +89,24 @@ TEST_F(BlockToolTest, DrawMoveAndResizeAreStepsThatUndoAndRedoTakeBackAndBring) 
     std::function<void()> act;
     const char* undo;  // the Undo entry's caption after it
     std::vector<Block> blocks;
+    const char* status;  // what the status line says of the selected block
   };
   const Step steps[] = {
-      {"draw", [&] { drag(at(200, 40), at(250, 70)); }, "&Undo Draw Block", {drawn}},
-      {"move", [&] { drag(at(210, 50), at(230, 60)); }, "&Undo Move Block", {moved}},
-      {"resize", [&] { drag(at(270, 80), at(280, 90)); }, "&Undo Resize Block", {resized}},
+      {"draw",
+       [&] { drag(at(200, 40), at(250, 70)); },
+       "&Undo Draw Block",
+       {drawn},
+       "Block 1: X 200, Y 40, W 50, H 30"},
+      {"move",
+       [&] { drag(at(210, 50), at(230, 60)); },
+       "&Undo Move Block",
+       {moved},
+       "Block 1: X 220, Y 50, W 50, H 30"},
+      {"resize",
+       [&] { drag(at(270, 80), at(280, 90)); },
+       "&Undo Resize Block",
+       {resized},
+       "Block 1: X 220, Y 50, W 60, H 40"},
   };
   std::vector<std::vector<Block>> states{{}};
   for (const Step& step : steps) {
@@ -103,6 +118,8 @@ TEST_F(BlockToolTest, DrawMoveAndResizeAreStepsThatUndoAndRedoTakeBackAndBring) 
     EXPECT_TRUE(same(blocksOf(s().doc), step.blocks)) << text(blocksOf(s().doc));
     EXPECT_EQ(SelectedBlock(s()), 0);
     EXPECT_TRUE(highlighted(step.blocks[0]));
+    EXPECT_NE(w<QLabel>("ModeIND")->text().indexOf(step.status), -1)
+        << w<QLabel>("ModeIND")->text().toStdString();
     states.push_back(step.blocks);
   }
   // The highlight is the window's: the renderer's picture has the block's outline there.
@@ -123,6 +140,7 @@ TEST_F(BlockToolTest, DrawMoveAndResizeAreStepsThatUndoAndRedoTakeBackAndBring) 
   click(at(100, 150));
   EXPECT_EQ(SelectedBlock(s()), -1);
   EXPECT_FALSE(highlighted(resized));
+  EXPECT_EQ(w<QLabel>("ModeIND")->text().indexOf("Block 1:"), -1);
   EXPECT_EQ(s().doc.Blocks.size(), 1);
   key(Qt::Key_B);
   EXPECT_FALSE(draw->isChecked());
@@ -183,8 +201,8 @@ TEST_F(BlockToolTest, InSimulateModeADragMovesVerticesOnly) {
   click(at(220, 50));
   key(Qt::Key_F3);
   const std::vector<Block> before = blocksOf(s().doc);
-  drag(at(220, 50), at(300, 100));  // the inside
-  drag(at(250, 70), at(300, 100));  // a corner
+  drag(at(220, 50), at(300, 100));   // the inside
+  drag(at(250, 70), at(300, 100));   // a corner
   drag(at(400, 100), at(450, 150));  // empty space
   EXPECT_TRUE(same(blocksOf(s().doc), before)) << text(blocksOf(s().doc));
   EXPECT_FALSE(highlighted(before[0]));
