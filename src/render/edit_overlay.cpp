@@ -79,6 +79,7 @@ void fillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
   y0 = std::max(y0, 0);
   x1 = std::min(x1, image.width() - 1);
   y1 = std::min(y1, image.height() - 1);
+  if (x0 > x1) return;  // wholly beside the image
   for (int y = y0; y <= y1; ++y) std::fill(row(image, y) + x0, row(image, y) + x1 + 1, colour);
 }
 
