@@ -15,6 +15,12 @@ bool hits(double cx, double cy, float x, float y, float r) {
   return cx - r < x && x < cx + r && cy - r < y && y < cy + r;
 }
 
+// Whether the block's rectangle holds (x, y), edges included.
+bool holds(const Block& block, float x, float y) {
+  const BlockFaces f = FacesOf(block);
+  return f.left <= x && x <= f.right && f.bottom <= y && y <= f.top;
+}
+
 // The point the mouse shows, on the grid when it is on.
 float snapped(float v, float grid) { return grid > 0 ? SnapToGrid(v, grid) : v; }
 
@@ -56,10 +62,8 @@ void DeselectBlock(Interaction& interaction) {
 }
 
 int BlockUnder(const BlockList& blocks, float x, float y) {
-  for (int i = blocks.size() - 1; i >= 0; --i) {
-    const BlockFaces f = FacesOf(blocks[i]);
-    if (f.left <= x && x <= f.right && f.bottom <= y && y <= f.top) return i;
-  }
+  for (int i = blocks.size() - 1; i >= 0; --i)
+    if (holds(blocks[i], x, y)) return i;
   return -1;
 }
 
@@ -94,6 +98,20 @@ Block ResizedBlock(const Block& block, int corner, float x, float y) {
   return IsValidBlock(b) ? b : block;
 }
 
+BlockTarget BlockTargetAt(const Scene& scene, float x, float y, float r) {
+  const BlockList& blocks = scene.doc.Blocks;
+  const int selected = SelectedBlock(scene);
+  if (selected >= 0)
+    if (const int corner = CornerUnder(blocks[selected], x, y, r); corner >= 0)
+      return {.kind = BlockDragKind::Resizing, .index = selected, .corner = corner};
+  for (int i = blocks.size() - 1; i >= 0; --i) {
+    if (const int corner = CornerUnder(blocks[i], x, y, r); corner >= 0)
+      return {.kind = BlockDragKind::Resizing, .index = i, .corner = corner};
+    if (holds(blocks[i], x, y)) return {.kind = BlockDragKind::Moving, .index = i, .corner = 0};
+  }
+  return {};
+}
+
 bool BlockPress(Scene& scene, const MouseEvent& event, const ScreenTransform& screen, bool drawing,
                 float grid) {
   Interaction& interaction = scene.interaction;
@@ -108,27 +126,17 @@ bool BlockPress(Scene& scene, const MouseEvent& event, const ScreenTransform& sc
     return false;
   }
   const float mx = screen.worldX(event.x), my = screen.worldY(event.y);
-  const float r = screen.worldLength(PickRadius);
-  const BlockList& blocks = scene.doc.Blocks;
-  const auto grab = [&](int index, BlockDragKind kind, int corner) {
-    SelectBlock(scene, index);
-    interaction.blockDrag = {.kind = kind,
-                             .corner = static_cast<std::uint8_t>(corner),
+  if (const BlockTarget t = BlockTargetAt(scene, mx, my, screen.worldLength(PickRadius));
+      t.kind != BlockDragKind::None) {
+    SelectBlock(scene, t.index);
+    interaction.blockDrag = {.kind = t.kind,
+                             .corner = static_cast<std::uint8_t>(t.corner),
                              .x0 = mx,
                              .y0 = my,
                              .x1 = mx,
                              .y1 = my,
-                             .start = blocks[index]};
+                             .start = scene.doc.Blocks[t.index]};
     return true;
-  };
-  const int selected = SelectedBlock(scene);
-  if (selected >= 0)
-    if (const int corner = CornerUnder(blocks[selected], mx, my, r); corner >= 0)
-      return grab(selected, BlockDragKind::Resizing, corner);
-  for (int i = blocks.size() - 1; i >= 0; --i) {
-    if (const int corner = CornerUnder(blocks[i], mx, my, r); corner >= 0)
-      return grab(i, BlockDragKind::Resizing, corner);
-    if (BlockUnder(blocks, mx, my) == i) return grab(i, BlockDragKind::Moving, 0);
   }
   DeselectBlock(interaction);
   if (!drawing) return false;

@@ -59,6 +59,7 @@ void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float
       break;
     case Surface::MouseKind::Move:
       SceneMouseMove(c_.scene, c_.tools, event, screen);
+      followCursor(screen, x, y);
       break;
     case Surface::MouseKind::Up:
       SceneMouseUp(c_.scene, c_.tools, event);
@@ -66,8 +67,14 @@ void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float
       if (mouseGesture_) c_.gestures.end();
       mouseGesture_ = false;
       c_.editMenu.refresh();  // a click or a box may have changed the selection
+      followCursor(screen, x, y);
       break;
   }
+}
+
+void SceneInput::followCursor(const ScreenTransform& screen, float x, float y) {
+  const Qt::CursorShape shape = BlockCursor(c_.scene, c_.tools, screen, x, y);
+  if (view_->cursor().shape() != shape) view_->setCursor(shape);
 }
 
 void SceneInput::stripMouse(Surface::MouseKind kind, int button, float x, float y) {

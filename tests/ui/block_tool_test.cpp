@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/construct.h"
 #include "editor/block_edit.h"
 #include "form_fixture.h"
 #include "render/edit_overlay.h"
@@ -193,6 +194,39 @@ TEST_F(BlockToolTest, TheClipboardCarriesASelectedBlock) {
   key(Qt::Key_Z, Qt::ControlModifier);
   key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(s().doc.Blocks.size(), 4);
+}
+
+TEST_F(BlockToolTest, ThePointerShowsWhatAPressWouldDo) {
+  s().doc.Blocks.assign({{200, 40, 50, 30}});
+  AddVertex(s(), {.X = 230, .Y = 60, .phase = 1});
+  ClearMultiSelect(s().interaction);
+  frame();
+  const struct {
+    const char* name;
+    bool drawing;
+    QPoint at;
+    Qt::CursorShape shape;
+  } cases[] = {
+      {"empty space", false, at(100, 150), Qt::ArrowCursor},
+      {"empty space while drawing", true, at(100, 150), Qt::CrossCursor},
+      {"the inside", false, at(210, 50), Qt::SizeAllCursor},
+      {"the vertex inside", true, at(230, 60), Qt::ArrowCursor},
+      {"the lower-left corner", false, at(200, 40), Qt::SizeBDiagCursor},
+      {"the upper-right corner", false, at(250, 70), Qt::SizeBDiagCursor},
+      {"the lower-right corner", false, at(250, 40), Qt::SizeFDiagCursor},
+      {"the upper-left corner", true, at(200, 70), Qt::SizeFDiagCursor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w<QAction>("mnuDrawBlocks")->setChecked(c.drawing);
+    move(c.at);
+    EXPECT_EQ(view()->cursor().shape(), c.shape);
+  }
+  // In Simulate mode the blocks take no press: the arrow everywhere.
+  key(Qt::Key_F3);
+  move(at(210, 50));
+  EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+  key(Qt::Key_F2);
 }
 
 TEST_F(BlockToolTest, InSimulateModeADragMovesVerticesOnly) {

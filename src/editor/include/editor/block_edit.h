@@ -36,12 +36,21 @@ Block BlockBetween(float x0, float y0, float x1, float y1);
 // finite.
 Block ResizedBlock(const Block& block, int corner, float x, float y);
 
+// What a press at the world point (x, y) grabs with hit boxes of half-side r: the selected
+// block's corners first, then each block from the topmost down, a corner before its
+// inside. Moving, or Resizing with the corner; None (index -1) for no block.
+struct BlockTarget {
+  BlockDragKind kind = BlockDragKind::None;
+  int index = -1;
+  int corner = 0;
+};
+BlockTarget BlockTargetAt(const Scene& scene, float x, float y, float r);
+
 // A left press in Construct mode that the blocks take, at the mouse's world point through
 // screen; grid is the Snap to Grid spacing (0 = off). Vertices and link handles (the hover
-// state of the last move) win; then the selected block's corners, then each block from the
-// topmost down, a corner before its inside (also while a chain of clicks is drawn, which
-// ends); then, with drawing on, empty space starts a new block. Returns whether the press was taken
-// (the handlers of editor/mouse.h must then not see it); a press not taken drops the block
+// state of the last move) win; then BlockTargetAt (also while a chain of clicks is drawn,
+// which ends); then, with drawing on, empty space starts a new block. Returns whether the press was
+// taken (the handlers of editor/mouse.h must then not see it); a press not taken drops the block
 // selection.
 bool BlockPress(Scene& scene, const MouseEvent& event, const ScreenTransform& screen, bool drawing,
                 float grid);

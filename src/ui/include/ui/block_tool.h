@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include "core/camera.h"
+#include "core/model.h"
 #include "editor/scene_tools.h"
 
 class QAction;
@@ -26,5 +28,12 @@ class BlockTool : public QObject {
  private:
   QAction* entry_ = nullptr;
 };
+
+// The pointer's shape over the scene view at (x, y) in Construct mode: a diagonal arrow
+// over a block's corner (as a press there would resize it), a cross of arrows over its
+// inside, a cross over empty space while Draw Blocks is on, the arrow otherwise; while a
+// block drag goes on, the shape of what it does.
+Qt::CursorShape BlockCursor(const Scene& scene, const SceneTools& tools,
+                            const ScreenTransform& screen, float x, float y);
 
 }  // namespace velk

@@ -37,6 +37,8 @@ class SceneInput {
  private:
   void viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y);
   void stripMouse(Surface::MouseKind kind, int button, float x, float y);
+  // The pointer's shape over the blocks (ui/block_tool.h).
+  void followCursor(const ScreenTransform& screen, float x, float y);
 
   Context c_;
   Surface* view_;
