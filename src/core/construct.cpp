@@ -140,6 +140,8 @@ void KeepInteractionValid(Scene& scene) {
     interaction.DragState = Idle;
   interaction.DragVertex = 0;
   interaction.HeldVertex = 0;
+  if (interaction.SelectedBlock >= doc.Blocks.size()) interaction.SelectedBlock = -1;
+  interaction.blockDrag = {};
 }
 
 std::int16_t HowManySelected(const Scene& scene) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/construct.h"
+#include "editor/block_edit.h"
 
 namespace velk {
 namespace {
@@ -18,6 +20,7 @@ bool selectedLive(const Scene& scene, int i) {
 // after a click, and whatever gesture was going on (a chain of links, a picked link, a
 // drag) ends, so that the next click starts afresh and the panel shows the vertex.
 void makeCurrent(Interaction& interaction, int last) {
+  DeselectBlock(interaction);  // a selection of vertices holds alone
   interaction.CurrentVertex = static_cast<std::int16_t>(last);
   interaction.CurrentLink = 0;
   interaction.DragState = Idle;
@@ -134,6 +137,7 @@ Document CopySelection(const Scene& scene) {
     c.id2 = slotOf[l.id2];
   }
   part.VertexCount = n;
+  if (const int block = SelectedBlock(scene); block >= 0) part.Blocks.add(scene.doc.Blocks[block]);
   return part;
 }
 
@@ -145,8 +149,8 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
   out.freeLinks = FreeLinkSlots(scene.doc);
   out.blocks = part.Blocks.size();
   out.freeBlocks = MaxBlocks - scene.doc.Blocks.size();
-  if (out.vertices == 0 || out.vertices > out.freeVertices || out.links > out.freeLinks ||
-      out.blocks > out.freeBlocks)
+  if ((out.vertices == 0 && out.blocks == 0) || out.vertices > out.freeVertices ||
+      out.links > out.freeLinks || out.blocks > out.freeBlocks)
     return out;
 
   ClearMultiSelect(scene.interaction);
@@ -186,11 +190,14 @@ PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy) {
   for (const Block& b : part.Blocks)
     scene.doc.Blocks.add({.X = b.X + dx, .Y = b.Y + dy, .W = b.W, .H = b.H});
   makeCurrent(scene.interaction, last);
+  // A part of blocks alone: its last block becomes the selection.
+  if (out.vertices == 0) SelectBlock(scene, scene.doc.Blocks.size() - 1);
   out.pasted = true;
   return out;
 }
 
 int DeleteSelection(Scene& scene) {
+  if (DeleteSelectedBlock(scene)) return 1;
   int n = 0;
   for (int i = 1; i <= MaxVertices; ++i) {
     if (!selectedLive(scene, i)) continue;
@@ -247,6 +254,14 @@ void RotateSelection(Scene& scene, double degrees) {
 }
 
 void NudgeSelection(Scene& scene, float dx, float dy) {
+  if (const int block = SelectedBlock(scene); block >= 0) {
+    std::vector<Block> next(scene.doc.Blocks.begin(), scene.doc.Blocks.end());
+    Block& b = next[static_cast<std::size_t>(block)];
+    b.X += dx;
+    b.Y += dy;
+    if (IsValidBlock(b)) scene.doc.Blocks.assign(std::move(next));
+    return;
+  }
   for (int i = 1; i <= MaxVertices; ++i) {
     if (!selectedLive(scene, i)) continue;
     scene.doc.Vertices[i].X += dx;

@@ -18,6 +18,11 @@ std::string PickedLinkText(int index, const Link& link) {
          ", half-width " + FormatWhole(link.pspan) + ", strength " + FormatSingle(strength);
 }
 
+std::string SelectedBlockText(int index, const Block& block) {
+  return "Block " + std::to_string(index + 1) + ": X " + FormatSingle(block.X) + ", Y " +
+         FormatSingle(block.Y) + ", W " + FormatSingle(block.W) + ", H " + FormatSingle(block.H);
+}
+
 std::optional<std::string> FieldUnreadNote(Field f, std::string_view text, const Vertex& v) {
   if (text.empty()) return std::nullopt;
   // The readings of the fields' change handler: X and Y as 32-bit numbers, the radius as

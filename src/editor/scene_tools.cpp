@@ -1,5 +1,6 @@
 #include "editor/scene_tools.h"
 
+#include "editor/block_edit.h"
 #include "editor/edit_ops.h"
 
 namespace velk {
@@ -22,6 +23,7 @@ bool onEmptySpace(const Scene& scene) {
 void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event,
                     const ScreenTransform& screen) {
   Main_MouseMove(scene, event, screen);
+  BlockMouseMove(scene, event, screen, tools.grid);
   const float mx = screen.worldX(event.x), my = screen.worldY(event.y);
   if (tools.box.active) {
     tools.box.x1 = mx;
@@ -41,6 +43,7 @@ void SceneMouseMove(Scene& scene, SceneTools& tools, const MouseEvent& event,
 bool SceneMouseDown(Scene& scene, SceneTools& tools, const MouseEvent& event,
                     const ScreenTransform& screen) {
   tools.box = {};  // any press ends a box still open (its release was lost)
+  if (BlockPress(scene, event, screen, tools.drawBlocks, tools.grid)) return false;
   if (event.button == LeftButton && event.shift == ShiftBit &&
       scene.doc.EditMode == ConstructMode && onEmptySpace(scene)) {
     // A Shift-click on empty space changes nothing; dragged, it draws a box.
@@ -63,11 +66,13 @@ void SceneMouseUp(Scene& scene, SceneTools& tools, const MouseEvent& event) {
       SelectInBox(scene, tools.box.x0, tools.box.y0, tools.box.x1, tools.box.y1);
     tools.box = {};
   }
+  tools.blockStep = BlockRelease(scene, event);
   Main_MouseUp(scene, event);
 }
 
 void SceneEscape(Scene& scene, SceneTools& tools, const ScreenTransform& screen) {
   tools.box = {};
+  DeselectBlock(scene.interaction);
   const MouseEvent rightClick{.button = RightButton,
                               .shift = 0,
                               .x = scene.interaction.MouseX,

@@ -73,12 +73,39 @@ void drawBox(QImage& image, const OverlayMarks& m, const ScreenTransform& screen
   if (left == right && top == bottom) dot(left, top);
 }
 
+// Every pixel of columns x0..x1 and rows y0..y1 that lies in the image.
+void fillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, image.width() - 1);
+  y1 = std::min(y1, image.height() - 1);
+  if (x0 > x1) return;  // wholly beside the image
+  for (int y = y0; y <= y1; ++y) std::fill(row(image, y) + x0, row(image, y) + x1 + 1, colour);
+}
+
+void drawHighlight(QImage& image, const Block& block, const ScreenTransform& screen) {
+  const BlockFaces f = FacesOf(block);
+  // As the block is drawn; clamped well outside the image so that the sums stay small.
+  const int w = image.width(), h = image.height();
+  const auto col = [&](double x) { return std::clamp(toPixel(screen.screenX(x)), -8, w + 8); };
+  const auto line = [&](double y) { return std::clamp(toPixel(screen.screenRow(y)), -8, h + 8); };
+  const int c0 = col(f.left), c1 = col(f.right), r0 = line(f.top), r1 = line(f.bottom);
+  fillRect(image, c0 - 1, r0 - 1, c1 + 1, r0, kBlockHighlight);  // top band
+  fillRect(image, c0 - 1, r1, c1 + 1, r1 + 1, kBlockHighlight);  // bottom band
+  fillRect(image, c0 - 1, r0 - 1, c0, r1 + 1, kBlockHighlight);  // left band
+  fillRect(image, c1, r0 - 1, c1 + 1, r1 + 1, kBlockHighlight);  // right band
+  constexpr int d = kHighlightCorner;
+  for (int x : {c0, c1})
+    for (int y : {r0, r1}) fillRect(image, x - d, y - d, x + d, y + d, kBlockHighlight);
+}
+
 }  // namespace
 
 void DrawEditOverlay(QImage& image, QRgb ground, const OverlayMarks& marks) {
   if (image.isNull() || image.format() != QImage::Format_RGB32) return;
   const ScreenTransform screen(marks.camera, image.height());
   if (marks.grid > 0) drawGrid(image, ground, marks.grid, screen);
+  if (marks.selected) drawHighlight(image, marks.block, screen);
   if (marks.box) drawBox(image, marks, screen);
 }
 

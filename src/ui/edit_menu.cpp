@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/construct.h"
+#include "editor/block_edit.h"
 #include "editor/edit_ops.h"
 #include "editor/strip_controls.h"
 #include "files/scene_reader.h"
@@ -105,9 +106,10 @@ void EditMenu::refresh() {
   for (int i = 1; i <= MaxVertices && !anyVertex; ++i)
     anyVertex = scene.doc.Vertices[i].InUse == kTrue;
   const bool selection = HasSelection(scene);
+  const bool anySelected = selection || SelectedBlock(scene) >= 0;  // a block is copied too
   selectAll_->setEnabled(anyVertex);
-  for (QAction* a : {cut_, copy_, duplicate_, delete_, flipH_, flipV_, rotateL_, rotateR_})
-    a->setEnabled(selection);
+  for (QAction* a : {cut_, copy_, duplicate_, delete_}) a->setEnabled(anySelected);
+  for (QAction* a : {flipH_, flipV_, rotateL_, rotateR_}) a->setEnabled(selection);
   paste_->setEnabled(clipboardHasPart_);
 }
 
@@ -117,7 +119,7 @@ void EditMenu::edit(const char* name, const std::function<void()>& f) {
 }
 
 void EditMenu::copy() {
-  if (!HasSelection(c_.scene)) return;
+  if (!HasSelection(c_.scene) && SelectedBlock(c_.scene) < 0) return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(SelectionText(c_.scene)));
 }
 
@@ -135,7 +137,7 @@ void EditMenu::paste() {
 }
 
 void EditMenu::duplicate() {
-  if (!HasSelection(c_.scene)) return;
+  if (!HasSelection(c_.scene) && SelectedBlock(c_.scene) < 0) return;
   PartRead r;
   r.part = CopySelection(c_.scene);
   r.vertices = HowManySelected(c_.scene);
@@ -146,7 +148,7 @@ bool EditMenu::pastePart(const char* name, const PartRead& r, float offset) {
   PasteOutcome out;
   if (!r.overflow) edit(name, [&] { out = PastePart(c_.scene, r.part, offset, offset); });
   if (out.pasted) return true;
-  if (!r.overflow && out.vertices == 0) return false;  // nothing to paste
+  if (!r.overflow && out.vertices == 0 && out.blocks == 0) return false;  // nothing to paste
   // What the text holds, also beyond the tables' room (a duplicate holds what it copied).
   int links = r.links;
   for (int k = 1; k <= MaxLinks && r.links == 0; ++k) links += r.part.Links[k].InUse == kTrue;

@@ -217,7 +217,8 @@ void Form1::bindControls() {
                              .commands = *commands_,
                              .showGlobals = [this] { globals_->showDialog(); }});
   sceneInput_ = std::make_unique<SceneInput>(
-      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_, viewMenu_->camera()},
+      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_, viewMenu_->camera(),
+                          findChild<QMenu*>("mnuMode")},
       sceneView_, panel_->strip(), panel_->focusSink());
 }
 

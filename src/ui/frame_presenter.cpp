@@ -2,25 +2,38 @@
 
 #include <cstring>
 
+#include "editor/block_edit.h"
 #include "ui/surfaces.h"
 
 namespace velk {
 namespace {
 
-// The window's own marks: the snap grid while it acts (Construct mode) and the rectangle
-// of a box selection being dragged, through the camera the frame was drawn with.
+// The window's own marks, through the camera the frame was drawn with: the snap grid while
+// it acts (Construct mode), the rectangle of a box selection or of a block being drawn,
+// and the selected block's highlight.
 OverlayMarks WindowMarks(const Scene& scene, const SceneTools& tools, const Camera& camera) {
   OverlayMarks marks;
   marks.camera = camera;  // the marks lie where the scene is drawn
   if (scene.doc.EditMode == ConstructMode) marks.grid = tools.grid;
-  if (tools.box.active && tools.box.dragged)
-    marks = {.grid = marks.grid,
-             .box = true,
-             .x0 = tools.box.x0,
-             .y0 = tools.box.y0,
-             .x1 = tools.box.x1,
-             .y1 = tools.box.y1,
-             .camera = marks.camera};
+  if (tools.box.active && tools.box.dragged) {
+    marks.box = true;
+    marks.x0 = tools.box.x0;
+    marks.y0 = tools.box.y0;
+    marks.x1 = tools.box.x1;
+    marks.y1 = tools.box.y1;
+  }
+  const BlockDrag& drag = scene.interaction.blockDrag;
+  if (drag.kind == BlockDragKind::Drawing && scene.doc.EditMode == ConstructMode) {
+    marks.box = true;
+    marks.x0 = drag.x0;
+    marks.y0 = drag.y0;
+    marks.x1 = drag.x1;
+    marks.y1 = drag.y1;
+  }
+  if (const int selected = SelectedBlock(scene); selected >= 0) {
+    marks.selected = true;
+    marks.block = scene.doc.Blocks[selected];
+  }
   return marks;
 }
 

@@ -24,7 +24,8 @@ PartRead PartFromText(std::string_view text) {
 }
 
 bool MayHoldPart(std::string_view text) {
-  return PartFromText(text.substr(0, std::min(text.size(), kClipboardLook))).vertices > 0;
+  const PartRead r = PartFromText(text.substr(0, std::min(text.size(), kClipboardLook)));
+  return r.vertices > 0 || r.blocks > 0;
 }
 
 }  // namespace velk

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "editor/block_edit.h"
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
+#include "ui/block_tool.h"
 #include "ui/camera_input.h"
 #include "ui/edit_menu.h"
 #include "ui/scene_keys.h"
@@ -19,6 +21,11 @@ SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* 
     // The scene knows the Delete key by its code 46: its row of the scene keys' table.
     const SceneKey* row = FindSceneKey(key, modifiers);
     if (!row || row->action != SceneKeyAction::DeleteCurrent) return;
+    if (SelectedBlock(c_.scene) >= 0) {
+      c_.gestures.run("Delete Block", [&] { DeleteSelectedBlock(c_.scene); });
+      c_.editMenu.refresh();
+      return;
+    }
     c_.gestures.run("Delete", [&] { Main_KeyDown(c_.scene, c_.controls, DeleteKey); });
   };
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
@@ -30,7 +37,10 @@ SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* 
   strip->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
     stripMouse(kind, button, x, y);
   };
+  blockTool_ = std::make_unique<BlockTool>(c_.modeMenu, c_.tools, QList<QWidget*>{view, focusSink});
 }
+
+SceneInput::~SceneInput() = default;
 
 void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y) {
   // The middle button pans, before the scene reads the event through the camera: the
@@ -49,14 +59,22 @@ void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float
       break;
     case Surface::MouseKind::Move:
       SceneMouseMove(c_.scene, c_.tools, event, screen);
+      followCursor(screen, x, y);
       break;
     case Surface::MouseKind::Up:
       SceneMouseUp(c_.scene, c_.tools, event);
+      if (c_.tools.blockStep) c_.gestures.rename(c_.tools.blockStep);  // a drag of a block
       if (mouseGesture_) c_.gestures.end();
       mouseGesture_ = false;
       c_.editMenu.refresh();  // a click or a box may have changed the selection
+      followCursor(screen, x, y);
       break;
   }
+}
+
+void SceneInput::followCursor(const ScreenTransform& screen, float x, float y) {
+  const Qt::CursorShape shape = BlockCursor(c_.scene, c_.tools, screen, x, y);
+  if (view_->cursor().shape() != shape) view_->setCursor(shape);
 }
 
 void SceneInput::stripMouse(Surface::MouseKind kind, int button, float x, float y) {

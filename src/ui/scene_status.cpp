@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/construct.h"
+#include "editor/block_edit.h"
 #include "editor/object_status.h"
 #include "ui/client_area.h"
 #include "ui/window_controls.h"
@@ -34,7 +35,11 @@ void SceneStatus::show(Shown& shown, std::string text) {
 void SceneStatus::follow() {
   const Interaction& in = scene_.interaction;
   const int selected = HowManySelected(scene_);
-  show(selection_, selected >= 2 ? statusText(SelectionCountText(selected)) : std::string());
+  // A selected block and a selection of vertices never hold at once.
+  const int block = SelectedBlock(scene_);
+  show(selection_, block >= 0      ? statusText(SelectedBlockText(block, scene_.doc.Blocks[block]))
+                   : selected >= 2 ? statusText(SelectionCountText(selected))
+                                   : std::string());
 
   // The upkeep keeps CurrentLink only while a link is picked.
   const bool picked = in.DragState == LinkPicked && liveLink(scene_.doc, in.CurrentLink);

@@ -36,6 +36,21 @@ TEST(ObjectStatus, TheSelectionCountAndThePickedMuscle) {
   }
 }
 
+TEST(ObjectStatus, TheSelectedBlockInTheNumberTextsOfTheFile) {
+  const struct {
+    int index;
+    Block block;
+    const char* text;
+  } cases[] = {
+      {0, {200, 40, 50, 30}, "Block 1: X 200, Y 40, W 50, H 30"},
+      {999, {-12.5f, 0.1f, 1, 1e7f}, "Block 1000: X -12.5, Y 0.1, W 1, H 1E+07"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SelectedBlockText(c.index, c.block), c.text);
+  }
+}
+
 TEST(ObjectStatus, AFieldNoteIsSaidExactlyWhenTheFieldDoesNotTakeTheText) {
   struct Case {
     Field field;

@@ -92,6 +92,20 @@ enum DragStateValue : std::uint8_t { Idle = 0, Linking = 1, Dragging = 2, LinkPi
 
 enum EditModeValue : std::uint8_t { ConstructMode = 0, SimulateMode = 1 };
 
+// What a left drag does to the blocks in Construct mode (editor/block_edit.h).
+enum class BlockDragKind : std::uint8_t { None, Drawing, Moving, Resizing };
+// The corners of a block, as bits: Right set for the two right ones, Top for the two top ones.
+enum BlockCornerBits : std::uint8_t { LowerLeft = 0, CornerRight = 1, CornerTop = 2 };
+
+// A left drag on the blocks, from its press to its release.
+struct BlockDrag {
+  BlockDragKind kind = BlockDragKind::None;
+  std::uint8_t corner = LowerLeft;  // Resizing: the corner dragged (BlockCornerBits)
+  float x0 = 0, y0 = 0;             // the world point of the press (on the grid when drawing)
+  float x1 = 0, y1 = 0;             // Drawing: the world point of the mouse now
+  Block start;                      // Moving, Resizing: the block as the press found it
+};
+
 // What a file holds (tables, settings, mode) and what the physics carries from step to
 // step that a file does not (CyclePos, each vertex's heading, LastWallHit), with
 // VertexCount, which decides whether Open asks. A plain value: copies are cheap and two
@@ -131,6 +145,10 @@ struct Interaction {
   float MouseX = 0;  // last mouse position over the view, rows downward
   float MouseY = 0;
   std::uint8_t CurrentPhase = 1;  // phase of vertices and links made in the editor
+  // The selected block: an index into the document's blocks, -1 for none. It holds in
+  // Construct mode only, and never together with a selection of vertices.
+  std::int16_t SelectedBlock = -1;
+  BlockDrag blockDrag;
 };
 
 // The view the scene is shown in: its size, the walls and ceiling the physics reads from

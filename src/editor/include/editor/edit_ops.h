@@ -32,7 +32,8 @@ int SelectAll(Scene& scene);
 int SelectInBox(Scene& scene, float x0, float y0, float x1, float y1);
 
 // The selected vertices, in slot order, in slots 1..n of a document of their own, with
-// every live link whose two ends are both selected, the scene's settings and its mode.
+// every live link whose two ends are both selected, the selected block (editor/
+// block_edit.h), the scene's settings and its mode.
 Document CopySelection(const Scene& scene);
 
 // What a paste did, or why it did nothing.
@@ -46,13 +47,14 @@ struct PasteOutcome {
 // Adds the live vertices of part to the scene, moved by (dx, dy), with every live link of
 // part between two of them, keeping all their fields (the wheel's angle starts at 0), and
 // part's blocks after the scene's, moved likewise.
-// The pasted vertices become the selection and the last of them the current vertex;
+// The pasted vertices become the selection and the last of them the current vertex (a
+// part of blocks alone: its last block becomes the selected block);
 // whatever gesture was going on (a chain of links, a picked link, a drag) ends. When the part holds
-// more vertices, links or blocks than the scene has room for, nothing changes.
+// more vertices, links or blocks than the scene has room for, or nothing, nothing changes.
 PasteOutcome PastePart(Scene& scene, const Document& part, float dx, float dy);
 
-// Frees the selected vertices with every link that touches them; no selection remains.
-// Returns how many vertices were freed.
+// Frees the selected vertices with every link that touches them, or deletes the selected
+// block; no selection remains. Returns how many vertices or blocks went.
 int DeleteSelection(Scene& scene);
 
 enum class FlipAxis { Horizontal, Vertical };
@@ -67,7 +69,7 @@ void FlipSelection(Scene& scene, FlipAxis axis);
 // to whole pixels, as the editor places them. Rest lengths are kept.
 void RotateSelection(Scene& scene, double degrees);
 
-// Moves the selection by (dx, dy) pixels, up positive.
+// Moves the selection, or the selected block, by (dx, dy) pixels, up positive.
 void NudgeSelection(Scene& scene, float dx, float dy);
 
 // The nearest multiple of grid to v, halves to even; v itself when grid is not positive.

@@ -19,6 +19,10 @@ std::string SelectionCountText(int vertices);
 // file writes them.
 std::string PickedLinkText(int index, const Link& link);
 
+// "Block 2: X 200, Y 40, W 50, H 30": the selected block, counted from 1 in file order,
+// its fields as the scene file writes them.
+std::string SelectedBlockText(int index, const Block& block);
+
 // What a vertex field does not take while the user types it: 'X: "17h" is not a number;
 // it stays 120.', with the vertex's value that stays. Nothing for a text the field takes
 // and for an empty one, which the field leaves alone.

@@ -10,8 +10,8 @@
 
 namespace velk {
 
-// The selected vertices and the links among them, with the scene's settings and mode, in
-// the writer's own format.
+// The selected vertices and the links among them, or the selected block, with the scene's
+// settings and mode, in the writer's own format.
 std::string SelectionText(const Scene& scene);
 
 struct PartRead {
@@ -29,7 +29,8 @@ PartRead PartFromText(std::string_view text);
 // How much of a changed clipboard's text is looked at to enable Paste: the text of a full
 // scene is far smaller, while another program may have copied megabytes.
 inline constexpr std::size_t kClipboardLook = std::size_t{64} << 10;  // 64 KiB
-// Whether the text may hold a part: a vertex record within its first kClipboardLook bytes.
+// Whether the text may hold a part: a vertex or a valid block record within its first
+// kClipboardLook bytes.
 bool MayHoldPart(std::string_view text);
 
 }  // namespace velk

@@ -1,8 +1,11 @@
 // The mouse and the keys of the scene view and the muscle strip: from a press to its
 // release is one gesture of the history, named by what it did (a click adds a vertex or a
-// link, a drag moves a vertex, a drag on the strip shapes a muscle). The wheel and a drag
+// link, a drag moves a vertex, draws, moves or resizes a block, a drag on the strip shapes
+// a muscle). Mode > Draw Blocks (ui/block_tool.h) belongs to it. The wheel and a drag
 // with the middle button move the camera (ui/camera_input.h), and only the camera.
 #pragma once
+
+#include <memory>
 
 #include "core/controls.h"
 #include "core/model.h"
@@ -12,6 +15,7 @@
 
 namespace velk {
 
+class BlockTool;
 class CameraInput;
 class EditMenu;
 
@@ -24,16 +28,21 @@ class SceneInput {
     Controls& controls;
     EditMenu& editMenu;   // refreshed after a click; its keys act on the view
     CameraInput& camera;  // the wheel and the middle button
+    QMenu* modeMenu;      // where Draw Blocks is added
   };
   // view: Main; strip: cycleview; focusSink: focusdummy, where the Edit menu's keys act too.
   SceneInput(Context context, Surface* view, Surface* strip, QWidget* focusSink);
+  ~SceneInput();
 
  private:
   void viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y);
   void stripMouse(Surface::MouseKind kind, int button, float x, float y);
+  // The pointer's shape over the blocks (ui/block_tool.h).
+  void followCursor(const ScreenTransform& screen, float x, float y);
 
   Context c_;
   Surface* view_;
+  std::unique_ptr<BlockTool> blockTool_;
   bool mouseGesture_ = false;  // a press on the scene view opened a gesture
   bool stripGesture_ = false;  // a press on the strip opened one
 };
