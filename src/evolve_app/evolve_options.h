@@ -14,10 +14,17 @@
 
 namespace velk {
 
+// velk-evolve's search unless told: 16 islands of 64 candidates, 1024 candidates a
+// generation, enough for 15 threads to be busy all the time, and ten times the search's
+// own budget, so that each island has about 200 generations (README, "Islands").
+inline constexpr unsigned kEvolveIslands = 16;
+inline constexpr unsigned long long kEvolveBudget = 200000;
+
 struct EvolveOptions {
-  std::string in;                          // scene to load
-  TrialSetup trial;                        // --goal, --steps, --keep-height
-  SearchSettings search;                   // --algorithm, --budget, --population, --seed
+  std::string in;    // scene to load
+  TrialSetup trial;  // --goal, --steps, --keep-height
+  // --algorithm, --budget, --population, --islands, --seed
+  SearchSettings search{.budget = kEvolveBudget, .islands = kEvolveIslands};
   unsigned threads = 0;                    // --threads T; 0: every core
   LinkChoice links = LinkChoice::Muscles;  // --links muscles|all
   std::string out = "-";                   // --out BEST.velk; "-": standard output
