@@ -205,6 +205,12 @@ PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, boo
   return in;
 }
 
+PhysicsInputs WindowInputs(const Scene& scene, bool ceiling, bool autoReverse) {
+  PhysicsInputs in = WindowInputs(scene.interaction, scene.view, ceiling, autoReverse);
+  in.walls = scene.doc.SideWalls;
+  return in;
+}
+
 void SetInputsView(PhysicsInputs& in, double width, double height) {
   View view;
   SetViewGeometry(view, width, height);

@@ -185,21 +185,46 @@ std::vector<int> LiveVertices(const Document& doc, LiveSlots& slots) {
 
 }  // namespace
 
+// One document's measures: its rows, its live vertices and their tracks, kept in place
+// for the tracks that refer to them.
+struct TrialTracker::Measures {
+  Measures(const Document& doc) : rows{doc}, live(LiveVertices(doc, slots)), tracks(rows, live) {}
+  DocumentRows rows;
+  LiveSlots slots;
+  std::vector<int> live;
+  TrialTracks<DocumentRows> tracks;
+};
+
+TrialTracker::TrialTracker(const Document& doc, const TrialSetup& setup)
+    : measures_(std::make_unique<Measures>(doc)), setup_(setup) {}
+
+TrialTracker::~TrialTracker() = default;
+
+void TrialTracker::after() {
+  measures_->tracks.After();
+  ++steps_;
+}
+
+TrialResult TrialTracker::result() const {
+  TrialSetup setup = setup_;
+  setup.steps = steps_;
+  return Score(measures_->tracks.Tracks(1).front(), setup);
+}
+
 TrialResult RunTrial(const Document& loaded, const TrialSetup& setup) {
   Document doc = loaded;
   doc.EditMode = SimulateMode;
   // The steps neither add nor remove objects nor change a setting the step's constants
   // come from: the live slots and the constants are found once, for every step.
   LiveSlots slots;
-  const std::vector<int> live = LiveVertices(doc, slots);
+  CollectLiveSlots(doc, slots);
   const StepConstants constants = FromSettings(doc.settings, TrialInputs());
-  const DocumentRows rows{doc};
-  TrialTracks tracks(rows, live);
+  TrialTracker tracker(doc, setup);
   for (unsigned long long step = 0; step < setup.steps; ++step) {
     StepLive(doc, constants, slots);  // bit for bit Cycle_Physics
-    tracks.After();
+    tracker.after();
   }
-  return Score(tracks.Tracks(1).front(), setup);
+  return tracker.result();
 }
 
 std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const TrialSetup& setup) {

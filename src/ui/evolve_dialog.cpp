@@ -28,8 +28,9 @@ namespace velk {
 namespace {
 
 // Width of the settings, buttons and progress above the chart, pixels: the sentences wrap
-// within it, and nothing of the dialog grows past it while a search runs.
-constexpr int kControlsWidth = 420;
+// within it, the row of five buttons fits it, and nothing of the dialog grows past it while
+// a search runs.
+constexpr int kControlsWidth = 450;
 
 // A sentence under a field: wrapped, in the placeholder's shade.
 QLabel* Sentence(QWidget* parent, const char* name) {
@@ -79,12 +80,13 @@ bool SameBody(const Document& a, const Document& b) {
 }
 
 EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
-                           std::function<void()> applied)
+                           std::function<void()> applied, TrialWatcher watch)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       doc_(doc),
       gestures_(gestures),
       applied_(std::move(applied)),
+      watch_(std::move(watch)),
       saveFolder_(DialogFolder(QCoreApplication::applicationDirPath().toStdString())) {
   setObjectName("EvolveDialog");
   setWindowTitle("Evolve Muscles");
@@ -197,17 +199,22 @@ QHBoxLayout* EvolveDialog::buildButtons() {
   start_ = button("&Start", "evolveStart");
   stop_ = button("S&top", "evolveStop");
   apply_ = button("&Apply", "evolveApply");
+  watchTrial_ = button("&Watch Trial", "evolveWatch");
+  watchTrial_->setToolTip(
+      "Applies the best settings without side walls and runs their trial in the window, "
+      "the camera following the bot and the score on the status line");
   saveBest_ = button("Save &Best As...", "evolveSaveBest");
   saveBest_->setToolTip("Writes the best scene found so far to a file, as velk-evolve --out does");
   connect(start_, &QPushButton::clicked, this, &EvolveDialog::start);
   connect(stop_, &QPushButton::clicked, this, &EvolveDialog::stop);
   connect(apply_, &QPushButton::clicked, this, &EvolveDialog::apply);
+  connect(watchTrial_, &QPushButton::clicked, this, &EvolveDialog::watchTrial);
   connect(saveBest_, &QPushButton::clicked, this, &EvolveDialog::saveBestAs);
   int width = 0;
-  for (QPushButton* b : {start_, stop_, apply_, saveBest_})
+  for (QPushButton* b : {start_, stop_, apply_, watchTrial_, saveBest_})
     width = std::max(width, b->sizeHint().width());
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {start_, stop_, apply_, saveBest_}) {
+  for (QPushButton* b : {start_, stop_, apply_, watchTrial_, saveBest_}) {
     b->setFixedWidth(width);
     buttons->addWidget(b);
     if (b == stop_) buttons->addStretch();
@@ -345,6 +352,21 @@ void EvolveDialog::apply() {
   refresh();
 }
 
+void EvolveDialog::watchTrial() {
+  const EvolveProgress p = search_.progress();
+  if (!watch_ || p.bestCandidate.empty() || !copy_ || !SameBody(doc_, *copy_)) return;
+  // The settings and the walls together: one step of its own, as Apply's.
+  gestures_.run("Watch Trial",
+                [&] {
+                  ApplyCandidate(doc_, search_.problem().links, p.bestCandidate);
+                  doc_.SideWalls = false;
+                },
+                {.ownStep = true});
+  if (applied_) applied_();
+  watch_(search_.problem().setup, p.bestScore);
+  refresh();
+}
+
 bool EvolveDialog::saveBestAs() {
   if (!copy_ || search_.progress().bestCandidate.empty()) return false;
   const std::string name =
@@ -389,6 +411,7 @@ void EvolveDialog::refresh() {
   start_->setEnabled(!p.running);
   stop_->setEnabled(p.running);
   apply_->setEnabled(same && found);
+  watchTrial_->setEnabled(same && found && watch_);
   saveBest_->setEnabled(found);
   for (QWidget* w : std::initializer_list<QWidget*>{goal_, steps_, budget_, links_, keepHeight_,
                                                     seed_, algorithm_})
@@ -402,9 +425,9 @@ void EvolveDialog::closeEvent(QCloseEvent* e) {
 }
 
 EvolveDialog* ShowEvolveDialog(QWidget* window, Document& doc, Gestures& gestures,
-                               std::function<void()> applied) {
+                               std::function<void()> applied, TrialWatcher watch) {
   auto* d = window->findChild<EvolveDialog*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!d) d = new EvolveDialog(window, doc, gestures, std::move(applied));
+  if (!d) d = new EvolveDialog(window, doc, gestures, std::move(applied), std::move(watch));
   d->showDialog();
   return d;
 }

@@ -12,6 +12,7 @@
 #include "core/upkeep.h"
 #include "files/sliders.h"
 #include "render/icons.h"
+#include "ui/camera_input.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
 #include "ui/edit_menu.h"
@@ -30,9 +31,11 @@
 #include "ui/scene_status.h"
 #include "ui/status_line.h"
 #include "ui/surfaces.h"
+#include "ui/trial_watch.h"
 #include "ui/window_commands.h"
 #include "ui/window_controls.h"
 #include "ui/window_note.h"
+#include "ui/window_physics.h"
 
 namespace velk {
 
@@ -102,17 +105,12 @@ QWidget* Form1::buildClientArea() {
 
 void Form1::buildMenus() {
   QMenuBar* bar = menuBar();
-  // A window command, run when the entry is chosen (the commands are made after the menus).
-  const auto run = [this](void (WindowCommands::*command)()) {
-    return [this, command] { (commands_.get()->*command)(); };
-  };
-  using C = WindowCommands;
   // clang-format off
   AddMenu(bar, this, "&File", "mnufile", {
-      Command("mnuNew", "&New", "Ctrl+N", run(&C::newScene)),
-      Command("mnuOpen", "&Open...", "Ctrl+O", run(&C::openScene)),
-      Command("mnuSave", "&Save", "Ctrl+S", run(&C::saveScene)),
-      Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&C::saveScene)),
+      Command("mnuNew", "&New", "Ctrl+N", run(&WindowCommands::newScene)),
+      Command("mnuOpen", "&Open...", "Ctrl+O", run(&WindowCommands::openScene)),
+      Command("mnuSave", "&Save", "Ctrl+S", run(&WindowCommands::saveScene)),
+      Command("mnuSaveAs", "Save &As...", "Ctrl+A", run(&WindowCommands::saveScene)),
       Command("mnuExportPicture", "Export &Picture...", nullptr,
               [this] { ExportViewPicture(renderer_.Buffer, *dialogs_, files_); }),
       Marked("mnuRecordRun", "&Record Run...", nullptr, [this] { recording_->toggle(); },
@@ -123,19 +121,35 @@ void Form1::buildMenus() {
       Command("mnuExit", "E&xit", nullptr, [this] { close(); })});
 
   QMenu* edit = AddMenu(bar, this, "&Edit", "mnuEdit", {
-      Command("mnuUndo", "&Undo", "Ctrl+Z", run(&C::undo), &mnuUndo_),
-      Command("mnuRedo", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", run(&C::redo), &mnuRedo_)});
+      Command("mnuUndo", "&Undo", "Ctrl+Z", run(&WindowCommands::undo), &mnuUndo_),
+      Command("mnuRedo", "&Redo", "Ctrl+Shift+Z; Ctrl+Y", run(&WindowCommands::redo), &mnuRedo_)});
   // clang-format on
   buildEditEntries(edit);
+  buildOptionsAndView();
+  buildObjectAndModeMenus();
+}
 
+std::function<void()> Form1::run(void (WindowCommands::*command)()) {
+  // The commands are made after the menus: found when the entry is chosen.
+  return [this, command] { (commands_.get()->*command)(); };
+}
+
+void Form1::buildOptionsAndView() {
+  QMenuBar* bar = menuBar();
   // clang-format off
   AddMenu(bar, this, "&Options", "mnuOpt", {
       Command("mnuglobal", "Set Global Variables", "Ctrl+G", [this] { globals_->showDialog(); }),
       Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
       // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
       Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
-        ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); });
-      })});
+        ShowEvolveDialog(this, scene_.doc, gestures_, [this] { documentReplaced(); },
+                         [this](const TrialSetup& setup, double best) {
+                           watch_->start(setup, best);
+                         });
+      }),
+      // The document's setting, one step of the history; the mark follows the document.
+      Marked("mnuSideWalls", "Side &Walls", nullptr, run(&WindowCommands::toggleSideWalls),
+             &mnuSideWalls_)});
 
   AddMenu(bar, this, "&View", "mnuView", {
       Toggle("mnuVert", "&Vertices", nullptr, true, [this](bool on) { view_.vertices = on; }),
@@ -146,8 +160,22 @@ void Form1::buildMenus() {
       Separator("line3"),
       // Construct mode only: new and dragged vertices land on the grid's points.
       Toggle("mnuSnap", "Snap to &Grid", nullptr, false,
-             [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; })});
+             [this](bool on) { tools_.grid = on ? kGridSpacing : 0.0f; }),
+      Separator("line4"),
+      // The camera: view state, never a step of the history.
+      Toggle("mnuFollowBot", "&Follow Bot", "F6", false,
+             [this](bool on) { physics_->setFollow(on); }, &mnuFollowBot_),
+      Command("mnuZoomIn", "Zoom &In", "Ctrl+=; Ctrl++", [this] { camera_->zoomIn(); }),
+      Command("mnuZoomOut", "Zoom &Out", "Ctrl+-", [this] { camera_->zoomOut(); }),
+      Command("mnuZoomHome", "&Actual Size", "Ctrl+0", [this] { camera_->home(); })});
+  // clang-format on
+  mnuSideWalls_->setChecked(true);  // a new scene stands between walls
+}
 
+void Form1::buildObjectAndModeMenus() {
+  QMenuBar* bar = menuBar();
+  using C = WindowCommands;
+  // clang-format off
   mnusel_ = AddMenu(bar, this, "Vertex", "mnusel", {
       Command("mnuVertexDelete", "Delete Vertex", nullptr, run(&C::deleteCurrent)),
       Separator("mnudash2"),
@@ -168,7 +196,11 @@ void Form1::buildMenus() {
       Separator("mnudash4"),
       Toggle("mnuFreeze", "&Freeze", "F7", false, [this](bool on) { frozenRun_->setFrozen(on); },
              &mnuFreeze_),
-      Command("mnuStep", "&Step", "F8", [this] { frozenRun_->step(); }, &mnuStep_)});
+      // A step the watched trial does not take: the watch ends first.
+      Command("mnuStep", "&Step", "F8", [this] {
+        if (frozenRun_->frozen()) watch_->interrupt("Step was chosen");
+        frozenRun_->step();
+      }, &mnuStep_)});
   // clang-format on
   mnuStep_->setEnabled(false);  // only while a frozen run is on
 
@@ -216,9 +248,22 @@ void Form1::buildCommands() {
                               .files = files_,
                               .presetsFolder = paths_.presetsFolder,
                               .replaced = [this] { documentReplaced(); }},
-      WindowCommands::HistoryEntries{mnuUndo_, mnuRedo_, mnuRestart_});
-  frozenRun_ = std::make_unique<FrozenRun>(scene_, gestures_, *controls_, *status_,
+      WindowCommands::HistoryEntries{mnuUndo_, mnuRedo_, mnuRestart_, mnuSideWalls_});
+  physics_ = std::make_unique<WindowPhysics>(scene_, *controls_);
+  frozenRun_ = std::make_unique<FrozenRun>(scene_, gestures_, *physics_, *status_,
                                            FrozenRun::Entries{mnuFreeze_, mnuStep_});
+  watch_ = std::make_unique<TrialWatch>(
+      TrialWatch::Context{.scene = scene_,
+                          .gestures = gestures_,
+                          .physics = *physics_,
+                          .frozen = *frozenRun_,
+                          .status = *status_,
+                          .controls = *controls_,
+                          .autoReverse = mnuAutoRev_,
+                          .ceiling = panel_->ceiling(),
+                          .followBot = mnuFollowBot_,
+                          .simulate = [this] { commands_->simulate(); },
+                          .replaced = [this] { documentReplaced(); }});
   recording_ = std::make_unique<RecordingController>(
       mnuRecordRun_,
       RecordingController::Context{.scene = scene_,
@@ -237,8 +282,9 @@ void Form1::bindControls() {
                              .controls = *controls_,
                              .commands = *commands_,
                              .showGlobals = [this] { globals_->showDialog(); }});
+  camera_ = std::make_unique<CameraInput>(scene_.view);
   sceneInput_ = std::make_unique<SceneInput>(
-      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_}, sceneView_,
+      SceneInput::Context{scene_, tools_, gestures_, *controls_, *editMenu_, *camera_}, sceneView_,
       panel_->strip(), panel_->focusSink());
 }
 
@@ -252,6 +298,7 @@ void Form1::documentReplaced() {
   scene_.doc.settings = settings;
   UpdateLinkHandles(scene_.doc, scene_.handles);
   commands_->refreshHistoryEntries();
+  watch_->sceneReplaced();
 }
 
 // ---- start-up, frame loop and shutdown -------------------------------------------
@@ -313,6 +360,7 @@ void Form1::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 void Form1::waitForEvents(std::uint32_t ms) { wake_.waitForEvents(ms); }
 
 void Form1::cycleMisc() {
+  watch_->check();
   recording_->followMode();
   Cycle_Misc(scene_, *controls_);
   sceneStatus_->follow();

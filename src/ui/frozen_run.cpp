@@ -2,21 +2,14 @@
 
 #include <QAction>
 
-#include "core/modes.h"
-#include "core/physics.h"
 #include "ui/status_line.h"
+#include "ui/window_physics.h"
 
 namespace velk {
 
-void WindowPhysicsStep(Scene& scene, Controls& controls) {
-  if (Cycle_Physics(scene.doc, WindowInputs(scene.interaction, scene.view,
-                                            controls.ceilingEnabled(), controls.autoReverse())))
-    controls.setSpeedLabel(SpeedLabelText(scene.doc.settings.MuscleSpeed));
-}
-
-FrozenRun::FrozenRun(Scene& scene, Gestures& gestures, Controls& controls, StatusLine& status,
+FrozenRun::FrozenRun(Scene& scene, Gestures& gestures, WindowPhysics& physics, StatusLine& status,
                      Entries entries)
-    : scene_(scene), gestures_(gestures), controls_(controls), status_(status), entries_(entries) {}
+    : scene_(scene), gestures_(gestures), physics_(physics), status_(status), entries_(entries) {}
 
 void FrozenRun::setFrozen(bool frozen) {
   frozen_ = frozen;
@@ -27,12 +20,12 @@ void FrozenRun::setFrozen(bool frozen) {
 void FrozenRun::step() {
   if (!frozen_ || scene_.doc.EditMode != SimulateMode) return;
   // Within a run, which it belongs to.
-  gestures_.run("Step", [this] { WindowPhysicsStep(scene_, controls_); });
+  gestures_.run("Step", [this] { physics_.step(); });
   refresh();
 }
 
 void FrozenRun::physicsFrame() {
-  if (!frozen_) WindowPhysicsStep(scene_, controls_);
+  if (!frozen_) physics_.step();
 }
 
 void FrozenRun::refresh() {

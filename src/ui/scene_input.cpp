@@ -4,6 +4,7 @@
 
 #include "editor/mouse.h"
 #include "editor/strip_controls.h"
+#include "ui/camera_input.h"
 #include "ui/edit_menu.h"
 #include "ui/scene_keys.h"
 
@@ -23,12 +24,21 @@ SceneInput::SceneInput(Context context, Surface* view, Surface* strip, QWidget* 
   // The Edit menu's keys, the arrows, Escape and Space where the window keeps the focus.
   c_.editMenu.attachKeys(view);
   c_.editMenu.attachKeys(focusSink);
+  view->onWheel = [this](QPoint delta, Qt::KeyboardModifiers modifiers, float x, float y) {
+    c_.camera.wheel(delta, modifiers, x, y);
+  };
   strip->onMouse = [this](Surface::MouseKind kind, int button, int, float x, float y) {
     stripMouse(kind, button, x, y);
   };
 }
 
 void SceneInput::viewMouse(Surface::MouseKind kind, int button, int shift, float x, float y) {
+  // The middle button pans, before the scene reads the event through the camera: the
+  // scene's handlers see the event as ever (a middle press does nothing there, its release
+  // ends a hold as every release does).
+  if (kind == Surface::MouseKind::Down && button == MiddleButton) c_.camera.pressMiddle(x, y);
+  if (kind == Surface::MouseKind::Move && (button & MiddleButton)) c_.camera.move(x, y);
+  if (kind == Surface::MouseKind::Up && button == MiddleButton) c_.camera.releaseMiddle();
   const ScreenTransform screen(c_.scene.view.camera, view_->height());
   const MouseEvent event{.button = button, .shift = shift, .x = x, .y = y};
   switch (kind) {

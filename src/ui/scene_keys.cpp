@@ -21,6 +21,10 @@ constexpr SceneKey kSceneKeys[] = {
     {Qt::Key_Escape, kNone, false, nullptr, "End a chain of clicks (as a right click does)", EndChain},
     {Qt::Key_Space, kNone, false, nullptr, "Pause or go on (Simulate mode)", Pause},
     {Qt::Key_unknown, kNone, false, "Shift+Drag", "Select the vertices in a rectangle (Construct mode)", None},
+    {Qt::Key_unknown, kNone, false, "Ctrl+Wheel", "Zoom in or out about the pointer", None},
+    {Qt::Key_unknown, kNone, false, "Wheel", "Move the view up or down", None},
+    {Qt::Key_unknown, kNone, false, "Shift+Wheel", "Move the view left or right", None},
+    {Qt::Key_unknown, kNone, false, "Middle-Drag", "Move the view with the pointer", None},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
 
@@ -101,6 +102,17 @@ void Surface::mouseMoveEvent(QMouseEvent* e) {
 }
 void Surface::mouseReleaseEvent(QMouseEvent* e) {
   report(MouseKind::Up, buttonValue(e->button()), e);
+}
+
+void Surface::wheelEvent(QWheelEvent* e) {
+  if (!onWheel) {
+    e->ignore();
+    return;
+  }
+  const QPointF pos = e->position();
+  onWheel(e->angleDelta(), e->modifiers(), static_cast<float>(pos.x() - frame_),
+          static_cast<float>(pos.y() - frame_));
+  e->accept();
 }
 
 void Surface::keyPressEvent(QKeyEvent* e) {

@@ -119,6 +119,16 @@ void WindowCommands::deleteMuscle() {
                   [this] { DeleteMuscleCommand(c_.scene.doc, c_.scene.interaction); });
 }
 
+void WindowCommands::toggleSideWalls() {
+  const bool inRun = c_.gestures.inRun();
+  const bool on = !c_.scene.doc.SideWalls;
+  c_.gestures.run(on ? "Side Walls On" : "Side Walls Off", [&] { c_.scene.doc.SideWalls = on; },
+                  {.ownStep = true});
+  if (inRun && !c_.gestures.inRun() && c_.scene.doc.EditMode == SimulateMode)
+    c_.gestures.beginRun();
+  refreshHistoryEntries();
+}
+
 void WindowCommands::undo() {
   c_.gestures.closeAll();  // a run or a drag in progress is a step first
   c_.history.stack().undo();
@@ -152,6 +162,8 @@ void WindowCommands::refreshHistoryEntries() {
   entries_.redo->setText(caption("&Redo", run ? QString() : stack.redoText()));
   entries_.redo->setEnabled(!run && stack.canRedo());
   entries_.restart->setEnabled(run && c_.scene.doc.EditMode == SimulateMode);
+  if (entries_.sideWalls->isChecked() != c_.scene.doc.SideWalls)
+    entries_.sideWalls->setChecked(c_.scene.doc.SideWalls);
 }
 
 }  // namespace velk

@@ -474,6 +474,25 @@ TEST(PhysicsAutoReverse, BothWallsInOneStep) {
   EXPECT_EQ(s.doc.LastWallHit, 2);  // the left wall, vertex 2, came last
 }
 
+// The window's inputs of a scene take the side walls from its document, the rest as the
+// inputs of its interaction state and view.
+TEST(PhysicsWalls, WindowInputsOfASceneFollowItsDocumentsWalls) {
+  Scene s = MakeScene();
+  s.interaction.Paused = kTrue;
+  for (bool walls : {true, false}) {
+    s.doc.SideWalls = walls;
+    const PhysicsInputs in = WindowInputs(s, false, true);
+    PhysicsInputs want = WindowInputs(s.interaction, s.view, false, true);
+    want.walls = walls;
+    EXPECT_EQ(in.walls, walls);
+    EXPECT_EQ(in.ceiling, want.ceiling);
+    EXPECT_EQ(in.autoReverse, want.autoReverse);
+    EXPECT_EQ(in.paused, true);
+    EXPECT_EQ(in.RightWall, want.RightWall);
+    EXPECT_EQ(in.Ceiling, want.Ceiling);
+  }
+}
+
 // ---- Held and released vertices -----------------------------------------------------------
 
 TEST(PhysicsMouse, HeldVertexStaysStillButPullsAndIsPutBack) {

@@ -6,9 +6,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
+#include "core/batch_physics.h"
 #include "files/scene_reader.h"
 
 namespace velk {
@@ -135,6 +138,54 @@ TEST(EvolveTrial, KeepHeightRejectsLyingDown) {
   EXPECT_EQ(RunTrial(falling, s).score, 60);
   s.keepHeight = 0.41;
   EXPECT_TRUE(RunTrial(falling, s).rejected);
+}
+
+std::string SharedScene(const char* name) {
+  std::ifstream in(std::string(VELK_TEST_SCENES) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The tracker told after each step of the window's own step (Cycle_Physics with the
+// trial's inputs) gives, at every step, the result of a trial of that many steps: through
+// the single trial and through the batch of trials alike, for each goal, with and
+// without a keep height that rejects.
+TEST(EvolveTrial, TrackerFollowsTheStepsOfATrial) {
+  const Document bodies[] = {Load(SharedScene("quadruped.velk")),
+                             Load("VX100|Y0|D1|H0|U0|C0|R0|P1|;VX110|Y100|D2|H0|U0|C0|R0|P1|;"
+                                  "LA1|B2|L100.4988|T0.9|S40|P0|N0|E0|M180|P1|;")};
+  const unsigned long long checked[] = {0, 1, 2, 37, 150, 300};
+  for (const Document& body : bodies) {
+    ASSERT_EQ(body.Vertices[1].InUse, kTrue);  // the scene loaded
+    for (Goal goal : {Goal::Walk, Goal::WalkLeft, Goal::Jump}) {
+      for (double keep : {0.0, 0.3}) {
+        TrialSetup setup{.goal = goal, .steps = 0, .keepHeight = keep};
+        Document doc = body;
+        doc.EditMode = SimulateMode;
+        TrialTracker tracker(doc, setup);
+        for (unsigned long long k : checked) {
+          while (tracker.steps() < k) {
+            Cycle_Physics(doc, TrialInputs());
+            tracker.after();
+          }
+          setup.steps = k;
+          const TrialResult got = tracker.result();
+          const std::vector<Document> batch(kBatchBlock, body);
+          for (const TrialResult& want : {RunTrial(body, setup), RunTrials(batch, setup)[3]}) {
+            const auto where = ::testing::Message()
+                               << GoalName(goal) << " keep " << keep << " step " << k;
+            EXPECT_EQ(JsonNumber(got.score), JsonNumber(want.score)) << where;
+            EXPECT_EQ(JsonNumber(got.meanXMoved), JsonNumber(want.meanXMoved)) << where;
+            EXPECT_EQ(JsonNumber(got.highestLowest), JsonNumber(want.highestLowest)) << where;
+            EXPECT_EQ(JsonNumber(got.lowestHeightRatio), JsonNumber(want.lowestHeightRatio))
+                << where;
+            EXPECT_EQ(got.rejected, want.rejected) << where;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(EvolveTrial, ReportLine) {

@@ -13,6 +13,7 @@
 #include "core/construct.h"
 #include "files/scene_writer.h"
 #include "form_fixture.h"
+#include "ui/surfaces.h"
 
 namespace velk::testing {
 namespace {
@@ -207,6 +208,36 @@ TEST_F(RecordTest, LoadsAndViewSizeChangesEndARecordingEditsAndUndoDoNot) {
     EXPECT_GE(read(name).frames.size(), 1u);
   }
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// What the view shows is recorded, camera and all: off home, and following the bot.
+TEST_F(RecordTest, ARecordingHoldsTheViewThroughTheCamera) {
+  Scene& s = form->scene();
+  s.view.camera = Camera{.offsetX = -60, .offsetY = 40, .zoom = 1.5};
+  w<QAction>("mnuSideWalls")->trigger();
+  w<QAction>("mnuFollowBot")->trigger();
+  s.doc.Vertices[1].MomentX = s.doc.Vertices[2].MomentX = 4;
+  w<QAction>("mnuSimulate")->trigger();
+  frame();
+  record("camera.gif");
+  std::vector<QImage> shown;
+  Surface* view = w<Surface>("Main");
+  for (int f = 0; f < 12; ++f) {
+    frame();
+    if (f % 2 == 0) shown.push_back(view->image().copy());
+  }
+  w<QAction>("mnuRecordRun")->trigger();
+  EXPECT_NE(s.view.camera.offsetX, -60) << "the camera followed the bot";
+  const Gif gif = read("camera.gif");
+  ASSERT_EQ(gif.frames.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(gif.frames[i], shown[i]) << i;
+  // The same scene from the camera at home is another picture.
+  Scene home = s;
+  home.view.camera = Camera{};
+  Renderer renderer;
+  renderer.resizeBuffer(home.view.ViewWidth, home.view.ViewHeight);
+  renderer.drawScene(home, ViewOptions{}, [] {});
+  EXPECT_NE(renderer.Buffer, gif.frames.back());
 }
 
 TEST_F(RecordTest, ChosenAgainTheRecordingEnds) {

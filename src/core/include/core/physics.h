@@ -25,6 +25,8 @@ struct PhysicsInputs {
 // from the interaction state, and the walls of the view.
 PhysicsInputs WindowInputs(const Interaction& interaction, const View& view, bool ceiling,
                            bool autoReverse);
+// The same for the window's scene, with the side walls as its document says.
+PhysicsInputs WindowInputs(const Scene& scene, bool ceiling, bool autoReverse);
 // The walls of a view of width x height pixels, as SetViewGeometry places them.
 void SetInputsView(PhysicsInputs& in, double width, double height);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +55,31 @@ struct TrialResult {
 // The physics inputs of every trial: ceiling on, side walls and Auto Reverse off, nothing
 // held, not paused, in the window's 640 x 341 view.
 PhysicsInputs TrialInputs();
+
+// The measures of one trial as its steps go: started on the document as the trial starts,
+// told after each step, and asked for the result at any step, which is then what a trial
+// of that many steps gives: RunTrial itself measures through it. The document must stay
+// in place with the same live vertices while the tracker lives (a step keeps them).
+class TrialTracker {
+ public:
+  TrialTracker(const Document& doc, const TrialSetup& setup);
+  ~TrialTracker();
+  TrialTracker(const TrialTracker&) = delete;
+  TrialTracker& operator=(const TrialTracker&) = delete;
+
+  // After each step of the document.
+  void after();
+  // Steps told so far.
+  unsigned long long steps() const { return steps_; }
+  // The trial's result as if it had been set up for the steps told so far.
+  TrialResult result() const;
+
+ private:
+  struct Measures;
+  std::unique_ptr<Measures> measures_;
+  TrialSetup setup_;
+  unsigned long long steps_ = 0;
+};
 
 // Runs one trial on a copy of loaded, which must be as a file load into an empty document
 // leaves it (CyclePos 0, LastWallHit 0); the copy is put into Simulate mode.

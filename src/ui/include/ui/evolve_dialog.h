@@ -4,7 +4,9 @@
 // taken at Start. Start and Stop, a progress bar with the time left, and a chart of the
 // best and mean score per generation; Apply writes the best settings found so far into the
 // scene as one step of the history, while the scene's body is still the one the copy
-// holds; Save Best As writes the best scene found so far to a file. It opens beside the
+// holds; Watch Trial applies them with the side walls taken away (one step) and has the
+// window run the trial of them in Simulate mode with its score on the status line; Save
+// Best As writes the best scene found so far to a file. It opens beside the
 // main window, leaving the scene in sight, and its controls keep their places in every
 // state.
 #pragma once
@@ -46,11 +48,17 @@ bool SameBody(const Document& a, const Document& b);
 
 inline constexpr std::string_view kSaveBestTitle = "Save Best to Bot File";
 
+// What Watch Trial asks of the window once the scene holds the best settings without side
+// walls: the trial of setup, for a search whose best score is best.
+using TrialWatcher = std::function<void(const TrialSetup& setup, double best)>;
+
 class EvolveDialog : public QDialog {
   Q_OBJECT
  public:
-  // applied runs after Apply has changed the scene, to refresh the window.
-  EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures, std::function<void()> applied);
+  // applied runs after Apply or Watch Trial has changed the scene, to refresh the window;
+  // watch then runs the trial in the window (Watch Trial is off without it).
+  EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures, std::function<void()> applied,
+               TrialWatcher watch = {});
   ~EvolveDialog() override;
 
   // Shows the dialog beside the main window, or brings it to the front when it is open
@@ -64,6 +72,8 @@ class EvolveDialog : public QDialog {
   void start();
   void stop();
   void apply();
+  // Apply with the side walls taken away, one step; then the window watches the trial.
+  void watchTrial();
   // Asks for a file name and writes the best scene found so far there with the scene
   // writer's safe save: velk-evolve's BEST.velk for these settings, as far as the search
   // has come. Returns whether a file was written.
@@ -85,7 +95,7 @@ class EvolveDialog : public QDialog {
  private:
   // The search's settings, each with its sentence under it.
   QFormLayout* buildSettings();
-  // Start, Stop, Apply and Save Best As, all of one width.
+  // Start, Stop, Apply, Watch Trial and Save Best As, all of one width.
   QHBoxLayout* buildButtons();
   // The progress bar and the time left, the status and the note: of fixed sizes, the note's
   // room kept while it is hidden.
@@ -98,6 +108,7 @@ class EvolveDialog : public QDialog {
   Document& doc_;
   Gestures& gestures_;
   std::function<void()> applied_;
+  TrialWatcher watch_;
   unsigned threads_ = WindowSearchThreads();
   BackgroundSearch search_;
   std::optional<Document> copy_;  // the scene at Start
@@ -119,6 +130,7 @@ class EvolveDialog : public QDialog {
   QPushButton* start_;
   QPushButton* stop_;
   QPushButton* apply_;
+  QPushButton* watchTrial_;
   QPushButton* saveBest_;
   QProgressBar* progress_;
   QLabel* timeLeft_;
@@ -131,6 +143,6 @@ class EvolveDialog : public QDialog {
 // The window's Evolve dialog, made on first use as a child of window: shown, or brought to
 // the front.
 EvolveDialog* ShowEvolveDialog(QWidget* window, Document& doc, Gestures& gestures,
-                               std::function<void()> applied);
+                               std::function<void()> applied, TrialWatcher watch = {});
 
 }  // namespace velk

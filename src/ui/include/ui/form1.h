@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ class QMenu;
 
 namespace velk {
 
+class CameraInput;
 class ControlPanel;
 class EditMenu;
 class FileStatus;
@@ -43,9 +45,11 @@ class SceneInput;
 class SceneStatus;
 class StatusLine;
 class Surface;
+class TrialWatch;
 class WindowCommands;
 class WindowControls;
 class WindowNote;
+class WindowPhysics;
 
 // Where the window finds its files.
 struct Form1Paths {
@@ -105,6 +109,11 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   // The client area with the scene view in it; the control panel goes below the view.
   QWidget* buildClientArea();
   void buildMenus();
+  // Options and View; the object menus and Mode.
+  void buildOptionsAndView();
+  void buildObjectAndModeMenus();
+  // A menu entry's handler that runs a window command.
+  std::function<void()> run(void (WindowCommands::*command)());
   // The Edit menu's entries beside Undo and Redo.
   void buildEditEntries(QMenu* edit);
   // Keyboard Shortcuts, Getting Started and About Velk.
@@ -138,16 +147,20 @@ class Form1 : public QMainWindow, public FrameHost, public StartupHost {
   std::unique_ptr<SceneStatus> sceneStatus_;  // what the status line says of the scene
   // The menus that the controls seam and the full-screen switch are given.
   QMenu *mnusel_ = nullptr, *mnulinkthing_ = nullptr, *mnuRecent_ = nullptr;
-  QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr;
+  QAction *mnuAutoRev_ = nullptr, *fs_ = nullptr, *mnuSideWalls_ = nullptr;
+  QAction* mnuFollowBot_ = nullptr;
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<WindowCommands> commands_;
+  std::unique_ptr<WindowPhysics> physics_;  // what one step of the window is
   std::unique_ptr<FrozenRun> frozenRun_;
+  std::unique_ptr<TrialWatch> watch_;  // the Evolve dialog's Watch Trial
   std::unique_ptr<FullScreenSwitch> fullScreen_;
   GlobalsDialog* globals_ = nullptr;
   std::unique_ptr<PanelBindings> panelBindings_;
+  std::unique_ptr<CameraInput> camera_;
   std::unique_ptr<SceneInput> sceneInput_;
   std::unique_ptr<FramePresenter> presenter_;
   std::unique_ptr<RecordingController> recording_;

@@ -1,9 +1,9 @@
 // Mode > Freeze and Step: a frozen run draws its frames without physics steps and steps
 // once at each Step. The entries' check mark and enabled state and the status line's
-// frozen mark follow it; the physics step is the one every Simulate-mode frame runs.
+// frozen mark follow it; the physics step is the window's (ui/window_physics.h), the one
+// every Simulate-mode frame runs.
 #pragma once
 
-#include "core/controls.h"
 #include "core/model.h"
 #include "editor/gestures.h"
 
@@ -12,10 +12,7 @@ class QAction;
 namespace velk {
 
 class StatusLine;
-
-// One physics step with the window's inputs (the ceiling check box, Auto Reverse); the
-// speed label follows a speed the step changed.
-void WindowPhysicsStep(Scene& scene, Controls& controls);
+class WindowPhysics;
 
 class FrozenRun {
  public:
@@ -23,10 +20,11 @@ class FrozenRun {
     QAction* freeze;  // mnuFreeze, checked while frozen
     QAction* step;    // mnuStep, enabled only while a frozen run is on
   };
-  FrozenRun(Scene& scene, Gestures& gestures, Controls& controls, StatusLine& status,
+  FrozenRun(Scene& scene, Gestures& gestures, WindowPhysics& physics, StatusLine& status,
             Entries entries);
 
   void setFrozen(bool frozen);
+  bool frozen() const { return frozen_; }
   // Step: one physics step of a frozen run, within the run's step of the history.
   void step();
   // The physics of a Simulate-mode frame: a step unless frozen.
@@ -37,7 +35,7 @@ class FrozenRun {
  private:
   Scene& scene_;
   Gestures& gestures_;
-  Controls& controls_;
+  WindowPhysics& physics_;
   StatusLine& status_;
   Entries entries_;
   bool frozen_ = false;

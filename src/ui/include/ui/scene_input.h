@@ -1,6 +1,7 @@
 // The mouse and the keys of the scene view and the muscle strip: from a press to its
 // release is one gesture of the history, named by what it did (a click adds a vertex or a
-// link, a drag moves a vertex, a drag on the strip shapes a muscle).
+// link, a drag moves a vertex, a drag on the strip shapes a muscle). The wheel and a drag
+// with the middle button move the camera (ui/camera_input.h), and only the camera.
 #pragma once
 
 #include "core/controls.h"
@@ -11,6 +12,7 @@
 
 namespace velk {
 
+class CameraInput;
 class EditMenu;
 
 class SceneInput {
@@ -20,7 +22,8 @@ class SceneInput {
     SceneTools& tools;  // box selection and Snap to Grid around the mouse handlers
     Gestures& gestures;
     Controls& controls;
-    EditMenu& editMenu;  // refreshed after a click; its keys act on the view
+    EditMenu& editMenu;   // refreshed after a click; its keys act on the view
+    CameraInput& camera;  // the wheel and the middle button
   };
   // view: Main; strip: cycleview; focusSink: focusdummy, where the Edit menu's keys act too.
   SceneInput(Context context, Surface* view, Surface* strip, QWidget* focusSink);

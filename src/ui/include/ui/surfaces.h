@@ -9,6 +9,7 @@
 
 class QMouseEvent;
 class QKeyEvent;
+class QWheelEvent;
 
 namespace velk {
 
@@ -26,6 +27,8 @@ class Surface : public QWidget {
   std::function<void(MouseKind, int, int, float, float)> onMouse;
   // A key pressed: Qt's key code and the modifiers held.
   std::function<void(int key, Qt::KeyboardModifiers modifiers)> onKey;
+  // The wheel turned over the drawing area at (x, y): Qt's angle units and the modifiers.
+  std::function<void(QPoint angleDelta, Qt::KeyboardModifiers modifiers, float x, float y)> onWheel;
 
   // frameWidth: a flat frame of that many pixels around the drawing area.
   Surface(QWidget* parent, int frameWidth);
@@ -48,6 +51,7 @@ class Surface : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void report(MouseKind kind, int button, QMouseEvent* e);

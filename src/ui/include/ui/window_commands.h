@@ -4,7 +4,8 @@
 // or a save, and after New, whose empty scene holds nothing to save), the
 // mode switches (a run of Simulate mode is one step; each switch writes the resume file
 // when the document changed), the object commands, and Undo, Redo and Restart Run with the
-// captions and enabled states of their menu entries.
+// captions and enabled states of their menu entries; Options > Side Walls, the document's
+// setting, with its check mark.
 #pragma once
 
 #include <QMetaObject>
@@ -38,11 +39,12 @@ class WindowCommands {
     std::string presetsFolder;
     std::function<void()> replaced;  // after Restart Run has put another document in place
   };
-  // The menu entries whose captions and enabled states follow the history.
+  // The menu entries whose captions, enabled states and check marks follow the history.
   struct HistoryEntries {
-    QAction* undo;     // mnuUndo
-    QAction* redo;     // mnuRedo
-    QAction* restart;  // mnuRestart
+    QAction* undo;       // mnuUndo
+    QAction* redo;       // mnuRedo
+    QAction* restart;    // mnuRestart
+    QAction* sideWalls;  // mnuSideWalls, checked while the document's side walls stand
   };
   // window: the history's change refreshes the entries in its name.
   WindowCommands(QObject* window, Context context, HistoryEntries entries);
@@ -66,13 +68,17 @@ class WindowCommands {
   void deleteWheel();
   void resetLinkLength();
   void deleteMuscle();
+  // Side Walls: the walls taken away or put up, one step of its own (during a run too,
+  // which then goes on as a run of its own, as after Apply).
+  void toggleSideWalls();
 
   // Undo and redo close every open gesture first; Restart Run puts the bot back where the
   // run began and goes on simulating.
   void undo();
   void redo();
   void restartRun();
-  // The entries name the step they would take back or do again.
+  // The entries name the step they would take back or do again; Side Walls shows the
+  // document's setting.
   void refreshHistoryEntries();
 
  private:
