@@ -200,6 +200,8 @@ unsigned long long GenerationsOf(const SearchSettings& s) {
 }
 
 std::uint32_t IslandSeed(std::uint32_t seed, unsigned island) {
+  // The first island searches with the run's own seed, as a single population always has.
+  if (island == 0) return seed;
   // SplitMix64's finaliser: nearby inputs give unrelated outputs.
   std::uint64_t z = (std::uint64_t{seed} << 32 | island) + 0x9e3779b97f4a7c15ULL;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;

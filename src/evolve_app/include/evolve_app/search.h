@@ -67,8 +67,9 @@ unsigned long long GenerationSize(const SearchSettings& s);
 unsigned long long GenerationsOf(const SearchSettings& s);
 
 // The seed of island `island`'s generators (its first population, its algorithm, its
-// random candidates): the upper half of SplitMix64's output for seed x 2^32 + island, so
-// that it depends on the run's seed and the island alone.
+// random candidates): the run's seed for island 0, so that one island searches as a single
+// population always has, else the upper half of SplitMix64's output for
+// seed x 2^32 + island, so that it depends on the run's seed and the island alone.
 std::uint32_t IslandSeed(std::uint32_t seed, unsigned island);
 
 // Runs the search. The result depends only on the problem and the settings, never on the
