@@ -66,8 +66,8 @@ class IslandThreads {
   Scorer scorer_;
   std::vector<Island> islands_;
   std::mutex mutex_;
-  std::condition_variable islandsWake_;  // a new step, scores handed back, or the end
-  std::condition_variable callerWake_;   // the last island Running waits or is done
+  std::condition_variable islandsWake_;      // a new step, scores handed back, or the end
+  std::condition_variable callerWake_;       // the last island Running waits or is done
   std::atomic<unsigned long long> news_{0};  // counts Tell, for the polling threads
   const std::function<void(std::size_t)>* step_ = nullptr;
   unsigned long long steps_ = 0;  // steps started

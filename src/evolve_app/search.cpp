@@ -133,8 +133,8 @@ void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s) {
   threads.Run([&](std::size_t i) {
     const unsigned seed = IslandSeed(s.seed, static_cast<unsigned>(i));
     const MusclesUdp udp{&threads, i, genes, s.algorithm == Algorithm::Gaco};
-    populations[i] = pagmo::population{pagmo::problem{udp}, pagmo::bfe{pagmo::member_bfe{}},
-                                       s.population, seed};
+    populations[i] =
+        pagmo::population{pagmo::problem{udp}, pagmo::bfe{pagmo::member_bfe{}}, s.population, seed};
     algorithms[i] = IslandAlgorithm(s, seed);
   });
   // The generations up to the next migration in one run: an island goes on with its next

@@ -246,7 +246,7 @@ TEST_F(EvolveProgram, BadUseExitsTwoWithNothingWritten) {
       ". --goal walk",
       w + " --goal walk --steps 0",
       w + " --goal walk --steps 1.5",
-      w + " --goal walk --budget 10",  // smaller than one generation
+      w + " --goal walk --budget 10",    // smaller than one generation
       w + " --goal walk --budget 1023",  // smaller than one of 16 islands x 64
       w + " --goal walk --islands 0",
       w + " --goal walk --islands 1025",

@@ -28,7 +28,7 @@ const char* AlgorithmName(Algorithm a);
 inline constexpr Algorithm kDefaultAlgorithm = Algorithm::PsoGen;
 inline constexpr unsigned long long kDefaultBudget = 20000;
 inline constexpr unsigned kDefaultPopulation = 64;
-inline constexpr unsigned kMinPopulation = 8;  // pso_gen's neighbourhood needs a few
+inline constexpr unsigned kMinPopulation = 8;       // pso_gen's neighbourhood needs a few
 inline constexpr unsigned kMaxPopulation = 100000;  // also of islands x population
 inline constexpr unsigned kMaxIslands = 1024;
 // Generations between two migrations between the islands: after generations 10, 20, ...

@@ -1,0 +1,79 @@
+#include "rank_trials.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "core/batch_physics.h"
+#include "evolve/batch.h"
+
+namespace velk {
+namespace {
+
+// How long a thread that has run out of work keeps checking for more before it sleeps:
+// the next chunk is usually on its way, and a thread woken from sleep can take longer
+// than that to run again.
+constexpr std::chrono::milliseconds kSpin{2};
+
+}  // namespace
+
+RankTrials::RankTrials(const EvolveProblem& problem, unsigned threads) : problem_(problem) {
+  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+RankTrials::~RankTrials() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    unclaimed_.fetch_add(1);  // ends the spinning threads' wait
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void RankTrials::Add(std::size_t first, std::size_t group, std::vector<Candidate> candidates) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unclaimed_.fetch_add(candidates.size());
+    chunks_.push_back({first, std::max<std::size_t>(group, 1), std::move(candidates), 0});
+  }
+  wake_.notify_all();
+}
+
+std::vector<RankTrials::Scored> RankTrials::TakeScored() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(scored_, {});
+}
+
+void RankTrials::Work() {
+  for (;;) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (unclaimed_.load() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    std::vector<Candidate> group;
+    Scored out;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || unclaimed_.load() > 0; });
+      if (stop_) return;
+      // The oldest chunk with candidates left: one group of it.
+      Chunk& c = chunks_.front();
+      const std::size_t left = c.candidates.size() - c.next;
+      std::size_t size = problem_.singleStep ? 1 : std::min(c.group, left);
+      if (left < size + kBatchBlock && !problem_.singleStep) size = left;
+      const auto from = c.candidates.begin() + static_cast<std::ptrdiff_t>(c.next);
+      group.assign(std::make_move_iterator(from),
+                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
+      out.first = c.first + c.next;
+      c.next += size;
+      unclaimed_.fetch_sub(size);
+      if (c.next == c.candidates.size()) chunks_.pop_front();
+    }
+    out.scores.resize(group.size());
+    EvaluateRange(problem_, group, 0, group.size(), out.scores.data());
+    std::lock_guard<std::mutex> lock(mutex_);
+    scored_.push_back(std::move(out));
+  }
+}
+
+}  // namespace velk
