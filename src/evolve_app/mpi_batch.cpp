@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -32,6 +33,10 @@ constexpr std::chrono::microseconds kPause{50};
 // them can run out of work before a group's trials are over (milliseconds), so rank 0
 // wakes less often.
 constexpr std::chrono::microseconds kLongPause{400};
+
+// The most groups per thread that rank 0 hands another rank ahead: enough that its threads
+// go on through rank 0's pauses and its wake-up on a busy host.
+constexpr std::size_t kDepth = 4;
 
 // Calls done() until it returns true without spinning: after a hundred quick polls the
 // caller sleeps pause() between polls, leaving its core to the trials of this and other
@@ -113,7 +118,7 @@ void DropSent(std::deque<Sending<T>>& sending) {
 }  // namespace
 
 MpiBatchEvaluator::MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm)
-    : problem_(problem), threads_(threads), comm_(comm) {
+    : problem_(problem), threads_(threads), local_(threads), comm_(comm) {
   TightenPauses();
   int ranks = 1;
   MPI_Comm_size(comm, &ranks);
@@ -131,18 +136,19 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   // as the batch step's lanes, down to one vector block as the batch runs out.
   const unsigned all = std::accumulate(ranks_.begin(), ranks_.end(), 0u);
   Pending pending(n, 2 * std::size_t{all});
-  // While this much is left, a rank may hold two groups per thread, so that its threads go
-  // on with the second while rank 0 answers the first; once the groups shrink, one.
-  const std::size_t round = std::size_t{kBatchLanes} * all;
   std::vector<std::size_t> held(ranks_.size(), 0);  // candidates out at each rank
   std::deque<Sending<int>> orders;
 
-  // Tops rank r up to its share: one chunk of as many groups as it lacks.
+  // Tops rank r up to its share: one chunk of as many groups as it lacks. A rank may hold
+  // up to kDepth groups per thread, so that its threads go on while rank 0 answers, but
+  // never more than its threads' share of what is left, so that as the batch runs out
+  // no rank is left with a queue while others idle.
   auto give = [&](std::size_t r) {
     const std::size_t left = pending.Left();
     if (left == 0) return;
     const std::size_t group = NextGroupSize(left, pending.parts());
-    const std::size_t limit = (left >= round ? 2 : 1) * ranks_[r] * group;
+    const std::size_t perThread = std::clamp<std::size_t>(left / (group * all), 1, kDepth);
+    const std::size_t limit = perThread * ranks_[r] * group;
     if (held[r] + group > limit) return;
     const Pending::Taken t = pending.Take((limit - held[r]) / group);
     if (t.first == t.last) return;
@@ -156,15 +162,14 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   };
   // The other ranks first: rank 0's threads take their groups as they start.
   for (std::size_t r = 1; r < ranks_.size(); ++r) give(r);
-  std::vector<std::thread> local;
-  for (unsigned t = 0; t < threads_; ++t)
-    local.emplace_back([&] {
-      for (;;) {
-        const Pending::Taken g = pending.Take(1);
-        if (g.first == g.last) return;
-        EvaluateRange(problem_, batch, g.first, g.last, scores.data());
-      }
-    });
+  const std::function<void()> ownTrials = [&] {
+    for (;;) {
+      const Pending::Taken g = pending.Take(1);
+      if (g.first == g.last) return;
+      EvaluateRange(problem_, batch, g.first, g.last, scores.data());
+    }
+  };
+  local_.Start(&ownTrials);
 
   // Each group's scores into their slots; the rank that sent them gets more.
   bool queued = false;  // every other rank holds more than a group per thread
@@ -196,10 +201,9 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
           out = out || held[r] > 0;
           queued = queued && held[r] > ranks_[r] * group;
         }
-        return !out && pending.Left() == 0;
+        return !out && pending.Left() == 0 && local_.Done();
       },
       [&] { return queued ? kLongPause : kPause; });
-  for (std::thread& t : local) t.join();
   for (Sending<int>& o : orders) Await(o.request);
   return scores;
 }

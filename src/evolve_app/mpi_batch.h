@@ -14,6 +14,7 @@
 
 #include "evolve/batch.h"
 #include "evolve/problem.h"
+#include "rank_trials.h"
 
 namespace velk {
 
@@ -32,6 +33,7 @@ class MpiBatchEvaluator : public BatchEvaluator {
  private:
   const EvolveProblem& problem_;
   unsigned threads_;             // rank 0's trial threads
+  RoundThreads local_;           // running them
   std::vector<unsigned> ranks_;  // every rank's trial threads, by rank
   MPI_Comm comm_;
   bool finished_ = false;

@@ -76,4 +76,46 @@ void RankTrials::Work() {
   }
 }
 
+RoundThreads::RoundThreads(unsigned threads) {
+  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+RoundThreads::~RoundThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_.store(true);
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void RoundThreads::Start(const std::function<void()>* job) {
+  job_ = job;
+  busy_.store(static_cast<unsigned>(workers_.size()));
+  {
+    // Under the mutex, so that a thread about to sleep either sees the new round or is
+    // asleep when the notification comes.
+    std::lock_guard<std::mutex> lock(mutex_);
+    round_.fetch_add(1);
+  }
+  wake_.notify_all();
+}
+
+void RoundThreads::Work() {
+  unsigned long long seen = 0;
+  auto news = [&] { return stop_.load() || round_.load() != seen; };
+  for (;;) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (!news() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, news);
+    }
+    if (stop_.load()) return;
+    seen = round_.load();
+    (*job_)();
+    busy_.fetch_sub(1);
+  }
+}
+
 }  // namespace velk

@@ -1,14 +1,16 @@
-// The trial threads of an MPI rank other than 0: they score the chunks that rank 0 sends,
-// group by group in the order the chunks came, and hand back each group's scores as soon
-// as they are in, so that rank 0 can send more before the rank runs out of work. A thread
-// that finds the current chunk handed out goes on with the next one: the threads never
-// wait for each other at the end of a chunk.
+// The trial threads of MPI ranks. Those of a rank other than 0 score the chunks that rank
+// 0 sends, group by group in the order the chunks came, and hand back each group's scores
+// as soon as they are in, so that rank 0 can send more before the rank runs out of work;
+// a thread that finds the current chunk handed out goes on with the next one, so that
+// the threads never wait for each other at the end of a chunk. Rank 0's own run a job per
+// batch while its main thread serves the other ranks.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -54,6 +56,32 @@ class RankTrials {
   std::vector<Scored> scored_;
   std::atomic<std::size_t> unclaimed_{0};  // candidates of chunks_ not yet claimed
   bool stop_ = false;
+};
+
+// Threads that run the same job once per round, each on its own: started without waiting,
+// done when every thread has returned from it. Between rounds they wait, spinning a
+// little before they sleep.
+class RoundThreads {
+ public:
+  explicit RoundThreads(unsigned threads);
+  ~RoundThreads();
+  RoundThreads(const RoundThreads&) = delete;
+  RoundThreads& operator=(const RoundThreads&) = delete;
+
+  // Runs job on every thread; it must stay alive until Done.
+  void Start(const std::function<void()>* job);
+  bool Done() const { return busy_.load() == 0; }
+
+ private:
+  void Work();
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;                // a round started, or the end
+  const std::function<void()>* job_ = nullptr;  // published by round_
+  std::atomic<unsigned long long> round_{0};
+  std::atomic<unsigned> busy_{0};  // threads still in the round's job
+  std::atomic<bool> stop_{false};
 };
 
 }  // namespace velk
