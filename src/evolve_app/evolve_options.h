@@ -15,10 +15,11 @@
 namespace velk {
 
 // velk-evolve's search unless told: 16 islands of 64 candidates, 1024 candidates a
-// generation, enough for 15 threads to be busy all the time, and ten times the search's
-// own budget, so that each island has about 200 generations (README, "Islands").
+// generation, enough to keep many threads busy, and a budget that buys each island about
+// 590 generations, which the islands need to find at least what one population of 64 did
+// with 20000 trials (README, "Islands").
 inline constexpr unsigned kEvolveIslands = 16;
-inline constexpr unsigned long long kEvolveBudget = 200000;
+inline constexpr unsigned long long kEvolveBudget = 600000;
 
 struct EvolveOptions {
   std::string in;    // scene to load

@@ -38,6 +38,8 @@ class RankTrials {
   void Add(std::size_t first, std::size_t group, std::vector<Candidate> candidates);
   // The groups scored since the last call, in no particular order.
   std::vector<Scored> TakeScored();
+  // Candidates of the chunks that no thread has claimed yet.
+  std::size_t Unclaimed() const { return unclaimed_.load(); }
 
  private:
   struct Chunk {

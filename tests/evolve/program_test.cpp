@@ -216,7 +216,7 @@ TEST_F(EvolveProgram, SceneToStandardOutputAndReportToStandardError) {
   EXPECT_TRUE(f.err.empty());
 }
 
-// Unless told, 16 islands of 64 search for 200000 trials: generations of 1024 trials.
+// Unless told, 16 islands of 64 search for 600000 trials: generations of 1024 trials.
 TEST_F(EvolveProgram, DefaultSearchIsSixteenIslandsOfSixtyFour) {
   const Outcome o = Evolve(Quote(kWalker) + " --goal walk --steps 20 --budget 2100 --out " +
                            "best.velk --log log.csv");
@@ -228,7 +228,7 @@ TEST_F(EvolveProgram, DefaultSearchIsSixteenIslandsOfSixtyFour) {
   EXPECT_NE(o.out.find("\"evaluations\":2048,\"generations\":2,"), std::string::npos) << o.out;
   const Outcome help = Evolve("--help");
   EXPECT_NE(help.out.find("--budget EVALS"), std::string::npos);
-  EXPECT_NE(help.out.find("(default 200000)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("(default 600000)"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("(default 16)"), std::string::npos) << help.out;
 }
 
