@@ -220,52 +220,59 @@ void MpiBatchEvaluator::Finish() {
 void ServeBatches(const EvolveProblem& problem, unsigned threads, MPI_Comm comm) {
   MPI_Gather(&threads, 1, MPI_UNSIGNED, nullptr, 1, MPI_UNSIGNED, 0, comm);
   TightenPauses();
-  RankTrials trials(problem, threads);
+  // The main thread scores groups too, between its looks for orders and scores to send.
+  RankTrials trials(problem, threads - 1);
   const std::size_t genes = problem.genes();
   std::deque<Sending<double>> sending;
   bool stop = false;
   while (!stop) {
-    // Until something happened: an order came, groups were scored or scores sent.
-    PollUntil(
-        [&] {
-          bool news = false;
-          int flag = 0;
-          MPI_Message message;
-          MPI_Status status;
-          MPI_Improbe(0, kOrderTag, comm, &flag, &message, &status);
-          if (flag != 0) {
-            int count = 0;
-            MPI_Get_count(&status, MPI_INT, &count);
-            std::vector<int> order(static_cast<std::size_t>(count));
-            MPI_Mrecv(order.data(), count, MPI_INT, &message, MPI_STATUS_IGNORE);
-            if (count == 0) {
-              stop = true;  // rank 0 has every score it asked for
-              return true;
-            }
-            std::vector<Candidate> chunk((order.size() - 2) / genes);
-            for (std::size_t i = 0; i < chunk.size(); ++i)
-              chunk[i].assign(order.begin() + static_cast<std::ptrdiff_t>(2 + i * genes),
-                              order.begin() + static_cast<std::ptrdiff_t>(2 + (i + 1) * genes));
-            trials.Add(static_cast<std::size_t>(order[0]), static_cast<std::size_t>(order[1]),
-                       std::move(chunk));
-            news = true;
-          }
-          for (RankTrials::Scored& g : trials.TakeScored()) {
-            Sending<double>& s = sending.emplace_back();
-            s.message.reserve(g.scores.size() + 1);
-            s.message.push_back(static_cast<double>(g.first));
-            s.message.insert(s.message.end(), g.scores.begin(), g.scores.end());
-            MPI_Isend(s.message.data(), static_cast<int>(s.message.size()), MPI_DOUBLE, 0,
-                      kScoresTag, comm, &s.request);
-            news = true;
-          }
-          const std::size_t before = sending.size();
-          DropSent(sending);
-          return news || sending.size() != before;
-        },
-        // While every thread has a group after its own, the scores may wait a little:
-        // the rank's wake-ups cost the trials of its host.
-        [&] { return trials.Unclaimed() >= threads ? kLongPause : kPause; });
+    // Whether something happened: an order came, groups were scored or scores sent.
+    auto poll = [&] {
+      bool happened = false;
+      int flag = 0;
+      MPI_Message message;
+      MPI_Status status;
+      MPI_Improbe(0, kOrderTag, comm, &flag, &message, &status);
+      if (flag != 0) {
+        int count = 0;
+        MPI_Get_count(&status, MPI_INT, &count);
+        std::vector<int> order(static_cast<std::size_t>(count));
+        MPI_Mrecv(order.data(), count, MPI_INT, &message, MPI_STATUS_IGNORE);
+        if (count == 0) {
+          stop = true;  // rank 0 has every score it asked for
+          return true;
+        }
+        std::vector<Candidate> chunk((order.size() - 2) / genes);
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+          chunk[i].assign(order.begin() + static_cast<std::ptrdiff_t>(2 + i * genes),
+                          order.begin() + static_cast<std::ptrdiff_t>(2 + (i + 1) * genes));
+        trials.Add(static_cast<std::size_t>(order[0]), static_cast<std::size_t>(order[1]),
+                   std::move(chunk));
+        happened = true;
+      }
+      for (RankTrials::Scored& g : trials.TakeScored()) {
+        Sending<double>& s = sending.emplace_back();
+        s.message.reserve(g.scores.size() + 1);
+        s.message.push_back(static_cast<double>(g.first));
+        s.message.insert(s.message.end(), g.scores.begin(), g.scores.end());
+        MPI_Isend(s.message.data(), static_cast<int>(s.message.size()), MPI_DOUBLE, 0, kScoresTag,
+                  comm, &s.request);
+        happened = true;
+      }
+      const std::size_t before = sending.size();
+      DropSent(sending);
+      return happened || sending.size() != before;
+    };
+    // Between looks, a group of its own while any is left unclaimed; else waiting, woken
+    // by each group scored and looking for orders every pause: short while a thread would
+    // run out of work without one, longer while each has a group after its own, since
+    // the rank's wake-ups cost the trials of its host.
+    for (int polls = 0; !poll(); ++polls) {
+      if (trials.ScoreOne())
+        polls = 0;
+      else if (polls >= 100)
+        trials.AwaitScored(trials.Unclaimed() >= threads ? kLongPause : kPause);
+    }
   }
   for (Sending<double>& s : sending) Await(s.request);
 }

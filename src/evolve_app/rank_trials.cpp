@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kSpin{2};
 
 }  // namespace
 
-RankTrials::RankTrials(const EvolveProblem& problem, unsigned threads) : problem_(problem) {
-  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+RankTrials::RankTrials(const EvolveProblem& problem, unsigned workers) : problem_(problem) {
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 RankTrials::~RankTrials() {
@@ -42,7 +42,50 @@ void RankTrials::Add(std::size_t first, std::size_t group, std::vector<Candidate
 
 std::vector<RankTrials::Scored> RankTrials::TakeScored() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return std::exchange(scored_, {});
+  return std::exchange(done_, {});
+}
+
+void RankTrials::AwaitScored(std::chrono::microseconds pause) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  scored_.wait_for(lock, pause, [this] { return !done_.empty(); });
+}
+
+bool RankTrials::Claim(std::vector<Candidate>* group, std::size_t* first) {
+  if (stop_ || chunks_.empty()) return false;
+  // The oldest chunk with candidates left: one group of it.
+  Chunk& c = chunks_.front();
+  const std::size_t left = c.candidates.size() - c.next;
+  std::size_t size = problem_.singleStep ? 1 : std::min(c.group, left);
+  if (left < size + kBatchBlock && !problem_.singleStep) size = left;
+  const auto from = c.candidates.begin() + static_cast<std::ptrdiff_t>(c.next);
+  group->assign(std::make_move_iterator(from),
+                std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
+  *first = c.first + c.next;
+  c.next += size;
+  unclaimed_.fetch_sub(size);
+  if (c.next == c.candidates.size()) chunks_.pop_front();
+  return true;
+}
+
+void RankTrials::Score(std::vector<Candidate> group, std::size_t first) {
+  Scored out{first, std::vector<double>(group.size())};
+  EvaluateRange(problem_, group, 0, group.size(), out.scores.data());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.push_back(std::move(out));
+  }
+  scored_.notify_one();
+}
+
+bool RankTrials::ScoreOne() {
+  std::vector<Candidate> group;
+  std::size_t first = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Claim(&group, &first)) return false;
+  }
+  Score(std::move(group), first);
+  return true;
 }
 
 void RankTrials::Work() {
@@ -51,28 +94,13 @@ void RankTrials::Work() {
     while (unclaimed_.load() == 0 && std::chrono::steady_clock::now() < until)
       std::this_thread::yield();
     std::vector<Candidate> group;
-    Scored out;
+    std::size_t first = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stop_ || unclaimed_.load() > 0; });
-      if (stop_) return;
-      // The oldest chunk with candidates left: one group of it.
-      Chunk& c = chunks_.front();
-      const std::size_t left = c.candidates.size() - c.next;
-      std::size_t size = problem_.singleStep ? 1 : std::min(c.group, left);
-      if (left < size + kBatchBlock && !problem_.singleStep) size = left;
-      const auto from = c.candidates.begin() + static_cast<std::ptrdiff_t>(c.next);
-      group.assign(std::make_move_iterator(from),
-                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
-      out.first = c.first + c.next;
-      c.next += size;
-      unclaimed_.fetch_sub(size);
-      if (c.next == c.candidates.size()) chunks_.pop_front();
+      if (!Claim(&group, &first)) return;  // only the end leaves nothing to claim here
     }
-    out.scores.resize(group.size());
-    EvaluateRange(problem_, group, 0, group.size(), out.scores.data());
-    std::lock_guard<std::mutex> lock(mutex_);
-    scored_.push_back(std::move(out));
+    Score(std::move(group), first);
   }
 }
 

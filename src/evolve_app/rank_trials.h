@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,7 +29,8 @@ class RankTrials {
     std::vector<double> scores;
   };
 
-  RankTrials(const EvolveProblem& problem, unsigned threads);
+  // `workers` threads of their own; the caller may score groups too (ScoreOne).
+  RankTrials(const EvolveProblem& problem, unsigned workers);
   ~RankTrials();  // lets the threads end and waits for them
   RankTrials(const RankTrials&) = delete;
   RankTrials& operator=(const RankTrials&) = delete;
@@ -36,8 +38,12 @@ class RankTrials {
   // A chunk of the batch from candidate `first` on, scored in groups of `group`
   // candidates (a rest shorter than a vector block joins the last group).
   void Add(std::size_t first, std::size_t group, std::vector<Candidate> candidates);
+  // Scores one group on the calling thread, if one is left unclaimed; whether it did.
+  bool ScoreOne();
   // The groups scored since the last call, in no particular order.
   std::vector<Scored> TakeScored();
+  // Waits until a group is scored that TakeScored has not yet taken, at most for `pause`.
+  void AwaitScored(std::chrono::microseconds pause);
   // Candidates of the chunks that no thread has claimed yet.
   std::size_t Unclaimed() const { return unclaimed_.load(); }
 
@@ -49,13 +55,17 @@ class RankTrials {
   };
 
   void Work();
+  // Claims the next group under the lock; false when none is left.
+  bool Claim(std::vector<Candidate>* group, std::size_t* first);
+  void Score(std::vector<Candidate> group, std::size_t first);
 
   const EvolveProblem& problem_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable wake_;  // a chunk came, or the end
-  std::deque<Chunk> chunks_;      // the chunks not yet handed out in full, in their order
-  std::vector<Scored> scored_;
+  std::condition_variable wake_;           // a chunk came, or the end
+  std::condition_variable scored_;         // a group was scored
+  std::deque<Chunk> chunks_;               // the chunks not yet handed out in full, in their order
+  std::vector<Scored> done_;               // scored, not yet taken
   std::atomic<std::size_t> unclaimed_{0};  // candidates of chunks_ not yet claimed
   bool stop_ = false;
 };
