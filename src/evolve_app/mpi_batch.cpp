@@ -172,7 +172,9 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   local_.Start(&ownTrials);
 
   // Each group's scores into their slots; the rank that sent them gets more.
-  bool queued = false;  // every other rank holds more than a group per thread
+  // Every other rank holds more than a group per thread while more is left to hand out;
+  // once none is, the last scores are awaited with short pauses.
+  bool queued = false;
   PollUntil(
       [&] {
         for (;;) {
@@ -196,7 +198,7 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
         const std::size_t group =
             NextGroupSize(std::max<std::size_t>(pending.Left(), 1), pending.parts());
         bool out = false;
-        queued = true;
+        queued = pending.Left() > 0;
         for (std::size_t r = 1; r < ranks_.size(); ++r) {
           out = out || held[r] > 0;
           queued = queued && held[r] > ranks_[r] * group;
