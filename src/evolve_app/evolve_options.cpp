@@ -8,6 +8,7 @@ namespace {
 constexpr unsigned long long kMaxTrialSteps = 1'000'000'000ULL;
 constexpr unsigned long long kMaxBudget = 1'000'000'000'000ULL;
 constexpr unsigned kMaxThreads = 1024;
+static_assert(kMigrationInterval == 10, "the help of --islands names the interval");
 
 constexpr const char* kSearchAbout =
     "Searches the muscle settings (timing 0..200, pulse half-width 0..100, strength\n"
@@ -26,8 +27,8 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
   return {
       .name = mpi ? "velk-evolve-mpi" : "velk-evolve",
       .usage = {"IN.velk --goal G [--steps N] [--budget EVALS]\n"
-                "[--population P] [--seed S] [--threads T] [--links muscles|all]\n"
-                "[--keep-height F] [--algorithm gaco|pso_gen|random]\n"
+                "[--population P] [--islands I] [--seed S] [--threads T]\n"
+                "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
                 "[--out BEST.velk] [--log LOG.csv] [--single-step]"},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
@@ -52,10 +53,14 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
           {"--steps", "N", cli::Whole(o.trial.steps, 1, kMaxTrialSteps),
            "physics steps of one trial, {range} (default {default})"},
           {"--budget", "EVALS", cli::Whole(o.search.budget, 1, kMaxBudget),
-           "trials at most, from P up (default {default}); the search runs\n"
-           "EVALS / P generations of P trials"},
+           "trials at most, from I x P up (default {default}); the search\n"
+           "runs EVALS / (I x P) generations of I x P trials"},
           {"--population", "P", cli::Whole(o.search.population, kMinPopulation, kMaxPopulation),
-           "trials per generation, {range} (default {default})"},
+           "trials per island and generation, {range} (default {default})"},
+          {"--islands", "I", cli::Whole(o.search.islands, 1, kMaxIslands),
+           "populations searched side by side, {range} (default {default}),\n"
+           "each generation one batch of all; every 10 generations each\n"
+           "island's best replaces the worst of the next island"},
           {"--seed", "S", cli::Whole(o.search.seed, 0, 4294967295ULL),
            "seed of the search, {range} (default {default})"},
           {"--threads", "T", cli::Whole(o.threads, 1, kMaxThreads),
@@ -99,9 +104,15 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   if (std::holds_alternative<cli::Help>(parsed)) return cli::Help{};
   if (!std::get<cli::Given>(parsed).has("--goal"))
     return cli::UsageError{"no --goal: walk, walk-left or jump"};
-  if (o.search.budget < o.search.population)
+  const unsigned long long generation = GenerationSize(o.search);
+  if (generation > kMaxPopulation)
+    return cli::UsageError{"a generation of --islands " + std::to_string(o.search.islands) +
+                           " x --population " + std::to_string(o.search.population) +
+                           " trials is more than " + std::to_string(kMaxPopulation)};
+  if (o.search.budget < generation)
     return cli::UsageError{"--budget (" + std::to_string(o.search.budget) +
-                           ") is smaller than one generation (--population " +
+                           ") is smaller than one generation (--islands " +
+                           std::to_string(o.search.islands) + " x --population " +
                            std::to_string(o.search.population) + ")"};
   if (!o.log.empty() && o.log == o.out)
     return cli::UsageError{"--log and --out name the same file"};

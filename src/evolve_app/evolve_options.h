@@ -14,10 +14,18 @@
 
 namespace velk {
 
+// velk-evolve's search unless told: 16 islands of 64 candidates, 1024 candidates a
+// generation, enough to keep many threads busy, and a budget that buys each island about
+// 590 generations, which the islands need to find at least what one population of 64 did
+// with 20000 trials (README, "Islands").
+inline constexpr unsigned kEvolveIslands = 16;
+inline constexpr unsigned long long kEvolveBudget = 600000;
+
 struct EvolveOptions {
-  std::string in;                          // scene to load
-  TrialSetup trial;                        // --goal, --steps, --keep-height
-  SearchSettings search;                   // --algorithm, --budget, --population, --seed
+  std::string in;    // scene to load
+  TrialSetup trial;  // --goal, --steps, --keep-height
+  // --algorithm, --budget, --population, --islands, --seed
+  SearchSettings search{.budget = kEvolveBudget, .islands = kEvolveIslands};
   unsigned threads = 0;                    // --threads T; 0: every core
   LinkChoice links = LinkChoice::Muscles;  // --links muscles|all
   std::string out = "-";                   // --out BEST.velk; "-": standard output

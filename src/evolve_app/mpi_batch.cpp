@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -13,19 +15,28 @@
 #include <vector>
 
 #include "core/batch_physics.h"
+#include "rank_trials.h"
 
 namespace velk {
 namespace {
 
-constexpr int kOrderTag = 1;   // rank 0 to a rank: a chunk's genes, or nothing to stop
-constexpr int kScoresTag = 2;  // a rank to rank 0: the chunk's scores in its order
+// Rank 0 to a rank: a chunk as its first candidate's index in the batch, its group size
+// and its candidates' genes (ints); or nothing, to stop.
+constexpr int kOrderTag = 1;
+// A rank to rank 0: a group's first candidate's index and its scores in order (doubles).
+constexpr int kScoresTag = 2;
 
 // A waiting rank's pause between polls: short enough that the end of a batch waits little
 // for its last scores.
 constexpr std::chrono::microseconds kPause{50};
-// Rank 0's pause while every other rank holds a second chunk: none of them can run out of
-// work before a chunk's trials are over (milliseconds), so rank 0 wakes less often.
+// Rank 0's pause while every other rank holds more than one group per thread: none of
+// them can run out of work before a group's trials are over (milliseconds), so rank 0
+// wakes less often.
 constexpr std::chrono::microseconds kLongPause{400};
+
+// The most groups per thread that rank 0 hands another rank ahead: enough that its threads
+// go on through rank 0's pauses and its wake-up on a busy host.
+constexpr std::size_t kDepth = 4;
 
 // Calls done() until it returns true without spinning: after a hundred quick polls the
 // caller sleeps pause() between polls, leaving its core to the trials of this and other
@@ -57,34 +68,57 @@ void Await(MPI_Request& request) {
 // main thread, which hands chunks to the other ranks.
 class Pending {
  public:
-  explicit Pending(std::size_t n) : n_(n) {}
-  // The next `size` candidates (fewer at the end) as [first, last); empty when none is left.
-  std::pair<std::size_t, std::size_t> Take(std::size_t size) {
+  Pending(std::size_t n, std::size_t parts) : n_(n), parts_(parts) {}
+  struct Taken {
+    std::size_t first = 0, last = 0, group = 0;
+  };
+  // The next `groups` groups of candidates as [first, last), each as long as the threaded
+  // evaluator makes them for parts threads (NextGroupSize), so that they shrink as the
+  // batch runs out; a rest smaller than a block joins them. Empty when none is left.
+  Taken Take(std::size_t groups) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::size_t first = next_;
-    next_ = std::min(n_, next_ + size);
-    return {first, next_};
+    const std::size_t left = n_ - next_;
+    if (left == 0) return {next_, next_, 0};
+    const std::size_t group = NextGroupSize(left, parts_);
+    std::size_t size = groups * group;
+    if (left < size + kBatchBlock) size = left;
+    next_ += size;
+    return {next_ - size, next_, group};
   }
   std::size_t Left() {
     std::lock_guard<std::mutex> lock(mutex_);
     return n_ - next_;
   }
+  std::size_t parts() const { return parts_; }
 
  private:
   std::mutex mutex_;
-  std::size_t n_, next_ = 0;
+  const std::size_t n_, parts_;
+  std::size_t next_ = 0;
 };
 
-// A chunk out at another rank: its order (kept until sent) and where its scores land.
-struct Chunk {
-  std::vector<int> order;
-  MPI_Request send = MPI_REQUEST_NULL, recv = MPI_REQUEST_NULL;
+// A message on its way, kept in place until sent.
+template <class T>
+struct Sending {
+  std::vector<T> message;
+  MPI_Request request = MPI_REQUEST_NULL;
 };
+
+// Drops the messages at the front that have been sent.
+template <class T>
+void DropSent(std::deque<Sending<T>>& sending) {
+  while (!sending.empty()) {
+    int sent = 0;
+    MPI_Test(&sending.front().request, &sent, MPI_STATUS_IGNORE);
+    if (!sent) return;
+    sending.pop_front();
+  }
+}
 
 }  // namespace
 
 MpiBatchEvaluator::MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm)
-    : problem_(problem), threads_(threads), comm_(comm) {
+    : problem_(problem), threads_(threads), local_(threads), comm_(comm) {
   TightenPauses();
   int ranks = 1;
   MPI_Comm_size(comm, &ranks);
@@ -99,71 +133,80 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   std::vector<double> scores(n);
   if (n == 0) return scores;
   // Groups as the threaded evaluator makes them over every thread of every rank: as long
-  // as the batch step's lanes, down to one vector block when the threads would idle.
+  // as the batch step's lanes, down to one vector block as the batch runs out.
   const unsigned all = std::accumulate(ranks_.begin(), ranks_.end(), 0u);
-  const std::size_t group = std::clamp<std::size_t>((n + all - 1) / all, kBatchBlock, kBatchLanes);
-  // While this much is left, a rank may hold a second chunk, so that it never waits for
-  // rank 0's answer; near the end of the batch each holds one, so that none is left with
-  // a queue while others idle.
-  const std::size_t round = group * all;
-  Pending pending(n);
+  Pending pending(n, 2 * std::size_t{all});
+  std::vector<std::size_t> held(ranks_.size(), 0);  // candidates out at each rank
+  std::deque<Sending<int>> orders;
 
-  // Rank 0's own trial threads, each taking one group at a time.
-  std::vector<std::thread> local;
-  for (unsigned t = 0; t < threads_; ++t)
-    local.emplace_back([&] {
-      for (;;) {
-        const auto [first, last] = pending.Take(group);
-        if (first == last) return;
-        EvaluateRange(problem_, batch, first, last, scores.data());
-      }
-    });
-
-  // A chunk of threads × group candidates to rank r: its genes sent, its scores received
-  // straight into their slots. False when nothing is left.
-  std::vector<std::deque<Chunk>> out(ranks_.size());
+  // Tops rank r up to its share: one chunk of as many groups as it lacks. A rank may hold
+  // up to kDepth groups per thread, so that its threads go on while rank 0 answers, but
+  // never more than its threads' share of what is left, so that as the batch runs out
+  // no rank is left with a queue while others idle.
   auto give = [&](std::size_t r) {
-    const auto [first, last] = pending.Take(group * ranks_[r]);
-    if (first == last) return false;
-    Chunk& c = out[r].emplace_back();
-    for (std::size_t i = first; i < last; ++i)
-      c.order.insert(c.order.end(), batch[i].begin(), batch[i].end());
-    const int rank = static_cast<int>(r);
-    MPI_Isend(c.order.data(), static_cast<int>(c.order.size()), MPI_INT, rank, kOrderTag, comm_,
-              &c.send);
-    MPI_Irecv(scores.data() + first, static_cast<int>(last - first), MPI_DOUBLE, rank, kScoresTag,
-              comm_, &c.recv);
-    return true;
+    const std::size_t left = pending.Left();
+    if (left == 0) return;
+    const std::size_t group = NextGroupSize(left, pending.parts());
+    const std::size_t perThread = std::clamp<std::size_t>(left / (group * all), 1, kDepth);
+    const std::size_t limit = perThread * ranks_[r] * group;
+    if (held[r] + group > limit) return;
+    const Pending::Taken t = pending.Take((limit - held[r]) / group);
+    if (t.first == t.last) return;
+    held[r] += t.last - t.first;
+    Sending<int>& o = orders.emplace_back();
+    o.message = {static_cast<int>(t.first), static_cast<int>(t.group)};
+    for (std::size_t i = t.first; i < t.last; ++i)
+      o.message.insert(o.message.end(), batch[i].begin(), batch[i].end());
+    MPI_Isend(o.message.data(), static_cast<int>(o.message.size()), MPI_INT, static_cast<int>(r),
+              kOrderTag, comm_, &o.request);
   };
-  auto refill = [&](std::size_t r) {
-    if (out[r].empty()) give(r);
-    if (out[r].size() == 1 && pending.Left() >= round) give(r);
+  // The other ranks first: rank 0's threads take their groups as they start.
+  for (std::size_t r = 1; r < ranks_.size(); ++r) give(r);
+  const std::function<void()> ownTrials = [&] {
+    for (;;) {
+      const Pending::Taken g = pending.Take(1);
+      if (g.first == g.last) return;
+      EvaluateRange(problem_, batch, g.first, g.last, scores.data());
+    }
   };
-  for (std::size_t r = 1; r < ranks_.size(); ++r) refill(r);
+  local_.Start(&ownTrials);
 
-  // Each rank's chunks come back in the order they went out: the first one's scores tell
-  // that the rank is ready for more.
-  bool queued = false;  // every other rank holds two chunks
+  // Each group's scores into their slots; the rank that sent them gets more.
+  // Every other rank holds more than a group per thread while more is left to hand out;
+  // once none is, the last scores are awaited with short pauses.
+  bool queued = false;
   PollUntil(
       [&] {
-        bool waiting = false;
-        queued = true;
-        for (std::size_t r = 1; r < ranks_.size(); ++r) {
-          while (!out[r].empty()) {
-            int done = 0;
-            MPI_Test(&out[r].front().recv, &done, MPI_STATUS_IGNORE);
-            if (!done) break;
-            MPI_Wait(&out[r].front().send, MPI_STATUS_IGNORE);  // sent: its scores came back
-            out[r].pop_front();
-            refill(r);
-          }
-          waiting = waiting || !out[r].empty();
-          queued = queued && out[r].size() == 2;
+        for (;;) {
+          int flag = 0;
+          MPI_Message message;
+          MPI_Status status;
+          MPI_Improbe(MPI_ANY_SOURCE, kScoresTag, comm_, &flag, &message, &status);
+          if (!flag) break;
+          int count = 0;
+          MPI_Get_count(&status, MPI_DOUBLE, &count);
+          std::vector<double> got(static_cast<std::size_t>(count));
+          MPI_Mrecv(got.data(), count, MPI_DOUBLE, &message, MPI_STATUS_IGNORE);
+          const auto first = static_cast<std::size_t>(got[0]);
+          std::copy(got.begin() + 1, got.end(),
+                    scores.begin() + static_cast<std::ptrdiff_t>(first));
+          const auto r = static_cast<std::size_t>(status.MPI_SOURCE);
+          held[r] -= got.size() - 1;
+          give(r);
         }
-        return !waiting;
+        DropSent(orders);
+        const std::size_t group =
+            NextGroupSize(std::max<std::size_t>(pending.Left(), 1), pending.parts());
+        bool out = false;
+        queued = pending.Left() > 0;
+        for (std::size_t r = 1; r < ranks_.size(); ++r) {
+          out = out || held[r] > 0;
+          queued = queued && held[r] > ranks_[r] * group;
+        }
+        return !out && pending.Left() == 0 && local_.Done();
       },
       [&] { return queued ? kLongPause : kPause; });
-  for (std::thread& t : local) t.join();
+  for (Sending<int>& o : orders) Await(o.request);
   return scores;
 }
 
@@ -179,31 +222,61 @@ void MpiBatchEvaluator::Finish() {
 void ServeBatches(const EvolveProblem& problem, unsigned threads, MPI_Comm comm) {
   MPI_Gather(&threads, 1, MPI_UNSIGNED, nullptr, 1, MPI_UNSIGNED, 0, comm);
   TightenPauses();
-  ThreadBatchEvaluator local(problem, threads);
+  // The main thread scores groups too, between its looks for orders and scores to send.
+  RankTrials trials(problem, threads - 1);
   const std::size_t genes = problem.genes();
-  for (;;) {
-    MPI_Message message;
-    MPI_Status status;
-    PollUntil([&] {
+  std::deque<Sending<double>> sending;
+  bool stop = false;
+  while (!stop) {
+    // Whether something happened: an order came, groups were scored or scores sent.
+    auto poll = [&] {
+      bool happened = false;
       int flag = 0;
+      MPI_Message message;
+      MPI_Status status;
       MPI_Improbe(0, kOrderTag, comm, &flag, &message, &status);
-      return flag != 0;
-    });
-    int count = 0;
-    MPI_Get_count(&status, MPI_INT, &count);
-    std::vector<int> order(static_cast<std::size_t>(count));
-    MPI_Mrecv(order.data(), count, MPI_INT, &message, MPI_STATUS_IGNORE);
-    if (count == 0) return;
-    std::vector<Candidate> chunk(order.size() / genes);
-    for (std::size_t i = 0; i < chunk.size(); ++i)
-      chunk[i].assign(order.begin() + static_cast<std::ptrdiff_t>(i * genes),
-                      order.begin() + static_cast<std::ptrdiff_t>((i + 1) * genes));
-    const std::vector<double> scores = local.Evaluate(chunk);
-    MPI_Request sent;
-    MPI_Isend(scores.data(), static_cast<int>(scores.size()), MPI_DOUBLE, 0, kScoresTag, comm,
-              &sent);
-    Await(sent);
+      if (flag != 0) {
+        int count = 0;
+        MPI_Get_count(&status, MPI_INT, &count);
+        std::vector<int> order(static_cast<std::size_t>(count));
+        MPI_Mrecv(order.data(), count, MPI_INT, &message, MPI_STATUS_IGNORE);
+        if (count == 0) {
+          stop = true;  // rank 0 has every score it asked for
+          return true;
+        }
+        std::vector<Candidate> chunk((order.size() - 2) / genes);
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+          chunk[i].assign(order.begin() + static_cast<std::ptrdiff_t>(2 + i * genes),
+                          order.begin() + static_cast<std::ptrdiff_t>(2 + (i + 1) * genes));
+        trials.Add(static_cast<std::size_t>(order[0]), static_cast<std::size_t>(order[1]),
+                   std::move(chunk));
+        happened = true;
+      }
+      for (RankTrials::Scored& g : trials.TakeScored()) {
+        Sending<double>& s = sending.emplace_back();
+        s.message.reserve(g.scores.size() + 1);
+        s.message.push_back(static_cast<double>(g.first));
+        s.message.insert(s.message.end(), g.scores.begin(), g.scores.end());
+        MPI_Isend(s.message.data(), static_cast<int>(s.message.size()), MPI_DOUBLE, 0, kScoresTag,
+                  comm, &s.request);
+        happened = true;
+      }
+      const std::size_t before = sending.size();
+      DropSent(sending);
+      return happened || sending.size() != before;
+    };
+    // Between looks, a group of its own while any is left unclaimed; else waiting, woken
+    // by each group scored and looking for orders every pause: short while a thread would
+    // run out of work without one, longer while each has a group after its own, since
+    // the rank's wake-ups cost the trials of its host.
+    for (int polls = 0; !poll(); ++polls) {
+      if (trials.ScoreOne())
+        polls = 0;
+      else if (polls >= 100)
+        trials.AwaitScored(trials.Unclaimed() >= threads ? kLongPause : kPause);
+    }
   }
+  for (Sending<double>& s : sending) Await(s.request);
 }
 
 }  // namespace velk

@@ -1,10 +1,11 @@
 // Batch evaluation over MPI processes, work handed out on demand: rank 0 cuts each batch
-// into chunks of a few candidates and sends one to whichever rank is free (each rank gets
-// at most two at a time, the second only while much of the batch is left, so that the end
-// of the batch stays balanced), while its own threads take chunks from the same batch.
-// Every rank scores its chunks on its own threads and sends the scores back, which rank 0
-// stores in their candidates' slots: the scores come back in candidate order, however the
-// chunks were spread.
+// into groups as the threaded evaluator does over every thread of every rank (shrinking
+// as the batch runs out) and keeps each other rank topped up with two groups per thread
+// (one once the groups shrink, so that the end of the batch stays balanced), sent in
+// chunks, while its own threads take groups from the same batch. Every rank scores its
+// groups on its own threads and sends each group's scores back as soon as they are in,
+// which rank 0 stores in their candidates' slots and answers with more work: the scores
+// come back in candidate order, however the groups were spread.
 #pragma once
 
 #include <mpi.h>
@@ -13,6 +14,7 @@
 
 #include "evolve/batch.h"
 #include "evolve/problem.h"
+#include "rank_trials.h"
 
 namespace velk {
 
@@ -31,6 +33,7 @@ class MpiBatchEvaluator : public BatchEvaluator {
  private:
   const EvolveProblem& problem_;
   unsigned threads_;             // rank 0's trial threads
+  RoundThreads local_;           // running them
   std::vector<unsigned> ranks_;  // every rank's trial threads, by rank
   MPI_Comm comm_;
   bool finished_ = false;

@@ -82,7 +82,7 @@ int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* byte
 int RunEvolve(const char* program, const EvolveOptions& o, const EvolveProblem& problem,
               BatchEvaluator& evaluator) {
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  const unsigned long long budget = GenerationsOf(o.search) * o.search.population;
+  const unsigned long long budget = GenerationsOf(o.search) * GenerationSize(o.search);
   const auto start = std::chrono::steady_clock::now();
   auto seconds = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

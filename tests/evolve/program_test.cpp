@@ -24,8 +24,10 @@ namespace fs = std::filesystem;
 const std::string kBin = VELK_BIN_DIR;
 const std::string kWalker = std::string(VELK_SOURCE_DIR) + "/presets/Walker.velk";
 const std::string kJumper = std::string(VELK_SOURCE_DIR) + "/presets/Jumper.velk";
-// Small searches: a few hundred trials of a few hundred steps.
-const std::string kSmall = " --steps 200 --budget 160 --population 16";
+// Small searches: a few hundred trials of a few hundred steps, on one island (ten
+// generations of 16) or on four (ten generations of 4 x 8).
+const std::string kSmall = " --steps 200 --budget 160 --population 16 --islands 1";
+const std::string kSmallIslands = " --steps 200 --budget 320 --population 8 --islands 4";
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -95,11 +97,18 @@ std::string TrialPart(const std::string& report) {
 
 TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
   const struct {
-    const char* args;
+    std::string args;
+    const char* lastRow;  // the log's last row up to its best score
   } cases[] = {
-      {"--goal walk --algorithm gaco"},
-      {"--goal walk-left --algorithm pso_gen --keep-height 0.5 --seed 9"},
-      {"--goal walk --algorithm random --links all --seed 4"},
+      {"--goal walk --algorithm gaco" + kSmall, "\n9,160,"},
+      {"--goal walk-left --algorithm pso_gen --keep-height 0.5 --seed 9" + kSmall, "\n9,160,"},
+      {"--goal walk --algorithm random --links all --seed 4" + kSmall, "\n9,160,"},
+      // Islands: one batch per generation of all four, a migration after generation 10.
+      {"--goal walk --algorithm gaco --seed 2" + kSmallIslands, "\n9,320,"},
+      {"--goal walk --algorithm pso_gen --keep-height 0.3" + kSmallIslands, "\n9,320,"},
+      {"--goal walk --algorithm pso_gen --steps 100 --budget 352 --population 8 --islands 2",
+       "\n21,352,"},
+      {"--goal jump --algorithm random" + kSmallIslands, "\n9,320,"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -107,8 +116,8 @@ TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
     // One thread trial by trial with the single step, eight with the lanes.
     const char* runs[2] = {" --threads 1 --single-step", " --threads 8"};
     for (int k = 0; k < 2; ++k) {
-      const Outcome o = Evolve(Quote(kWalker) + " " + c.args + kSmall + runs[k] +
-                               " --out best.velk --log log.csv");
+      const Outcome o =
+          Evolve(Quote(kWalker) + " " + c.args + runs[k] + " --out best.velk --log log.csv");
       ASSERT_EQ(o.status, 0) << o.err;
       best[k] = ReadFile(Path("best.velk"));
       log[k] = ReadFile(Path("log.csv"));
@@ -117,10 +126,10 @@ TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
     EXPECT_EQ(best[0], best[1]);
     EXPECT_EQ(report[0], report[1]);
     EXPECT_EQ(WithoutSeconds(log[0]), WithoutSeconds(log[1]));
-    // Ten generations of 16, after the header.
-    EXPECT_EQ(std::count(log[0].begin(), log[0].end(), '\n'), 11);
     EXPECT_EQ(log[0].rfind("generation,evaluations,best,mean,seconds\n", 0), 0u);
-    EXPECT_NE(log[0].find("\n9,160,"), std::string::npos);
+    const std::size_t last = log[0].find(c.lastRow);
+    ASSERT_NE(last, std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find('\n', last + 1), log[0].size() - 1);  // the last row
   }
   // Another seed searches differently.
   const Outcome a = Evolve(Quote(kWalker) + " --goal walk" + kSmall + " --seed 1 --out a.velk");
@@ -207,6 +216,22 @@ TEST_F(EvolveProgram, SceneToStandardOutputAndReportToStandardError) {
   EXPECT_TRUE(f.err.empty());
 }
 
+// Unless told, 16 islands of 64 search for 600000 trials: generations of 1024 trials.
+TEST_F(EvolveProgram, DefaultSearchIsSixteenIslandsOfSixtyFour) {
+  const Outcome o = Evolve(Quote(kWalker) + " --goal walk --steps 20 --budget 2100 --out " +
+                           "best.velk --log log.csv");
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string log = WithoutSeconds(ReadFile(Path("log.csv")));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+  EXPECT_EQ(log.find("\n0,1024,"), log.find('\n'));
+  EXPECT_NE(log.find("\n1,2048,"), std::string::npos);
+  EXPECT_NE(o.out.find("\"evaluations\":2048,\"generations\":2,"), std::string::npos) << o.out;
+  const Outcome help = Evolve("--help");
+  EXPECT_NE(help.out.find("--budget EVALS"), std::string::npos);
+  EXPECT_NE(help.out.find("(default 600000)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("(default 16)"), std::string::npos) << help.out;
+}
+
 TEST_F(EvolveProgram, BadUseExitsTwoWithNothingWritten) {
   const std::string w = Quote(kWalker);
   const std::string cases[] = {
@@ -221,7 +246,11 @@ TEST_F(EvolveProgram, BadUseExitsTwoWithNothingWritten) {
       ". --goal walk",
       w + " --goal walk --steps 0",
       w + " --goal walk --steps 1.5",
-      w + " --goal walk --budget 10",  // smaller than one generation
+      w + " --goal walk --budget 10",    // smaller than one generation
+      w + " --goal walk --budget 1023",  // smaller than one of 16 islands x 64
+      w + " --goal walk --islands 0",
+      w + " --goal walk --islands 1025",
+      w + " --goal walk --islands 1000 --population 101",  // generations over 100000
       w + " --goal walk --budget x",
       w + " --goal walk --population 4",
       w + " --goal walk --population 200000",
@@ -281,7 +310,7 @@ TEST_F(EvolveProgram, HelpDescribesEveryOption) {
     const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
     EXPECT_NE(text.find("default"), std::string::npos) << text;
   }
-  EXPECT_EQ(options, 12);
+  EXPECT_EQ(options, 13);
 }
 
 }  // namespace

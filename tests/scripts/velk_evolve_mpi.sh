@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# velk-evolve-mpi with 3 processes on this machine: the same best scene, log (but its
-# seconds) and report as velk-evolve with threads, for each algorithm and for batches that
-# leave short chunks; bad use exits 2 with nothing written.
+# velk-evolve-mpi with 1 and 3 processes on this machine: the same best scene, log (but its
+# seconds) and report as velk-evolve with threads, for each algorithm on one island and on
+# four, and for batches that leave short chunks; bad use exits 2 with nothing written.
 # Usage: bash velk_evolve_mpi.sh BIN_DIR SRC_DIR
 set -u
 MPI=$1/velk-evolve-mpi
@@ -20,26 +20,36 @@ trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "$0")/lib/check.bash"
 seconds_cut() { cut -d, -f1-4 "$1"; }
 
-small=(--steps 200 --budget 160 --population 16)
+# One island (ten generations of 16) and four (ten generations of 4 x 8, a migration after
+# generation 10 of the last), on 1 and 3 processes.
+one=(--steps 200 --budget 160 --population 16 --islands 1)
+four=(--steps 200 --budget 320 --population 8 --islands 4)
 for alg in gaco pso_gen random; do
-  args=("$WALKER" --goal walk --algorithm "$alg" --keep-height 0.3 --seed 5 "${small[@]}")
-  "$EVOLVE" "${args[@]}" --threads 2 --out "$WORK/t.velk" --log "$WORK/t.csv" >"$WORK/t.json"
-  mpirun --oversubscribe -np 3 "$MPI" "${args[@]}" --threads 1 --out "$WORK/m.velk" \
-    --log "$WORK/m.csv" >"$WORK/m.json" 2>"$WORK/m.err"
-  check "$alg: mpirun exits 0" test $? -eq 0
-  check "$alg: same best scene" cmp -s "$WORK/t.velk" "$WORK/m.velk"
-  check "$alg: same log" test "$(seconds_cut "$WORK/t.csv")" = "$(seconds_cut "$WORK/m.csv")"
-  check "$alg: same report" cmp -s "$WORK/t.json" "$WORK/m.json"
-  check "$alg: ten generations logged" test "$(wc -l <"$WORK/m.csv")" -eq 11
+  for size in one four; do
+    declare -n sizes=$size
+    args=("$WALKER" --goal walk --algorithm "$alg" --keep-height 0.3 --seed 5 "${sizes[@]}")
+    "$EVOLVE" "${args[@]}" --threads 2 --out "$WORK/t.velk" --log "$WORK/t.csv" >"$WORK/t.json"
+    for np in 1 3; do
+      what="$alg, $size island(s), $np process(es)"
+      mpirun --oversubscribe -np "$np" "$MPI" "${args[@]}" --threads 1 --out "$WORK/m.velk" \
+        --log "$WORK/m.csv" >"$WORK/m.json" 2>"$WORK/m.err"
+      check "$what: mpirun exits 0" test $? -eq 0
+      check "$what: same best scene" cmp -s "$WORK/t.velk" "$WORK/m.velk"
+      check "$what: same log" test "$(seconds_cut "$WORK/t.csv")" = "$(seconds_cut "$WORK/m.csv")"
+      check "$what: same report" cmp -s "$WORK/t.json" "$WORK/m.json"
+      check "$what: ten generations logged" test "$(wc -l <"$WORK/m.csv")" -eq 11
+    done
+    unset -n sizes
+  done
 done
 # A batch smaller than the processes leaves some ranks an empty slice.
-"$EVOLVE" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 --out "$WORK/t.velk" >/dev/null
+"$EVOLVE" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 --islands 1 --out "$WORK/t.velk" >/dev/null
 mpirun --oversubscribe -np 3 "$MPI" "$WALKER" --goal jump --steps 50 --budget 8 --population 8 \
-  --threads 4 --out "$WORK/m.velk" >/dev/null 2>&1
+  --islands 1 --threads 4 --out "$WORK/m.velk" >/dev/null 2>&1
 check "uneven slices" cmp -s "$WORK/t.velk" "$WORK/m.velk"
 # Batches of 50 over 3 one-thread processes: chunks of 16 and a last one of 2, handed out
 # as ranks become free, so that some ranks score several chunks of a batch.
-uneven=("$WALKER" --goal walk --steps 100 --budget 200 --population 50 --seed 3)
+uneven=("$WALKER" --goal walk --steps 100 --budget 200 --population 50 --islands 1 --seed 3)
 "$EVOLVE" "${uneven[@]}" --threads 3 --out "$WORK/t.velk" --log "$WORK/t.csv" >/dev/null
 mpirun --oversubscribe -np 3 "$MPI" "${uneven[@]}" --threads 1 --out "$WORK/m.velk" \
   --log "$WORK/m.csv" >/dev/null 2>&1

@@ -596,9 +596,27 @@ TEST_F(EvolveDialogTest, SaveBestAsWritesWhatVelkEvolveWrites) {
 
   QProcess evolve;
   evolve.start(QString::fromLatin1(VELK_BIN_DIR "/velk-evolve"),
-               {QString::fromStdString(scene), "--goal", "walk", "--steps", "120", "--budget",
-                "128", "--keep-height", "0.30", "--seed", "11", "--algorithm", "gaco", "--links",
-                "muscles", "--threads", "2", "--out", QString::fromStdString(path("cli.velk"))});
+               {QString::fromStdString(scene),
+                "--goal",
+                "walk",
+                "--steps",
+                "120",
+                "--budget",
+                "128",
+                "--islands",
+                "1",
+                "--keep-height",
+                "0.30",
+                "--seed",
+                "11",
+                "--algorithm",
+                "gaco",
+                "--links",
+                "muscles",
+                "--threads",
+                "2",
+                "--out",
+                QString::fromStdString(path("cli.velk"))});
   ASSERT_TRUE(evolve.waitForFinished(60000));
   ASSERT_EQ(evolve.exitCode(), 0) << evolve.readAllStandardError().toStdString();
   EXPECT_EQ(written, FileText(path("cli.velk")));

@@ -1,7 +1,9 @@
 // The search over a problem's candidates with pagmo2: the extended ant colony (gaco, whole
 // numbers natively), generational particle swarm (pso_gen, on the continuous relaxation,
 // each variable rounded to the nearest whole number inside the problem), or plain random
-// search. Every generation is one batch for the batch evaluator.
+// search, on one or more islands (populations searched side by side, with migration
+// between them at fixed generations). Every generation of all islands is one batch for
+// the batch evaluator.
 #pragma once
 
 #include <cstdint>
@@ -26,16 +28,22 @@ const char* AlgorithmName(Algorithm a);
 inline constexpr Algorithm kDefaultAlgorithm = Algorithm::PsoGen;
 inline constexpr unsigned long long kDefaultBudget = 20000;
 inline constexpr unsigned kDefaultPopulation = 64;
-inline constexpr unsigned kMinPopulation = 8;  // pso_gen's neighbourhood needs a few
-inline constexpr unsigned kMaxPopulation = 100000;
+inline constexpr unsigned kMinPopulation = 8;       // pso_gen's neighbourhood needs a few
+inline constexpr unsigned kMaxPopulation = 100000;  // also of islands x population
+inline constexpr unsigned kMaxIslands = 1024;
+// Generations between two migrations between the islands: after generations 10, 20, ...
+inline constexpr unsigned kMigrationInterval = 10;
 
 struct SearchSettings {
   Algorithm algorithm = kDefaultAlgorithm;
-  // Evaluations at most: a first generation of `population` candidates, then whole
-  // generations of the same size while they fit.
+  // Evaluations at most: a first generation of islands x population candidates, then
+  // whole generations of the same size while they fit.
   unsigned long long budget = kDefaultBudget;
-  unsigned population = kDefaultPopulation;  // candidates per generation
+  unsigned population = kDefaultPopulation;  // candidates per island and generation
   std::uint32_t seed = 1;                    // the search's only source of chance
+  // Populations searched side by side, 1..kMaxIslands; one unless told, as the Evolve
+  // dialog searches (velk-evolve's default is kEvolveIslands).
+  unsigned islands = 1;
 };
 
 // One generation, reported when its batch has been scored.
@@ -53,8 +61,16 @@ struct SearchResult {
   unsigned long long generations = 0;
 };
 
-// The generations a budget buys: budget / population, at least 1.
+// The candidates of one generation: islands x population.
+unsigned long long GenerationSize(const SearchSettings& s);
+// The generations a budget buys: budget / GenerationSize, at least 1.
 unsigned long long GenerationsOf(const SearchSettings& s);
+
+// The seed of island `island`'s generators (its first population, its algorithm, its
+// random candidates): the run's seed for island 0, so that one island searches as a single
+// population always has, else the upper half of SplitMix64's output for
+// seed x 2^32 + island, so that it depends on the run's seed and the island alone.
+std::uint32_t IslandSeed(std::uint32_t seed, unsigned island);
 
 // Runs the search. The result depends only on the problem and the settings, never on the
 // evaluator, as long as it returns each batch's scores in candidate order.
