@@ -22,17 +22,8 @@ int badUse(const std::string& message) {
 int run(const velk::CourseAppOptions& o) {
   using namespace velk;
   Document doc;
+  if (const auto bad = ReadProgramInput("velk-course", o.in, doc)) return badUse(*bad);
   std::string error;
-  LoadResult loaded;
-  switch (ReadDocument(doc, o.in, &error, &loaded)) {
-    case ReadStatus::Loaded:
-      break;
-    case ReadStatus::Missing:
-      return badUse("cannot read " + o.in + ": no such file");
-    case ReadStatus::Unreadable:
-      return badUse(error);
-  }
-  TellLoadReport("velk-course", o.in, loaded.counts);
   if (const auto refused = AddCourse(doc, o.course)) {
     std::fprintf(stderr, "velk-course: %s\n", refused->c_str());
     return 2;

@@ -53,18 +53,9 @@ int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* byte
   // The file is read as the window reads it, within the load's bounds, and what it holds
   // is passed on as the scene text of the loaded document (never more than a full scene),
   // which loads into the same document on every process.
-  std::string error;
   Document loaded;
-  LoadResult result;
-  switch (ReadDocument(loaded, o.in, &error, &result)) {
-    case ReadStatus::Loaded:
-      break;
-    case ReadStatus::Missing:
-      return BadUse(program, "cannot read " + o.in + ": no such file");
-    case ReadStatus::Unreadable:
-      return BadUse(program, error);
-  }
-  TellLoadReport(program, o.in, result.counts);
+  if (const auto bad = ReadProgramInput(program, o.in, loaded)) return BadUse(program, *bad);
+  std::string error;
   *bytes = SceneText(loaded);
   *problem = ProblemFromBytes(o, *bytes);
   if (problem->links.empty())

@@ -441,6 +441,22 @@ void TellLoadReport(const char* program, const std::string& path, const LoadCoun
   }
 }
 
+std::optional<std::string> ReadProgramInput(const char* program, const std::string& path,
+                                            Document& doc) {
+  std::string error;
+  LoadResult loaded;
+  switch (ReadDocument(doc, path, &error, &loaded)) {
+    case ReadStatus::Loaded:
+      break;
+    case ReadStatus::Missing:
+      return "cannot read " + path + ": no such file";
+    case ReadStatus::Unreadable:
+      return error;
+  }
+  TellLoadReport(program, path, loaded.counts);
+  return std::nullopt;
+}
+
 bool CanReadFile(const std::string& path, std::string* error) {
   int err = 0;
   const int fd = openForReading(path, err);

@@ -37,22 +37,10 @@ int badUse(const std::string& message) {
 
 int run(const velk::SimOptions& o) {
   using namespace velk;
-  // The same load as the window's: records, mode switches and the slider rounding. Here a
-  // missing file is bad use too: there would be nothing to simulate.
+  // The same load as the window's: records, mode switches and the slider rounding.
   Document doc;
+  if (const auto bad = ReadProgramInput("velk-sim", o.in, doc)) return badUse(*bad);
   std::string error;
-  LoadResult loaded;
-  switch (ReadDocument(doc, o.in, &error, &loaded)) {
-    case ReadStatus::Loaded:
-      break;
-    case ReadStatus::Missing:
-      return badUse("cannot read " + o.in + ": no such file");
-    case ReadStatus::Unreadable:
-      return badUse(error);
-  }
-  // What the load left out or met beside the scene is said; the run goes on with what
-  // was loaded, as the window's does.
-  TellLoadReport("velk-sim", o.in, loaded.counts);
 
   if (o.report) {
     const std::string line = ReportJson(o.trial, RunTrial(doc, o.trial)) + "\n";

@@ -121,6 +121,14 @@ LoadResult LoadDocument(Document& doc, std::string_view bytes, LinkHandles* hand
 ReadStatus ReadDocument(Document& doc, const std::string& infile, std::string* error = nullptr,
                         LoadResult* result = nullptr, LinkHandles* handles = nullptr);
 
+// The input scene of a headless program, loaded into doc as the window loads a file: what
+// the load left out or met beside the scene is told on standard error (TellLoadReport),
+// and the load goes on with what it read. Returns nothing when the file loaded, else the
+// line of bad use to say: a missing file (there would be nothing to work on) or one that
+// cannot be read.
+std::optional<std::string> ReadProgramInput(const char* program, const std::string& path,
+                                            Document& doc);
+
 // Loads a file into the scene as it is (callers clear it first), the handles of the links
 // it makes placed: missing file -> nothing loaded (Missing, no error); a file that exists
 // but cannot be read (a folder, no permission) -> nothing loaded, Unreadable and *error
