@@ -4,6 +4,7 @@
 // between the variants, so no variant's code can stand in for another's.
 #pragma once
 
+#include "core/blocks.h"
 #include <cstdint>
 
 namespace velk::batch_kernel {
@@ -75,6 +76,8 @@ struct Args {
   const double *leftLimit, *rightLimit, *ceilingLimit;
   // In some lane: a Released vertex, a held vertex, walls, a ceiling.
   bool anyReleased, anyHeld, anyWalls, anyCeiling;
+  // The blocks every lane's document holds (the same in all), nullptr for none.
+  const BlockIndex* blocks = nullptr;
 
   // Auto Reverse per lane through phase C: the wall that reversed last (in: LastWallHit),
   // -1 when it fired in this step, -1 for an odd number of reversals in this step.

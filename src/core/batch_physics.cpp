@@ -70,6 +70,7 @@ struct BatchState {
   std::vector<std::int64_t> lastWall, fired, flipped;
 
   batch_kernel::Args args;
+  BlockList blocks;  // the documents' blocks, the same in every lane
 
   // Vertex n's (link n's) block of the lanes of `lane`, where it is at lane % kBatchBlock.
   template <class Self>
@@ -349,7 +350,7 @@ bool PhysicsBatch::Load(std::span<const Document* const> docs) {
   if (docs.empty()) return false;
   const Document& first = *docs.front();
   for (const Document* doc : docs)
-    if (!SameTopology(first, *doc) || !doc->Blocks.empty()) return false;
+    if (!SameTopology(first, *doc) || !(doc->Blocks == first.Blocks)) return false;
   BatchState& b = *state_;
   b.LoadTopology(first);
   b.lanes = static_cast<int>(docs.size());
@@ -357,9 +358,13 @@ bool PhysicsBatch::Load(std::span<const Document* const> docs) {
   b.Allocate();
   // Lanes past the documents repeat the first one.
   for (int lane = 0; lane < b.padded; ++lane) b.LoadLane(lane, *docs[lane < b.lanes ? lane : 0]);
+  b.blocks = first.Blocks;
   b.PointArgs();
+  b.args.blocks = b.blocks.index();
   return true;
 }
+
+const BlockIndex* PhysicsBatch::blocks() const { return state_->blocks.index(); }
 
 int PhysicsBatch::Step(std::span<const PhysicsInputs> in) { return Step(in, BestBatchIsa()); }
 

@@ -145,7 +145,7 @@ struct BatchRows {
   LaneRow<double> X(int slot) const { return batch.RowX(slot); }  // floats, exactly
   LaneRow<double> Y(int slot) const { return batch.RowY(slot); }
   LaneRow<double> Radius(int slot) const { return batch.RowRadius(slot); }
-  const BlockIndex* blocks() const { return nullptr; }  // a batch holds no blocks
+  const BlockIndex* blocks() const { return batch.blocks(); }
 };
 
 // The measures of a trial, lane by lane, over the live vertices in slot order: each

@@ -213,6 +213,7 @@ std::vector<BatchIsa> Variants() {
 // What the random bodies must have exercised for the comparison to mean something.
 struct Coverage {
   long reversals = 0, explodedLanes = 0, pausedLanes = 0, heldLanes = 0, wheelLanes = 0;
+  long blockLanes = 0, onBlockLanes = 0;  // lanes among blocks, and those ending on a top
   long lanes = 0;
 };
 
@@ -227,6 +228,23 @@ void CompareBody(unsigned seed, Coverage& cov) {
   const int lanes = kLaneCounts[Int(rng, 0, static_cast<int>(std::size(kLaneCounts)) - 1)];
   std::vector<Document> start;
   for (int k = 0; k < lanes; ++k) start.push_back(RandomLane(rng, body));
+  // Every other body among blocks, the same in every lane: thin, thick, touching and
+  // overlapping ones over the box, a few whose faces lie on the box's limits.
+  if (seed % 2 == 0) {
+    std::vector<Block> blocks;
+    const int n = Int(rng, 1, 60);
+    for (int i = 0; i < n; ++i) {
+      const bool thin = Chance(rng, 0.3);
+      blocks.push_back({.X = static_cast<float>(Uniform(rng, -40, 660)),
+                        .Y = static_cast<float>(Chance(rng, 0.3) ? 0 : Uniform(rng, -10, 300)),
+                        .W = static_cast<float>(thin ? Uniform(rng, 1, 2) : Uniform(rng, 2, 120)),
+                        .H = static_cast<float>(thin ? Uniform(rng, 1, 2) : Uniform(rng, 2, 80))});
+      if (Chance(rng, 0.2) && i > 0)  // touching the block before, on its right
+        blocks.back().X = blocks[i - 1].X + blocks[i - 1].W;
+    }
+    for (Document& d : start) d.Blocks.assign(blocks);
+    cov.blockLanes += lanes;
+  }
   // Shared inputs for some bodies, one set per lane for the others; new ones now and then.
   const bool shared = Chance(rng, 0.3);
   auto drawInputs = [&] {
@@ -273,6 +291,12 @@ void CompareBody(unsigned seed, Coverage& cov) {
     bool wheel = false;
     for (int i : body.live) wheel |= single[k].Vertices[i].HasWheel == kTrue;
     cov.wheelLanes += wheel;
+    bool onBlock = false;
+    for (int i : body.live) {
+      const Vertex& v = single[k].Vertices[i];
+      onBlock |= v.Y > 1 && OnGround(v.X, v.Y, v.Radius, single[k].Blocks.index());
+    }
+    cov.onBlockLanes += onBlock;
   }
   cov.lanes += lanes;
 }
@@ -291,6 +315,8 @@ TEST(BatchPhysics, LanesEqualSingleStepsOnRandomBodies) {
   EXPECT_GT(cov.pausedLanes, 0);
   EXPECT_GT(cov.heldLanes, 0);
   EXPECT_GT(cov.wheelLanes, 0);
+  EXPECT_GT(cov.blockLanes, 0);
+  EXPECT_GT(cov.onBlockLanes, 0);
 }
 
 // A muscle seen at every cycle position, forwards and backwards, in lanes that differ only
@@ -531,12 +557,20 @@ TEST(BatchPhysics, LoadNeedsOneTopology) {
   PhysicsBatch empty;
   EXPECT_FALSE(empty.Load(std::span<const Document>{}));
   EXPECT_EQ(empty.lanes(), 0);
-  // Blocks are the single step's alone: a document with blocks loads into no batch, and
-  // the trials of such documents run one by one, as the single step gives them.
+  // Lanes share their blocks: documents with the same blocks load, others do not.
   Document withBlocks = a;
   withBlocks.Blocks.assign({{.X = 0, .Y = 0, .W = 30, .H = 5}});
-  const Document blocked[] = {withBlocks, withBlocks};
-  EXPECT_FALSE(empty.Load(blocked));
+  Document sameBlocks = a;
+  sameBlocks.Blocks.assign({{.X = 0, .Y = 0, .W = 30, .H = 5}});
+  Document otherBlocks = a;
+  otherBlocks.Blocks.assign({{.X = 0, .Y = 0, .W = 30, .H = 6}});
+  const Document blocked[] = {withBlocks, sameBlocks};
+  EXPECT_TRUE(empty.Load(blocked));
+  EXPECT_NE(empty.blocks(), nullptr);
+  const Document mixed[] = {withBlocks, otherBlocks};
+  EXPECT_FALSE(empty.Load(mixed));
+  const Document some[] = {a, withBlocks};
+  EXPECT_FALSE(empty.Load(some));
 }
 
 // The variant a name chooses (VELK_BATCH_ISA's values): each supported one by its name, the

@@ -77,9 +77,9 @@ class PhysicsBatch {
   PhysicsBatch(PhysicsBatch&&) noexcept;
   PhysicsBatch& operator=(PhysicsBatch&&) noexcept;
 
-  // Loads one lane per document (at least one, all of the first one's topology, none with
-  // blocks). Returns false, leaving the batch as it was, when there is none, a topology
-  // differs or a document holds blocks (which only the single step runs).
+  // Loads one lane per document (at least one, all of the first one's topology and
+  // blocks). Returns false, leaving the batch as it was, when there is none, or a topology
+  // or the blocks differ.
   bool Load(std::span<const Document* const> docs);
   bool Load(std::span<const Document> docs);
 
@@ -110,6 +110,8 @@ class PhysicsBatch {
   // The vertex slot must be live, or named by a live link; the link slot live.
   LaneRow<double> RowX(int vertexSlot) const;
   LaneRow<double> RowY(int vertexSlot) const;
+  // The blocks of every lane's document; nullptr for none.
+  const BlockIndex* blocks() const;
   // The wheel radius as a step reads it (made positive from the first step on).
   LaneRow<double> RowRadius(int vertexSlot) const;
   LaneRow<float> RowPushr(int linkSlot) const;
