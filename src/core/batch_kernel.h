@@ -4,8 +4,9 @@
 // between the variants, so no variant's code can stand in for another's.
 #pragma once
 
-#include "core/blocks.h"
 #include <cstdint>
+
+#include "core/blocks.h"
 
 namespace velk::batch_kernel {
 
