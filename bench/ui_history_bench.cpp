@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/model.h"
 #include "files/scene_reader.h"
@@ -59,10 +60,15 @@ void BM_RecordStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordStep)->Unit(benchmark::kMicrosecond);
 
+// With state.range(0) blocks in the scene: every step's documents share them.
 void BM_MemoryOf1000Steps(benchmark::State& state) {
   std::size_t bytes = 0;
+  std::vector<Block> blocks;
+  for (int b = 0; b < state.range(0); ++b)
+    blocks.push_back({.X = 30.0f * static_cast<float>(b), .Y = 0, .W = 20, .H = 5});
   for (auto _ : state) {
     Document doc = FullDocument();
+    doc.Blocks.assign(blocks);
     History h(doc, [] {});
     Fill(h, doc, 1000);
     bytes = h.bytes();
@@ -70,7 +76,7 @@ void BM_MemoryOf1000Steps(benchmark::State& state) {
   state.counters["bytes_per_step"] = static_cast<double>(bytes) / 1000;
   state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_MemoryOf1000Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemoryOf1000Steps)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Undo and redo through the window's menu entries: the document put back and the window
 // brought up to date with it (panels, mode pictures, speed label, sliders, handles).

@@ -79,7 +79,13 @@ std::size_t History::bytes() const {
     docs.insert(c->before());
     docs.insert(c->after());
   }
-  return docs.size() * sizeof(Document) +
+  // The documents' blocks: each table once, however many documents share it.
+  std::set<const Block*> tables;
+  std::size_t blockBytes = 0;
+  for (const Document* d : docs)
+    if (!d->Blocks.empty() && tables.insert(d->Blocks.begin()).second)
+      blockBytes += static_cast<std::size_t>(d->Blocks.size()) * sizeof(Block);
+  return docs.size() * sizeof(Document) + blockBytes +
          static_cast<std::size_t>(stack_.count()) * sizeof(SnapshotCommand);
 }
 
