@@ -23,6 +23,7 @@ std::string TextOf(const QSettings& settings, const char* key) {
 TrialSetup EvolveChoices::trial() const {
   TrialSetup setup;
   setup.goal = goal;
+  setup.reachDistance = reachDistance;
   setup.steps = static_cast<unsigned long long>(steps);
   setup.keepHeight = keepHeight;
   return setup;
@@ -85,7 +86,12 @@ QString KeepHeightMeaning() {
 
 EvolveChoices ReadEvolveChoices(const QSettings& settings) {
   EvolveChoices c;
-  if (auto goal = ParseGoal(TextOf(settings, "evolve/goal"))) c.goal = *goal;
+  // The goal as --goal writes it: a name, or reach:X with its distance.
+  if (TrialSetup read; StoreGoal(TextOf(settings, "evolve/goal"), read) &&
+                       (read.goal != Goal::Reach || read.reachDistance >= 0.1)) {
+    c.goal = read.goal;
+    if (read.goal == Goal::Reach) c.reachDistance = read.reachDistance;
+  }
   if (auto steps = WholeIn(settings, "evolve/steps", 1, kMaxDialogSteps)) c.steps = *steps;
   if (auto budget = WholeIn(settings, "evolve/budget", 1, kMaxDialogBudget)) c.budget = *budget;
   if (auto links = ParseLinkChoice(TextOf(settings, "evolve/links"))) c.links = *links;
@@ -97,7 +103,7 @@ EvolveChoices ReadEvolveChoices(const QSettings& settings) {
 }
 
 void WriteEvolveChoices(QSettings& settings, const EvolveChoices& c) {
-  settings.setValue("evolve/goal", GoalName(c.goal));
+  settings.setValue("evolve/goal", QString::fromStdString(GoalText(c.trial())));
   settings.setValue("evolve/steps", QString::number(c.steps));
   settings.setValue("evolve/budget", QString::number(c.budget));
   settings.setValue("evolve/links", LinkChoiceName(c.links));

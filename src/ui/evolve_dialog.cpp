@@ -115,7 +115,8 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
     connect(box, &QComboBox::currentIndexChanged, this, &EvolveDialog::choicesChanged);
   for (QSpinBox* box : {steps_, budget_, seed_})
     connect(box, &QSpinBox::valueChanged, this, &EvolveDialog::choicesChanged);
-  connect(keepHeight_, &QDoubleSpinBox::valueChanged, this, &EvolveDialog::choicesChanged);
+  for (QDoubleSpinBox* box : {keepHeight_, reachDistance_})
+    connect(box, &QDoubleSpinBox::valueChanged, this, &EvolveDialog::choicesChanged);
 
   timer_ = new QTimer(this);
   timer_->setInterval(100);  // the progress ten times a second
@@ -131,10 +132,17 @@ QFormLayout* EvolveDialog::buildSettings() {
   goal_->addItem("Jump", static_cast<int>(Goal::Jump));
   goal_->addItem("Climb", static_cast<int>(Goal::Climb));
   goal_->addItem("Cross", static_cast<int>(Goal::Cross));
+  goal_->addItem("Reach", static_cast<int>(Goal::Reach));
   goalMeaning_ = Sentence(this, "evolveGoalMeaning");
   ReserveHeight(goalMeaning_,
                 {GoalMeaning(Goal::Walk), GoalMeaning(Goal::WalkLeft), GoalMeaning(Goal::Jump),
-                 GoalMeaning(Goal::Climb), GoalMeaning(Goal::Cross)});
+                 GoalMeaning(Goal::Climb), GoalMeaning(Goal::Cross), GoalMeaning(Goal::Reach)});
+  reachDistance_ = new QDoubleSpinBox(this);
+  reachDistance_->setObjectName("evolveReachDistance");
+  reachDistance_->setRange(0.1, 1e7);
+  reachDistance_->setDecimals(1);
+  reachDistance_->setSingleStep(50);
+  reachDistance_->setToolTip("Reach: how far right of its start the mean X must get, pixels");
 
   steps_ = new QSpinBox(this);
   steps_->setObjectName("evolveSteps");
@@ -179,6 +187,7 @@ QFormLayout* EvolveDialog::buildSettings() {
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->addRow("Goal", goal_);
   form->addRow(goalMeaning_);
+  form->addRow("Reach distance (px)", reachDistance_);
   form->addRow("Steps per trial", steps_);
   form->addRow(conditions);
   form->addRow("Budget (trials)", budget_);
@@ -268,6 +277,7 @@ bool EvolveDialog::running() const { return search_.progress().running; }
 EvolveChoices EvolveDialog::choices() const {
   EvolveChoices c;
   c.goal = static_cast<Goal>(goal_->currentData().toInt());
+  c.reachDistance = reachDistance_->value();
   c.steps = steps_->value();
   c.budget = budget_->value();
   c.links = static_cast<LinkChoice>(links_->currentData().toInt());
@@ -279,6 +289,7 @@ EvolveChoices EvolveDialog::choices() const {
 
 void EvolveDialog::setChoices(const EvolveChoices& c) {
   goal_->setCurrentIndex(goal_->findData(static_cast<int>(c.goal)));
+  reachDistance_->setValue(c.reachDistance);
   steps_->setValue(c.steps);
   budget_->setValue(c.budget);
   links_->setCurrentIndex(links_->findData(static_cast<int>(c.links)));
@@ -291,6 +302,7 @@ void EvolveDialog::setChoices(const EvolveChoices& c) {
 
 void EvolveDialog::choicesChanged() {
   const EvolveChoices c = choices();
+  reachDistance_->setEnabled(!running() && c.goal == Goal::Reach);
   goalMeaning_->setText(GoalMeaning(c.goal));
   algorithmMeaning_->setText(AlgorithmMeaning(c.algorithm));
   StoreEvolveChoices(c);
@@ -415,6 +427,7 @@ void EvolveDialog::refresh() {
   for (QWidget* w : std::initializer_list<QWidget*>{goal_, steps_, budget_, links_, keepHeight_,
                                                     seed_, algorithm_})
     w->setEnabled(!p.running);
+  reachDistance_->setEnabled(!p.running && goal_->currentData().toInt() == int(Goal::Reach));
   if (!p.running && !isVisible()) timer_->stop();
 }
 void EvolveDialog::closeEvent(QCloseEvent* e) {

@@ -35,6 +35,14 @@ TEST(EvolveChoices, KeptInVelkEvolvesTextsAndReadBack) {
   EXPECT_EQ(c.trial().keepHeight, *ParseKeepHeight("0.35"));
   EXPECT_EQ(c.search().algorithm, Algorithm::Gaco);
   EXPECT_EQ(c.search().population, kDefaultPopulation);
+  // reach:X keeps its distance in the goal's text, as --goal takes it.
+  c.goal = Goal::Reach;
+  c.reachDistance = 250.5;
+  WriteEvolveChoices(settings, c);
+  EXPECT_EQ(settings.value("evolve/goal").toString(), "reach:250.5");
+  EXPECT_EQ(ReadEvolveChoices(settings), c);
+  EXPECT_EQ(c.trial().goal, Goal::Reach);
+  EXPECT_EQ(c.trial().reachDistance, 250.5);
 }
 
 TEST(EvolveChoices, AnUnreadableValueIsItsDefaultAlone) {
@@ -54,6 +62,7 @@ TEST(EvolveChoices, AnUnreadableValueIsItsDefaultAlone) {
   };
   const Case cases[] = {
       {"evolve/goal", "run", [&](EvolveChoices& c) { c.goal = d.goal; }},
+      {"evolve/goal", "reach:0.01", [&](EvolveChoices& c) { c.goal = d.goal; }},
       {"evolve/steps", "0", [&](EvolveChoices& c) { c.steps = d.steps; }},
       {"evolve/steps", "1000001", [&](EvolveChoices& c) { c.steps = d.steps; }},
       {"evolve/budget", "12x", [&](EvolveChoices& c) { c.budget = d.budget; }},

@@ -482,16 +482,22 @@ TEST_F(EvolveDialogTest, ExplainsEachChoice) {
   EvolveDialog* d = open();
   QComboBox* goal = in<QComboBox>(d, "evolveGoal");
   QLabel* goalMeaning = in<QLabel>(d, "evolveGoalMeaning");
+  QDoubleSpinBox* reach = in<QDoubleSpinBox>(d, "evolveReachDistance");
   const std::pair<Goal, const char*> goals[] = {
       {Goal::Walk, "mean X of the vertices moves right"},
       {Goal::WalkLeft, "mean X of the vertices moves left"},
-      {Goal::Jump, "highest height that the lowest vertex reaches"}};
+      {Goal::Jump, "from the first time a vertex touches the ground"},
+      {Goal::Climb, "mean height of the vertices rises"},
+      {Goal::Cross, "farthest that the mean X"},
+      {Goal::Reach, "how early the mean X"}};
   for (const auto& [g, words] : goals) {
     goal->setCurrentIndex(goal->findData(static_cast<int>(g)));
     EXPECT_EQ(goalMeaning->text(), GoalMeaning(g)) << GoalName(g);
     EXPECT_TRUE(goalMeaning->text().contains(words)) << GoalName(g);
-    EXPECT_TRUE(goalMeaning->text().contains("pixels")) << GoalName(g);
+    EXPECT_TRUE(goalMeaning->text().contains("pixels") || g == Goal::Reach) << GoalName(g);
     EXPECT_TRUE(goalMeaning->isVisible());
+    // The distance is a field of reach:X alone.
+    EXPECT_EQ(reach->isEnabled(), g == Goal::Reach) << GoalName(g);
   }
 
   // velk-evolve's --algorithm names, its default first.

@@ -22,6 +22,7 @@ inline constexpr int kMaxDialogSeed = 999999999;
 // The choices of one search, as the dialog's fields hold them.
 struct EvolveChoices {
   Goal goal = Goal::Walk;
+  double reachDistance = 500;  // pixels, for Goal::Reach: 0.1 .. 10^7, one decimal
   int steps = static_cast<int>(kDefaultTrialSteps);  // 1..kMaxDialogSteps
   int budget = static_cast<int>(kDefaultBudget);     // 1..kMaxDialogBudget
   LinkChoice links = LinkChoice::Muscles;

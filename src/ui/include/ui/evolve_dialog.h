@@ -121,6 +121,7 @@ class EvolveDialog : public QDialog {
   QSpinBox* budget_;
   QComboBox* links_;
   QDoubleSpinBox* keepHeight_;
+  QDoubleSpinBox* reachDistance_;  // the distance of the goal reach:X
   QSpinBox* seed_;
   QComboBox* algorithm_;
   QLabel* algorithmMeaning_;
