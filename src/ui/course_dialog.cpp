@@ -61,7 +61,10 @@ void StoreCourseOptions(const CourseOptions& options) {
   WriteCourseOptions(settings, options);
 }
 
-CourseDialog::CourseDialog(QWidget* parent, const CourseOptions& options) : QDialog(parent) {
+// A dialog of fixed size: a title and a close button, nothing to minimise or maximise.
+CourseDialog::CourseDialog(QWidget* parent, const CourseOptions& options)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName("CourseDialog");
   setWindowTitle("Add Course");
   setModal(true);
