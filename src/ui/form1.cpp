@@ -11,6 +11,7 @@
 #include "render/icons.h"
 #include "ui/client_area.h"
 #include "ui/control_panel.h"
+#include "ui/course_menu.h"
 #include "ui/edit_menu.h"
 #include "ui/evolve_dialog_loader.h"
 #include "ui/file_status.h"
@@ -118,7 +119,7 @@ std::function<void()> Form1::run(void (WindowCommands::*command)()) {
 void Form1::buildOptionsAndView() {
   QMenuBar* bar = menuBar();
   // clang-format off
-  AddMenu(bar, this, "&Options", "mnuOpt", {
+  QMenu* options = AddMenu(bar, this, "&Options", "mnuOpt", {
       Command("mnuglobal", "Set Global Variables", "Ctrl+G", [this] { globals_->showDialog(); }),
       Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
       // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
@@ -133,6 +134,9 @@ void Form1::buildOptionsAndView() {
       Marked("mnuSideWalls", "Side &Walls", nullptr, run(&WindowCommands::toggleSideWalls),
              &mnuSideWalls_)});
   // clang-format on
+  courseMenu_ = std::make_unique<CourseMenu>(
+      options, CourseMenu::Context{this, scene_.doc, gestures_, dialogsLater(),
+                                   [this] { documentReplaced(); }});
   viewMenu_ = std::make_unique<ViewMenu>(
       bar, ViewMenu::Context{.view = scene_.view,
                              .tools = tools_,
@@ -267,9 +271,7 @@ void Form1::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-std::uint32_t Form1::tick() { return SteadyTick(); }
 void Form1::yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-void Form1::waitForEvents(std::uint32_t ms) { wake_.waitForEvents(ms); }
 
 void Form1::cycleMisc() {
   watch_->check();

@@ -32,6 +32,7 @@ class QMenu;
 namespace velk {
 
 class ControlPanel;
+class CourseMenu;
 class EditMenu;
 class FileStatus;
 class FramePresenter;
@@ -85,9 +86,9 @@ class Form1 : public QMainWindow, public FrameHost {
   void setDialogs(FileDialogs* d) { dialogs_ = d ? d : &boxes_; }
 
   // FrameHost.
-  std::uint32_t tick() override;
+  std::uint32_t tick() override { return SteadyTick(); }
   void yield() override;
-  void waitForEvents(std::uint32_t ms) override;
+  void waitForEvents(std::uint32_t ms) override { wake_.waitForEvents(ms); }
   bool closed() override { return closed_; }
   void cycleMisc() override;
   void cyclePhysics() override;
@@ -142,7 +143,8 @@ class Form1 : public QMainWindow, public FrameHost {
   QAction *mnuUndo_ = nullptr, *mnuRedo_ = nullptr, *mnuRestart_ = nullptr;
   QAction *mnuFreeze_ = nullptr, *mnuStep_ = nullptr, *mnuRecordRun_ = nullptr;
   std::unique_ptr<EditMenu> editMenu_;
-  std::unique_ptr<ViewMenu> viewMenu_;  // what is drawn, Full Screen, the camera
+  std::unique_ptr<CourseMenu> courseMenu_;  // Options > Add Course...
+  std::unique_ptr<ViewMenu> viewMenu_;      // what is drawn, Full Screen, the camera
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<WindowCommands> commands_;
   std::unique_ptr<WindowPhysics> physics_;  // what one step of the window is
