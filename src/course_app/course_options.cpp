@@ -31,7 +31,7 @@ cli::Program CourseCommandLine(CourseAppOptions& o) {
       .options =
           {
               // flag, its value, what follows it and the field it sets, help
-              {"--seed", "S", cli::Whole(c.seed, 0, 4294967295ULL),
+              {"--seed", "S", cli::Whole(c.seed, 0, kMaxCourseSeed),
                "seed of rough and steps-random, {range} (default {default});\n"
                "the other kinds do not use it"},
               {"--length", "PX", cli::Whole(c.length, kMinCourseLength, kMaxCourseLength),

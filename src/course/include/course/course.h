@@ -41,6 +41,8 @@ inline constexpr int kPlatformMargin = 40;
 // Bounds of --length and --difficulty.
 inline constexpr int kMinCourseLength = 500, kMaxCourseLength = 100000;
 inline constexpr int kMinDifficulty = 1, kMaxDifficulty = 10;
+// The largest --seed: seeds of 32 bits.
+inline constexpr std::uint64_t kMaxCourseSeed = 4294967295u;
 // The body's live vertices lie within this many pixels of the origin (2^22), so that every
 // edge and every width of a course lies within 2^24, where every whole number is a 32-bit
 // float.

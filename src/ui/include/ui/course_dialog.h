@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <cstdint>
-#include <limits>
 
 #include "course/course.h"
 
@@ -15,9 +14,6 @@ class QSettings;
 class QSpinBox;
 
 namespace velk {
-
-// velk-course takes a seed of 32 bits.
-inline constexpr std::uint64_t kMaxCourseSeed = std::numeric_limits<std::uint32_t>::max();
 
 // The options stored under "course/" in settings; each missing or unreadable one (a kind
 // velk-course does not know, a number out of its option's range) is the default.
