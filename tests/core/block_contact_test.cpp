@@ -1,6 +1,7 @@
 // The contacts of vertices with blocks: each face, the corners, wheels and plain vertices,
 // fast vertices against thin blocks, stacked and touching blocks, vertices that start
-// inside; the blocks near a vertex against a look at every block; hostile blocks.
+// inside, each in the single step and in the batch step's lanes of every instruction set;
+// the blocks near a vertex against a look at every block; hostile blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch_physics.h"
 #include "core/blocks.h"
 #include "core/physics.h"
 #include "files/scene_reader.h"
@@ -37,7 +39,20 @@ Motion StepAmong(const std::vector<Block>& blocks, VertexFields v, float gravity
   PhysicsInputs in;
   in.walls = false;
   in.ceiling = false;
+  // The same step in the lanes of every instruction set, bit for bit.
+  const std::vector<Document> lanes(9, doc);
   Cycle_Physics(doc, in);
+  for (BatchIsa isa : {BatchIsa::Baseline, BatchIsa::Avx2, BatchIsa::Avx512}) {
+    if (!BatchIsaSupported(isa)) continue;
+    PhysicsBatch batch;
+    EXPECT_TRUE(batch.Load(lanes));
+    batch.Step(std::span<const PhysicsInputs>(&in, 1), isa);
+    for (int k = 0; k < 9; ++k) {
+      Document lane = lanes[k];
+      batch.StoreLane(k, lane);
+      EXPECT_TRUE(lane == doc) << BatchIsaName(isa) << " lane " << k;
+    }
+  }
   const Vertex& r = doc.Vertices[1];
   return {r.X, r.Y, r.MomentX, r.MomentY, r.MomentC};
 }
