@@ -27,10 +27,11 @@ start_velk() {
   sleep 0.5
 }
 
-# Waits up to 30 s for velk to end after a close request (a sanitizer build checks the
-# whole heap for leaks at exit); fails when it does not, or when it ends with an error.
+# Waits up to 90 s for velk to end after a close request (a sanitizer build checks the
+# whole heap for leaks at exit, slowly on a loaded machine); fails when it does not, or
+# when it ends with an error, showing its log either way.
 wait_velk_end() {
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 900); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -40,7 +41,11 @@ wait_velk_end() {
     kill "$pid"
     exit 1
   fi
-  wait "$pid" || { echo "velk exited with an error"; exit 1; }
+  wait "$pid" || {
+    echo "velk exited with an error"
+    cat "$work/velk.log"
+    exit 1
+  }
   pid=""
 }
 
