@@ -32,9 +32,7 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
                 "[--population P] [--islands I] [--seed S] [--threads T]\n"
                 "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
                 "[--out BEST.velk] [--log LOG.csv] [--single-step]",
-                "--task NAME.task [--budget EVALS] [--population P] [--islands I]\n"
-                "[--seed S] [--threads T] [--links muscles|all] [--algorithm A]\n"
-                "[--out BEST.velk] [--log LOG.csv] [--single-step]"},
+                "--task NAME.task [OPTION]..."},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
           LoadBoundsHelp() +
@@ -62,7 +60,8 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
           {"--task", "NAME.task", cli::File(o.task, cli::FileKind::NotStandardOutput),
            "default none: a task file, which names the body (instead of\n"
            "IN.velk), its muscles, the course, the goal, the steps and the\n"
-           "keep height (instead of --goal, --steps and --keep-height)"},
+           "keep height (instead of --goal, --steps and --keep-height);\n"
+           "every other option works with it as without"},
           {"--budget", "EVALS", cli::Whole(o.search.budget, 1, kMaxBudget),
            "trials at most, from I x P up (default {default}); the search\n"
            "runs EVALS / (I x P) generations of I x P trials"},
