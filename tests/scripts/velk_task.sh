@@ -2,7 +2,8 @@
 # The task suite from the outside: velk-task list and show (on the build's tasks folder,
 # the source folder and a folder given), its bad use; velk-evolve --task: bad uses (exit 2,
 # one line, nothing written), the same result as the task's scene made by hand with
-# velk-course and given with --goal, --steps and --keep-height, velk-evolve-mpi alike; and
+# velk-course and given with --goal, --steps and --keep-height, velk-evolve-mpi alike on
+# one and two ranks; and
 # the stored baselines of tests/shared/task_baselines.txt, run again digit for digit.
 # Usage: bash velk_task.sh BIN_DIR SRC_DIR
 set -u
@@ -90,6 +91,14 @@ if [ -x "$BIN/velk-evolve-mpi" ]; then
     "$BIN/velk-evolve-mpi" --task "$T" "${search[@]}" --out "$WORK/mpi.velk" >"$WORK/mpi.json"
   check "velk-evolve-mpi --task: the same scene" cmp -s "$WORK/task.velk" "$WORK/mpi.velk"
   check "velk-evolve-mpi --task: the same report" cmp -s "$WORK/task.json" "$WORK/mpi.json"
+  # Two ranks: the others get the task's trial from rank 0.
+  if command -v mpirun >/dev/null; then
+    env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
+      mpirun --oversubscribe -np 2 "$BIN/velk-evolve-mpi" --task "$T" --budget 640 --islands 1 \
+      --threads 1 --out "$WORK/mpi2.velk" >"$WORK/mpi2.json"
+    check "velk-evolve-mpi --task on two ranks: the same scene" cmp -s "$WORK/task.velk" "$WORK/mpi2.velk"
+    check "velk-evolve-mpi --task on two ranks: the same report" cmp -s "$WORK/task.json" "$WORK/mpi2.json"
+  fi
 fi
 
 # The stored baselines, every digit.
