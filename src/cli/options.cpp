@@ -120,7 +120,7 @@ std::variant<Given, UsageError, Help> Parse(const Program& program,
     const Operand& operand = program.operands[operandsGiven];
     return UsageError{"no " + std::string(operand.name) + ": it needs " + operand.arg.need};
   }
-  if (!haveInput) return UsageError{"no input file"};
+  if (!haveInput && !program.optionalInput) return UsageError{"no input file"};
   return given;
 }
 

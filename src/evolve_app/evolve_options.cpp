@@ -9,6 +9,8 @@ constexpr unsigned long long kMaxTrialSteps = 1'000'000'000ULL;
 constexpr unsigned long long kMaxBudget = 1'000'000'000'000ULL;
 constexpr unsigned kMaxThreads = 1024;
 static_assert(kMigrationInterval == 10, "the help of --islands names the interval");
+// The options that a task sets: given with --task they are bad use.
+constexpr unsigned kTrialGroup = 1;
 
 constexpr const char* kSearchAbout =
     "Searches the muscle settings (timing 0..200, pulse half-width 0..100, strength\n"
@@ -29,7 +31,8 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
       .usage = {"IN.velk --goal G [--steps N] [--budget EVALS]\n"
                 "[--population P] [--islands I] [--seed S] [--threads T]\n"
                 "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
-                "[--out BEST.velk] [--log LOG.csv] [--single-step]"},
+                "[--out BEST.velk] [--log LOG.csv] [--single-step]",
+                "--task NAME.task [OPTION]..."},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
           LoadBoundsHelp() +
@@ -38,6 +41,7 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
           "scene goes to standard output. A progress line is shown on a terminal only.\n"
           "Exit status: 0 done, 1 a result could not be written, 2 bad use (nothing written).",
       .input = &o.in,
+      .optionalInput = true,
       .options = {
           // flag, its value, what follows it and the field it sets, help
           {"--goal", "G",
@@ -49,9 +53,15 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
            "walk-left (moved left), jump (highest height of the lowest vertex\n"
            "from its first touch of the ground on), climb (highest rise of the\n"
            "mean height), cross (farthest mean X reached), reach:X (steps left\n"
-           "when the mean X first lay X pixels right of its start, plus one)"},
+           "when the mean X first lay X pixels right of its start, plus one)",
+           kTrialGroup},
           {"--steps", "N", cli::Whole(o.trial.steps, 1, kMaxTrialSteps),
-           "physics steps of one trial, {range} (default {default})"},
+           "physics steps of one trial, {range} (default {default})", kTrialGroup},
+          {"--task", "NAME.task", cli::File(o.task, cli::FileKind::NotStandardOutput),
+           "default none: a task file, which names the body (instead of\n"
+           "IN.velk), its muscles, the course, the goal, the steps and the\n"
+           "keep height (instead of --goal, --steps and --keep-height);\n"
+           "every other option works with it as without"},
           {"--budget", "EVALS", cli::Whole(o.search.budget, 1, kMaxBudget),
            "trials at most, from I x P up (default {default}); the search\n"
            "runs EVALS / (I x P) generations of I x P trials"},
@@ -74,7 +84,8 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
            "is not 0; all: every link)"},
           {"--keep-height", "F", cli::Real(o.trial.keepHeight, 0, 1, ParseKeepHeight),
            "default {default} (never): score 0 for a trial in which the mean vertex\n"
-           "height ever falls below F times its start, F from 0 to 1"},
+           "height ever falls below F times its start, F from 0 to 1",
+           kTrialGroup},
           {"--algorithm", "A",
            cli::Choice(o.search.algorithm, {Algorithm::Gaco, Algorithm::PsoGen, Algorithm::Random},
                        AlgorithmName, ParseAlgorithm),
@@ -102,8 +113,18 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   const auto parsed = cli::Parse(program, args);
   if (const auto* e = std::get_if<cli::UsageError>(&parsed)) return *e;
   if (std::holds_alternative<cli::Help>(parsed)) return cli::Help{};
-  if (!std::get<cli::Given>(parsed).has("--goal"))
+  const cli::Given& given = std::get<cli::Given>(parsed);
+  if (!o.task.empty()) {
+    if (!o.in.empty())
+      return cli::UsageError{"--task names the body: no input file '" + o.in + "' with it"};
+    if (const std::string_view flag = given.first(kTrialGroup); !flag.empty())
+      return cli::UsageError{"--task sets the goal, the steps and the keep height: no " +
+                             std::string(flag) + " with it"};
+  } else if (o.in.empty()) {
+    return cli::UsageError{"no input file"};
+  } else if (!given.has("--goal")) {
     return cli::UsageError{"no --goal: walk, walk-left or jump"};
+  }
   const unsigned long long generation = GenerationSize(o.search);
   if (generation > kMaxPopulation)
     return cli::UsageError{"a generation of --islands " + std::to_string(o.search.islands) +

@@ -22,7 +22,8 @@ inline constexpr unsigned kEvolveIslands = 16;
 inline constexpr unsigned long long kEvolveBudget = 600000;
 
 struct EvolveOptions {
-  std::string in;    // scene to load
+  std::string in;    // scene to load; empty with a task
+  std::string task;  // --task NAME.task: the body, course, goal and trial instead of IN
   TrialSetup trial;  // --goal, --steps, --keep-height
   // --algorithm, --budget, --population, --islands, --seed
   SearchSettings search{.budget = kEvolveBudget, .islands = kEvolveIslands};

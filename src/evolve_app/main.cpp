@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fputs(EvolveUsage(EvolveProgram::Threads).c_str(), stdout);
     return 0;
   }
-  const EvolveOptions& o = std::get<EvolveOptions>(parsed);
+  EvolveOptions o = std::get<EvolveOptions>(parsed);
   std::string bytes;
   EvolveProblem problem;
   if (const int status = PrepareEvolve(program, o, &bytes, &problem)) return status;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -44,7 +45,7 @@ int Main(const std::vector<std::string>& args) {
     if (rank == 0) std::fputs(EvolveUsage(EvolveProgram::Mpi).c_str(), stdout);
     return 0;
   }
-  const EvolveOptions& o = std::get<EvolveOptions>(parsed);
+  EvolveOptions o = std::get<EvolveOptions>(parsed);
 
   // Rank 0 reads the input and checks the outputs; the others learn the outcome and get
   // the input's bytes, so that the hosts need not share a file system.
@@ -53,6 +54,9 @@ int Main(const std::vector<std::string>& args) {
   int status = rank == 0 ? PrepareEvolve(program, o, &bytes, &problem) : 0;
   MPI_Bcast(&status, 1, MPI_INT, 0, world);
   if (status != 0) return status;
+  // A task's trial is read by rank 0 alone; the others get it as they get the scene.
+  static_assert(std::is_trivially_copyable_v<TrialSetup>);
+  MPI_Bcast(&o.trial, static_cast<int>(sizeof o.trial), MPI_BYTE, 0, world);
   std::uint64_t size = bytes.size();
   MPI_Bcast(&size, 1, MPI_UINT64_T, 0, world);
   bytes.resize(size);

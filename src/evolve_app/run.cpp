@@ -8,6 +8,7 @@
 #include "evolve/text_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "task/task.h"
 
 namespace velk {
 namespace {
@@ -48,18 +49,29 @@ EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes)
   return p;
 }
 
-int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* bytes,
+int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
                   EvolveProblem* problem) {
   // The file is read as the window reads it, within the load's bounds, and what it holds
   // is passed on as the scene text of the loaded document (never more than a full scene),
-  // which loads into the same document on every process.
+  // which loads into the same document on every process. A task's scene is its body with
+  // its course, passed on the same way.
   Document loaded;
-  if (const auto bad = ReadProgramInput(program, o.in, loaded)) return BadUse(program, *bad);
+  std::string name = o.in;
+  if (!o.task.empty()) {
+    const auto read = LoadTask(o.task);
+    if (const auto* bad = std::get_if<std::string>(&read)) return BadUse(program, *bad);
+    const Task& task = std::get<Task>(read);
+    if (const auto bad = BuildTaskScene(program, task, loaded)) return BadUse(program, *bad);
+    o.trial = task.spec.trial;
+    name = o.task;
+  } else if (const auto bad = ReadProgramInput(program, o.in, loaded)) {
+    return BadUse(program, *bad);
+  }
   std::string error;
   *bytes = SceneText(loaded);
   *problem = ProblemFromBytes(o, *bytes);
   if (problem->links.empty())
-    return BadUse(program, o.in + (o.links == LinkChoice::Muscles
+    return BadUse(program, name + (o.links == LinkChoice::Muscles
                                        ? " has no muscle (no link with a strength); try --links all"
                                        : " has no link"));
   for (const std::string* path : {&o.out, &o.log}) {

@@ -17,11 +17,12 @@ int BadUse(const char* program, const std::string& message);
 // The problem of the options for the bytes of the input file.
 EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes);
 
-// Reads the input into *bytes and makes the problem, then checks that the outputs can be
-// created. Returns 0, or the exit status after one line on standard error: 2 when the
-// input is missing, unreadable or has no link to change, 1 when an output cannot be
-// created. Nothing is written.
-int PrepareEvolve(const char* program, const EvolveOptions& o, std::string* bytes,
+// Reads the input (or builds the task's scene, and takes the task's trial into o.trial)
+// into *bytes and makes the problem, then checks that the outputs can be created. Returns
+// 0, or the exit status after one line on standard error: 2 when the input or the task is
+// missing, unreadable, bad or has no link to change, 1 when an output cannot be created.
+// Nothing is written.
+int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
                   EvolveProblem* problem);
 
 // Searches, shows progress on a terminal, writes the log and the best scene and prints

@@ -206,6 +206,30 @@ TEST(CliOptions, BadArgumentsGiveOneLineNamingTheOption) {
   }
 }
 
+TEST(CliOptions, AnOptionalInputMayBeLeftOut) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+    const char* in;
+  } cases[] = {
+      {{}, "", ""},
+      {{"--fast"}, "", ""},
+      {{"a"}, "", "a"},
+      {{"a", "b"}, "more than one input file ('a', 'b')", "a"},
+      {{"--slow"}, "unknown option '--slow'", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    Fields fields;
+    Program program = TestProgram(fields);
+    program.optionalInput = true;
+    const auto parsed = Parse(program, c.args);
+    const auto* e = std::get_if<UsageError>(&parsed);
+    EXPECT_EQ(e ? e->message : "", c.error);
+    EXPECT_EQ(fields.in, c.in);
+  }
+}
+
 TEST(CliOptions, HelpBeforeAnyFault) {
   const std::vector<std::string> cases[] = {{"--help"},
                                             {"-h"},

@@ -310,7 +310,7 @@ TEST_F(EvolveProgram, HelpDescribesEveryOption) {
     const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
     EXPECT_NE(text.find("default"), std::string::npos) << text;
   }
-  EXPECT_EQ(options, 13);
+  EXPECT_EQ(options, 14);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ done
 desktop-file-validate "$prefix/share/applications/velk.desktop"
 # The MIME description names the glob of scene files.
 grep -q '<glob pattern="\*.velk"/>' "$prefix/share/mime/packages/velk.xml"
+# An installed velk-task finds the installed tasks, which name the installed presets.
+[ "$("$prefix/bin/velk-task" list | wc -l)" -ge 12 ] || { echo "velk-task lists no installed tasks"; exit 1; }
+"$prefix/bin/velk-task" show walker-flat.task | grep -qx "body-file $prefix/share/velk/presets/Walker.velk" ||
+  { echo "an installed task names no installed preset"; exit 1; }
 # An installed velk-sim reads the installed presets.
 "$prefix/bin/velk-sim" "$prefix/share/velk/presets/Walker.velk" --steps 10 >/dev/null
 echo "install layout ok"

@@ -17,13 +17,15 @@ declare -A allowed=(
   [render]="render core"
   [ui]="ui render editor evolve_app evolve course files core"
   [evolve]="evolve files core"
-  [evolve_app]="evolve_app cli evolve files core"
+  [evolve_app]="evolve_app cli task course evolve files core"
   [sim]="sim cli render evolve files core"
   [course]="course core"
   [course_app]="course_app cli course files core"
+  [task]="task course evolve files core"
+  [task_app]="task_app task course evolve files core"
   [app]="app ui render editor files core"
 )
-qt_free="core cli editor files evolve evolve_app sim course course_app"
+qt_free="core cli editor files evolve evolve_app sim course course_app task task_app"
 
 faults=0
 checked=0

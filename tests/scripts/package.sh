@@ -109,7 +109,7 @@ if [ $mpi -eq 1 ]; then
 fi
 
 # Every program, with its manual page, which man renders without a warning.
-programs="velk-sim velk-evolve velk-course"
+programs="velk-sim velk-evolve velk-course velk-task"
 [ $window -eq 1 ] && programs="velk $programs"
 [ $mpi -eq 1 ] && programs="$programs velk-evolve-mpi"
 for p in $programs; do
@@ -135,7 +135,7 @@ done
 # The manual pages of the command-line programs say what their --help says: the same
 # options with the same texts, the same description and exit status, and a synopsis that
 # names every option.
-for p in velk-sim velk-evolve velk-course velk-evolve-mpi; do
+for p in velk-sim velk-evolve velk-course velk-task velk-evolve-mpi; do
   [ -x "$root/usr/bin/$p" ] || continue
   "$root/usr/bin/$p" --help >"$work/$p.help"
   zcat "$root/usr/share/man/man1/$p.1.gz" >"$work/$p.1"
@@ -153,6 +153,9 @@ done
 for p in MuscleDemo Walker AntiGrav Unicycle Dancer Spike-ball Jumper; do
   check "preset $p" cmp -s "$SRC/presets/$p.velk" "$root/usr/share/velk/presets/$p.velk"
 done
+# The task suite: the installed velk-task finds the installed tasks, with the hashes of
+# the source's.
+check "installed tasks" cmp -s <("$root/usr/bin/velk-task" list) <("$BIN/velk-task" list "$SRC/tasks")
 
 # Desktop file, file type, icons at their sizes and the SVG, AppStream description.
 desktop=$root/usr/share/applications/velk.desktop

@@ -111,9 +111,12 @@ struct Program {
   // The synopsis: one text per form of the command line, after "usage: NAME " (lines
   // parted by '\n' and indented under the first).
   std::vector<std::string_view> usage = {};
-  std::string about = {};              // the paragraph after the synopsis
-  std::string closing = {};            // the paragraph after the options
-  std::string* input = nullptr;        // the argument after the operands (may be "-")
+  std::string about = {};        // the paragraph after the synopsis
+  std::string closing = {};      // the paragraph after the options
+  std::string* input = nullptr;  // the argument after the operands (may be "-")
+  // Whether the input may be left out (an option names what to work on instead); the
+  // program checks which of the two it was given.
+  bool optionalInput = false;
   std::vector<Option> options = {};    // --help (and -h) comes with every program
   std::vector<Operand> operands = {};  // arguments that are no option, before the input
 };
