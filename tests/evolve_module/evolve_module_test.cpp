@@ -53,12 +53,7 @@ class EvolveModuleTest : public FormTest {
     start();
     frame();
     // The Walker, a bot that moves in Simulate mode.
-    QComboBox* presets = w<QComboBox>("Combo1");
-    const int walker = presets->findText("Walker.velk");
-    ASSERT_GE(walker, 0);
-    presets->setCurrentIndex(walker);
-    emit presets->activated(walker);
-    frame();
+    choosePreset("Walker.velk");
   }
   void TearDown() override {
     qunsetenv(kEvolveDialogModuleVariable);

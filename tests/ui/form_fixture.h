@@ -101,6 +101,16 @@ class FormTest : public ::testing::Test {
     if (form->scene().doc.EditMode == SimulateMode) form->cyclePhysics();
     form->cycleDisplay();
   }
+  // Loads a preset from the panel's list ("Walker.velk") as a click would, then a frame.
+  void choosePreset(const char* name) {
+    auto* presets = form->findChild<QComboBox*>("Combo1");
+    ASSERT_NE(presets, nullptr);
+    const int index = presets->findText(name);
+    ASSERT_GE(index, 0) << name;
+    presets->setCurrentIndex(index);
+    emit presets->activated(index);
+    frame();
+  }
   std::string path(const std::string& name) const { return folder + "/" + name; }
   // The mean X of the scene's live vertices, as Follow Bot centres it.
   double meanX() const {

@@ -67,12 +67,7 @@ class WatchTrialTest : public FormTest {
     FormTest::SetUp();
     start();
     frame();
-    QComboBox* presets = w<QComboBox>("Combo1");
-    const int walker = presets->findText("Walker.velk");
-    ASSERT_GE(walker, 0);
-    presets->setCurrentIndex(walker);
-    emit presets->activated(walker);
-    frame();
+    choosePreset("Walker.velk");
     if (s().doc.EditMode != ConstructMode) w<QAction>("mnuConstruct")->trigger();
     frame();
   }
