@@ -103,6 +103,14 @@ struct VectorLanes {
     return any != 0;
 #endif
   }
+  // Whether any lane of a mask of doubles is set.
+  static VELK_RULE bool Any(RealMask m) {
+    std::uint64_t w[sizeof(RealMask) / 8];
+    __builtin_memcpy(w, &m, sizeof w);
+    std::uint64_t any = 0;
+    for (std::uint64_t x : w) any |= x;
+    return any != 0;
+  }
   // The blends of a contact cost less than a test of every lane: always apply them.
   static VELK_RULE bool MayApply(RealMask) { return true; }
 

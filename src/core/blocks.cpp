@@ -37,6 +37,10 @@ BlockFaces FacesOf(const Block& block) {
   f.fromLeft = Below(floatSum(block.X, kMargin));
   f.fromRight = Above(floatSum(right, -kMargin));
   f.fromBottom = Below(floatSum(block.Y, kMargin));
+  f.insideLeft = Above(floatSum(block.X, kMargin));
+  f.insideRight = Below(floatSum(right, -kMargin));
+  f.insideBottom = Above(floatSum(block.Y, kMargin));
+  f.insideTop = Below(floatSum(top, -kMargin));
   return f;
 }
 

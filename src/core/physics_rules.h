@@ -259,17 +259,18 @@ VELK_RULE void Contact(typename L::RealMask m, typename L::Real& position, typen
 // Each face acts as the contact row it faces: the top as the floor, the left side as the
 // right wall, the right side as the left wall, the bottom as the ceiling.
 template <class L>
-VELK_RULE void BlockContact(const BlockFaces& b, typename L::RealMask candidate,
-                            typename L::Real px, typename L::Real py, typename L::Real R,
-                            VertexLanes<L>& v, typename L::Real keep, typename L::Real bounceBack,
-                            typename L::Real& spin) {
+VELK_RULE typename L::RealMask BlockContact(const BlockFaces& b, typename L::RealMask candidate,
+                                            typename L::Real px, typename L::Real py,
+                                            typename L::Real R, VertexLanes<L>& v,
+                                            typename L::Real keep, typename L::Real bounceBack,
+                                            typename L::Real& spin) {
   using Real = typename L::Real;
   using RealMask = typename L::RealMask;
   const Real x0 = L::Sel(px < v.X, px, v.X), x1 = L::Sel(px > v.X, px, v.X);
   const Real y0 = L::Sel(py < v.Y, py, v.Y), y1 = L::Sel(py > v.Y, py, v.Y);
   const RealMask touched = candidate & (x1 + R > b.touchLeft) & (x0 - R < b.touchRight) &
                            (y1 + R > b.touchBottom) & (y0 - R < b.touchTop);
-  if (!L::MayApply(touched)) return;
+  if (!L::MayApply(touched)) return touched;
   const RealMask above = py - R > b.fromTop;
   const RealMask fromLeft = (!above) & (px + R < b.fromLeft);
   const RealMask fromRight = (!above) & (!fromLeft) & (px - R > b.fromRight);
@@ -287,6 +288,36 @@ VELK_RULE void BlockContact(const BlockFaces& b, typename L::RealMask candidate,
                     spin);
   Contact<L, false>(below, v.Y, L::Round(b.bottom - R), v.MomentY, v.MomentX, keep, bounceBack,
                     spin);
+  return top | left | right | below;
+}
+
+// After the blocks in file order, a vertex whose centre still lies more than 0.1 inside a
+// block near it (overlapping blocks can put it there) goes onto the top of the first such
+// block in file order, as the top's contact puts it, and again until no near block holds
+// it. Each round raises it onto a top above where it was, so no block holds it twice.
+// near[0..count) are the blocks near the vertex in file order, with the lanes each lies
+// near (left < hi and right > lo). Only a vertex that a block's contact moved in this step
+// can lie inside one: one that none moved stood where the rows left it, inside no block,
+// or that block's own contact would have moved it.
+template <class L>
+VELK_RULE void SettleOutOfBlocks(const BlockFaces* const* near, int count, typename L::Real lo,
+                                 typename L::Real hi, typename L::Real R, VertexLanes<L>& v,
+                                 typename L::Real keep, typename L::Real bounceBack,
+                                 typename L::Real& spin) {
+  using RealMask = typename L::RealMask;
+  for (;;) {
+    RealMask moved{};
+    for (int i = 0; i < count; ++i) {
+      const BlockFaces& b = *near[i];
+      const RealMask inside = (b.left < hi) & (b.right > lo) & (!moved) & (v.X > b.insideLeft) &
+                              (v.X < b.insideRight) & (v.Y > b.insideBottom) & (v.Y < b.insideTop);
+      if (!L::Any(inside)) continue;
+      Contact<L, true>(inside, v.Y, L::Round(b.top + R), v.MomentY, v.MomentX, keep, bounceBack,
+                       spin);
+      moved = moved | inside;
+    }
+    if (!L::Any(moved)) return;
+  }
 }
 
 // The blocks of a step without any: nothing near any vertex.
@@ -366,9 +397,15 @@ VELK_RULE typename L::Float MoveVertex(const Storage& at, VertexLanes<L>& v,
   // The blocks near the move, in file order, each once.
   {
     const Real x0 = L::Sel(px < v.X, px, v.X), x1 = L::Sel(px > v.X, px, v.X);
-    blocks.forEachNear((x0 - R) - 1.0, (x1 + R) + 1.0, [&](const BlockFaces& b, RealMask near) {
-      BlockContact<L>(b, near, px, py, R, v, keep, k.bounceBack, wc);
+    const Real lo = (x0 - R) - 1.0, hi = (x1 + R) + 1.0;
+    const BlockFaces* near[MaxBlocks];
+    int count = 0;
+    RealMask moved{};
+    blocks.forEachNear(lo, hi, [&](const BlockFaces& b, RealMask lanes) {
+      near[count++] = &b;
+      moved = moved | BlockContact<L>(b, lanes, px, py, R, v, keep, k.bounceBack, wc);
     });
+    if (L::Any(moved)) SettleOutOfBlocks<L>(near, count, lo, hi, R, v, keep, k.bounceBack, wc);
   }
   v.MomentC = L::Sel(wheel, wc, v.MomentC);
 

@@ -249,7 +249,8 @@ int DeepEnds(Document& doc, int steps) {
 }
 
 // Hostile blocks through the loader: huge, tiny, a thousand overlapping, fields that are
-// no finite number. Whatever the bodies do among them, no value becomes non-finite.
+// no finite number. Whatever the bodies do among them, no value becomes non-finite and no
+// vertex ends a step more than 0.1 inside a block.
 TEST(BlockContact, HostileBlocksLeaveEveryValueFinite) {
   std::string text =
       "KX-1E30|Y-1E30|W1E30|H1E30|;KX0|Y0|W1E-30|H1E-30|;KXnan|Y0|W1|H1|;"
@@ -263,7 +264,9 @@ TEST(BlockContact, HostileBlocksLeaveEveryValueFinite) {
   const LoadCounts n = LoadDocument(doc, text + FlailingChain()).counts;
   EXPECT_EQ(doc.Blocks.size(), MaxBlocks);
   EXPECT_EQ(n.blocksInvalid, 2);
-  DeepEnds(doc, 400);
+  // Overlapping blocks can put a vertex inside an earlier one; it is lifted out in the
+  // same step.
+  EXPECT_EQ(DeepEnds(doc, 400), 0);
 }
 
 // Blocks that do not overlap (touching ones among them, thin and tiny ones): no vertex

@@ -31,6 +31,9 @@ struct BlockFaces {
   // Where the vertex was before its move: above the top, left or right of the sides,
   // below the bottom, each within 0.1.
   double fromTop = 0, fromLeft = 0, fromRight = 0, fromBottom = 0;
+  // The vertex's centre lies more than 0.1 inside: float(x) > float(left + 0.1) exactly
+  // when x > insideLeft, float(x) < float(right - 0.1) when x < insideRight, and so on.
+  double insideLeft = 0, insideRight = 0, insideBottom = 0, insideTop = 0;
 };
 BlockFaces FacesOf(const Block& block);
 
