@@ -62,7 +62,7 @@ int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
     if (const auto* bad = std::get_if<std::string>(&read)) return BadUse(program, *bad);
     const Task& task = std::get<Task>(read);
     if (const auto bad = BuildTaskScene(program, task, loaded)) return BadUse(program, *bad);
-    o.trial = task.spec.trial;
+    o.trial = task.settings.trial;
     name = o.task;
   } else if (const auto bad = ReadProgramInput(program, o.in, loaded)) {
     return BadUse(program, *bad);

@@ -97,13 +97,14 @@ std::variant<CourseOptions, std::string> ReadCourse(const std::vector<std::strin
   return course;
 }
 
-// One "KEY VALUE" line into the spec; the error without its line number.
-std::optional<std::string> ReadLine(const std::vector<std::string_view>& words, TaskSpec& spec) {
+// One "KEY VALUE" line into the settings; the error without its line number.
+std::optional<std::string> ReadLine(const std::vector<std::string_view>& words,
+                                    TaskSettings& settings) {
   const std::string_view key = words[0];
   if (key == "course") {
     auto course = ReadCourse(words);
     if (const auto* e = std::get_if<std::string>(&course)) return *e;
-    spec.course = std::get<CourseOptions>(course);
+    settings.course = std::get<CourseOptions>(course);
     return std::nullopt;
   }
   if (words.size() != 2)
@@ -112,22 +113,22 @@ std::optional<std::string> ReadLine(const std::vector<std::string_view>& words, 
   if (key == "body") {
     if (!PlainRelativePath(value))
       return "body needs a path relative to the data folder (no '..'), not '" + value + "'";
-    spec.body = value;
+    settings.body = value;
   } else if (key == "muscles") {
     if (value != "inert" && value != "drawn")
       return "muscles needs inert or drawn, not '" + value + "'";
-    spec.muscles = value == "inert" ? Muscles::Inert : Muscles::Drawn;
+    settings.muscles = value == "inert" ? Muscles::Inert : Muscles::Drawn;
   } else if (key == "goal") {
-    if (!StoreGoal(value, spec.trial))
+    if (!StoreGoal(value, settings.trial))
       return "goal needs " + std::string(kGoalChoices) + ", not '" + value + "'";
   } else if (key == "steps") {
     const auto n = WholeIn(value, 1, kMaxTaskSteps);
     if (!n) return "steps needs " + Range(1, kMaxTaskSteps) + ", not '" + value + "'";
-    spec.trial.steps = *n;
+    settings.trial.steps = *n;
   } else if (key == "keep-height") {
     const auto f = ParseKeepHeight(value);
     if (!f) return "keep-height needs a decimal number from 0 to 1, not '" + value + "'";
-    spec.trial.keepHeight = *f;
+    settings.trial.keepHeight = *f;
   }
   return std::nullopt;
 }
@@ -136,11 +137,11 @@ std::optional<std::string> ReadLine(const std::vector<std::string_view>& words, 
 
 const char* MusclesName(Muscles muscles) { return muscles == Muscles::Inert ? "inert" : "drawn"; }
 
-std::variant<TaskSpec, std::string> ParseTask(std::string_view text) {
+std::variant<TaskSettings, std::string> ParseTask(std::string_view text) {
   static constexpr std::string_view kKeys[] = {"body", "muscles", "course",
                                                "goal", "steps",   "keep-height"};
   static constexpr std::string_view kRequired[] = {"body", "muscles", "goal", "steps"};
-  TaskSpec spec;
+  TaskSettings settings;
   std::vector<std::string_view> seen;
   std::size_t number = 0;
   for (std::size_t at = 0; at < text.size() || number == 0;) {
@@ -165,14 +166,14 @@ std::variant<TaskSpec, std::string> ParseTask(std::string_view text) {
     for (std::string_view before : seen)
       if (before == words[0]) return where + std::string(words[0]) + " is given twice";
     seen.push_back(words[0]);
-    if (const auto bad = ReadLine(words, spec)) return where + *bad;
+    if (const auto bad = ReadLine(words, settings)) return where + *bad;
   }
   for (std::string_view key : kRequired) {
     bool given = false;
     for (std::string_view s : seen) given = given || s == key;
     if (!given) return "no " + std::string(key) + " line";
   }
-  return spec;
+  return settings;
 }
 
 std::string CourseText(const std::optional<CourseOptions>& course) {
@@ -199,10 +200,10 @@ std::variant<Task, std::string> LoadTask(const std::string& path) {
   const ReadResult read = ReadFileBytes(path, &bytes, &error);
   if (read == ReadResult::Missing) return path + ": no such file";
   if (read == ReadResult::Unreadable) return error;
-  auto spec = ParseTask(bytes);
-  if (const auto* e = std::get_if<std::string>(&spec)) return path + ": " + *e;
-  task.spec = std::get<TaskSpec>(spec);
-  task.bodyPath = (fs::path(TaskDataFolder(path)) / task.spec.body).lexically_normal().string();
+  auto settings = ParseTask(bytes);
+  if (const auto* e = std::get_if<std::string>(&settings)) return path + ": " + *e;
+  task.settings = std::get<TaskSettings>(settings);
+  task.bodyPath = (fs::path(TaskDataFolder(path)) / task.settings.body).lexically_normal().string();
   std::string body;
   const ReadResult bodyRead = ReadFileBytes(task.bodyPath, &body, &error);
   if (bodyRead == ReadResult::Missing) return path + ": no body file " + task.bodyPath;
@@ -213,11 +214,11 @@ std::variant<Task, std::string> LoadTask(const std::string& path) {
 
 std::optional<std::string> BuildTaskScene(const char* program, const Task& task, Document& doc) {
   if (const auto bad = ReadProgramInput(program, task.bodyPath, doc)) return bad;
-  if (task.spec.muscles == Muscles::Inert)
+  if (task.settings.muscles == Muscles::Inert)
     for (Link& link : doc.Links)
       if (link.InUse && link.stren != 0) link.timing = link.pspan = 0;
-  if (task.spec.course)
-    if (const auto bad = AddCourse(doc, *task.spec.course)) return task.path + ": " + *bad;
+  if (task.settings.course)
+    if (const auto bad = AddCourse(doc, *task.settings.course)) return task.path + ": " + *bad;
   return std::nullopt;
 }
 

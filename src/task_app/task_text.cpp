@@ -3,16 +3,16 @@
 namespace velk {
 
 std::string TaskListLine(const Task& task) {
-  return task.name + "\t" + HashText(task.hash) + "\t" + task.spec.body + "\t" +
-         CourseText(task.spec.course) + "\t" + GoalText(task.spec.trial) + "\n";
+  return task.name + "\t" + HashText(task.hash) + "\t" + task.settings.body + "\t" +
+         CourseText(task.settings.course) + "\t" + GoalText(task.settings.trial) + "\n";
 }
 
 std::string TaskShowText(const Task& task) {
-  const TrialSetup& trial = task.spec.trial;
+  const TrialSetup& trial = task.settings.trial;
   return "task " + task.name + "\nfile " + task.path + "\nhash " + HashText(task.hash) + "\nbody " +
-         task.spec.body + "\nbody-file " + task.bodyPath + "\nmuscles " +
-         MusclesName(task.spec.muscles) + "\ncourse " + CourseText(task.spec.course) + "\ngoal " +
-         GoalText(trial) + "\nsteps " + std::to_string(trial.steps) + "\nkeep-height " +
+         task.settings.body + "\nbody-file " + task.bodyPath + "\nmuscles " +
+         MusclesName(task.settings.muscles) + "\ncourse " + CourseText(task.settings.course) +
+         "\ngoal " + GoalText(trial) + "\nsteps " + std::to_string(trial.steps) + "\nkeep-height " +
          JsonNumber(trial.keepHeight) + "\n";
 }
 

@@ -48,14 +48,14 @@ TEST(TaskParse, GoodTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const auto parsed = ParseTask(c.text);
-    ASSERT_TRUE(std::holds_alternative<TaskSpec>(parsed)) << std::get<std::string>(parsed);
-    const TaskSpec& spec = std::get<TaskSpec>(parsed);
-    EXPECT_EQ(spec.body, c.body);
-    EXPECT_EQ(spec.muscles, c.muscles);
-    EXPECT_EQ(CourseText(spec.course), c.course);
-    EXPECT_EQ(GoalText(spec.trial), c.goal);
-    EXPECT_EQ(spec.trial.steps, c.steps);
-    EXPECT_EQ(spec.trial.keepHeight, c.keepHeight);
+    ASSERT_TRUE(std::holds_alternative<TaskSettings>(parsed)) << std::get<std::string>(parsed);
+    const TaskSettings& settings = std::get<TaskSettings>(parsed);
+    EXPECT_EQ(settings.body, c.body);
+    EXPECT_EQ(settings.muscles, c.muscles);
+    EXPECT_EQ(CourseText(settings.course), c.course);
+    EXPECT_EQ(GoalText(settings.trial), c.goal);
+    EXPECT_EQ(settings.trial.steps, c.steps);
+    EXPECT_EQ(settings.trial.keepHeight, c.keepHeight);
   }
 }
 
@@ -221,7 +221,7 @@ TEST(TaskScene, InertMusclesAndTheCourse) {
   Document expected = walker;
   for (Link& link : expected.Links)
     if (link.InUse && link.stren != 0) link.timing = link.pspan = 0;
-  ASSERT_FALSE(AddCourse(expected, *std::get<Task>(loaded).spec.course));
+  ASSERT_FALSE(AddCourse(expected, *std::get<Task>(loaded).settings.course));
   EXPECT_FALSE(scene.SideWalls);
   EXPECT_GT(scene.Blocks.size(), 0u);
   EXPECT_TRUE(scene == expected);

@@ -30,7 +30,7 @@ enum class Muscles : std::uint8_t {
 const char* MusclesName(Muscles muscles);
 
 // What a task file says, as read from its text.
-struct TaskSpec {
+struct TaskSettings {
   std::string body;  // the body file, relative to the data folder (ResolveBody)
   Muscles muscles = Muscles::Drawn;
   std::optional<CourseOptions> course;  // none: the body on the bare floor
@@ -38,7 +38,7 @@ struct TaskSpec {
 };
 
 // Reads a task file's text. The error is one line: "line N: what is wrong".
-std::variant<TaskSpec, std::string> ParseTask(std::string_view text);
+std::variant<TaskSettings, std::string> ParseTask(std::string_view text);
 
 // The course as a task file writes it: "stairs-up seed 1 length 2000 difficulty 5", or
 // "none".
@@ -49,7 +49,7 @@ struct Task {
   std::string name;      // the file name without ".task"
   std::string path;      // the task file as named
   std::string bodyPath;  // the body file as found
-  TaskSpec spec;
+  TaskSettings settings;
   std::uint64_t hash = 0;  // TaskHash of the task file and its body file
 };
 
