@@ -238,10 +238,11 @@ class TrialTracks {
   // The first step after which a vertex stands on the ground, lane by lane, and the
   // highest lowest height from that step on.
   void Ground() {
+    const BlockIndex* blocks = rows_.blocks();
     for (std::size_t k = 0; k < lanes_; ++k) {
       if (firstContact_[k] == 0) {
         for (int i : live_)
-          if (OnGround(rows_.X(i)[k], rows_.Y(i)[k], rows_.Radius(i)[k], rows_.blocks())) {
+          if (OnGround(rows_.X(i)[k], rows_.Y(i)[k], rows_.Radius(i)[k], blocks)) {
             firstContact_[k] = steps_;
             sinceContact_[k] = lowest_[k];
             break;

@@ -8,9 +8,9 @@ namespace velk {
 
 void DrawBlocks(const PixelView& dst, const ScreenTransform& screen, const BlockList& blocks,
                 DirtyRect& drawn) {
-  if (dst.width <= 0 || dst.height <= 0) return;
-  for (const Block& b : blocks) {
-    const BlockFaces f = FacesOf(b);
+  const BlockIndex* index = blocks.index();  // the faces the physics reads, formed once
+  if (dst.width <= 0 || dst.height <= 0 || !index) return;
+  for (const BlockFaces& f : index->faces()) {
     const int c0 = toPixel(screen.screenX(f.left)), c1 = toPixel(screen.screenX(f.right));
     const int r0 = toPixel(screen.screenRow(f.top)), r1 = toPixel(screen.screenRow(f.bottom));
     const int x0 = std::max(c0, 0), x1 = std::min(c1, dst.width - 1);
