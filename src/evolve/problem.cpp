@@ -1,19 +1,78 @@
 #include "evolve/problem.h"
 
+#include <algorithm>
+
+#include "core/batch_physics.h"
 #include "files/scene_writer.h"
 
 namespace velk {
+namespace {
+
+TrialResult InvalidBody() {
+  TrialResult r;
+  r.score = kInvalidBodyScore;
+  r.rejected = true;
+  return r;
+}
+
+bool SameBody(const BodySpace& space, const Candidate& a, const Candidate& b) {
+  return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(space.bodyGenes()),
+                    b.begin());
+}
+
+// Body trials of candidates [first, last), each a load of its body's text: consecutive
+// candidates of one body share the load, with only their muscle fields (whole numbers,
+// which a load keeps) set anew; consecutive valid bodies of one topology run in lock step.
+std::vector<TrialResult> BodyRange(const EvolveProblem& p, const std::vector<Candidate>& batch,
+                                   std::size_t first, std::size_t last) {
+  const BodySpace& space = *p.body;
+  std::vector<TrialResult> results(last - first);
+  std::vector<Document> docs;
+  std::vector<std::size_t> at;  // the candidates of docs
+  auto flush = [&] {
+    if (docs.empty()) return;
+    const std::vector<TrialResult> r = RunTrials(docs, p.setup);
+    for (std::size_t k = 0; k < r.size(); ++k) results[at[k] - first] = r[k];
+    docs.clear();
+    at.clear();
+  };
+  for (std::size_t i = first; i < last; ++i) {
+    if (!space.Valid(batch[i])) {
+      results[i - first] = InvalidBody();
+      continue;
+    }
+    Document d;
+    if (!docs.empty() && SameBody(space, batch[at.back()], batch[i])) {
+      d = docs.back();
+      space.ApplyMuscles(d, batch[i]);
+    } else {
+      d = WrittenAndReadBack(space.Body(batch[i]));
+    }
+    if (!docs.empty() && !SameTopology(docs.front(), d)) flush();
+    docs.push_back(std::move(d));
+    at.push_back(i);
+  }
+  flush();
+  return results;
+}
+
+}  // namespace
 
 Document EvolveProblem::TrialStart(const Candidate& c) const {
+  if (body) return WrittenAndReadBack(body->Body(c));
   Document d = trialBase;
   ApplyCandidate(d, links, c);
   return d;
 }
 
-TrialResult EvolveProblem::Run(const Candidate& c) const { return RunTrial(TrialStart(c), setup); }
+TrialResult EvolveProblem::Run(const Candidate& c) const {
+  if (body && !body->Valid(c)) return InvalidBody();
+  return RunTrial(TrialStart(c), setup);
+}
 
 std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& batch,
                                                  std::size_t first, std::size_t last) const {
+  if (body && !singleStep) return BodyRange(*this, batch, first, last);
   if (singleStep) {
     std::vector<TrialResult> results;
     for (std::size_t i = first; i < last; ++i) results.push_back(Run(batch[i]));
@@ -27,6 +86,7 @@ std::vector<TrialResult> EvolveProblem::RunRange(const std::vector<Candidate>& b
 }
 
 std::string EvolveProblem::ResultText(const Candidate& c) const {
+  if (body) return SceneText(body->Body(c));
   Document d = loaded;
   ApplyCandidate(d, links, c);
   return SceneText(d);

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/model.h"
+#include "evolve/body.h"
 #include "evolve/genome.h"
 #include "evolve/trial.h"
 
@@ -26,8 +28,12 @@ struct EvolveProblem {
   // Trials one by one through the single step instead of in lock step: the same results,
   // slower; for measuring what the batch step gains.
   bool singleStep = false;
+  // With a body space, a candidate is a whole body with its muscles (BodySpace's genes),
+  // and `links` is unused: the trial starts from a load of the body's text, and a body
+  // that the rules reject scores kInvalidBodyScore without a trial.
+  std::shared_ptr<const BodySpace> body;
 
-  std::size_t genes() const { return kGenesPerLink * links.size(); }
+  std::size_t genes() const { return body ? body->genes() : kGenesPerLink * links.size(); }
   // The document the trial of a candidate starts from: trialBase with c applied, which is
   // what a load of ResultText(c) leaves.
   Document TrialStart(const Candidate& c) const;
