@@ -20,7 +20,8 @@ std::size_t Root(std::vector<std::size_t>& parent, std::size_t i) {
 std::variant<BodySpace, std::string> BodySpace::Make(const Document& base,
                                                      const BodyOptions& options,
                                                      LinkChoice choice) {
-  if (options.reach < 1 || options.reach > 1000) return std::string("the body reach must be 1..1000");
+  if (options.reach < 1 || options.reach > 1000)
+    return std::string("the body reach must be 1..1000");
   BodySpace s;
   s.base_ = base;
   s.options_ = options;
@@ -30,8 +31,8 @@ std::variant<BodySpace, std::string> BodySpace::Make(const Document& base,
   for (int k = 1; k <= MaxLinks; ++k) {
     const Link& l = base.Links[k];
     if (l.InUse != kTrue) continue;
-    s.links_.push_back({static_cast<std::int16_t>(k), l.id1, l.id2,
-                        choice == LinkChoice::All || l.stren != 0});
+    s.links_.push_back(
+        {static_cast<std::int16_t>(k), l.id1, l.id2, choice == LinkChoice::All || l.stren != 0});
     if (l.id1 >= 0 && l.id1 <= MaxVertices && l.id2 >= 0 && l.id2 <= MaxVertices)
       linked[l.id1][l.id2] = linked[l.id2][l.id1] = true;
   }
@@ -169,7 +170,8 @@ bool BodySpace::Valid(const Candidate& c) const {
   bool muscle = false;
   for (const Link& l : d.Links) {
     if (l.InUse != kTrue) continue;
-    parent[Root(parent, static_cast<std::size_t>(l.id1))] = Root(parent, static_cast<std::size_t>(l.id2));
+    parent[Root(parent, static_cast<std::size_t>(l.id1))] =
+        Root(parent, static_cast<std::size_t>(l.id2));
   }
   muscle = !TunedPresent(c).empty();
   const std::size_t root = Root(parent, static_cast<std::size_t>(vertices_.front()));
@@ -197,8 +199,8 @@ Candidate BodySpace::FromBody(const Document& body) const {
   const std::size_t presence = 2 * vertices_.size();
   const Candidate lo = Lower(), hi = Upper();
   auto put = [&](std::size_t i, double v) {
-    c[i] = static_cast<int>(std::clamp(std::nearbyint(v), static_cast<double>(lo[i]),
-                                       static_cast<double>(hi[i])));
+    c[i] = static_cast<int>(
+        std::clamp(std::nearbyint(v), static_cast<double>(lo[i]), static_cast<double>(hi[i])));
   };
   for (std::size_t i = 0; i < vertices_.size(); ++i) {
     const Vertex& v = body.Vertices[vertices_[i]];

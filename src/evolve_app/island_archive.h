@@ -21,6 +21,10 @@ std::string SaveIslands(const std::vector<PagmoIsland>& islands);
 // Throws std::runtime_error when the bytes are not islands of this build.
 std::vector<PagmoIsland> LoadIslands(const std::string& bytes);
 
+// An island's algorithm for one generation per call of evolve, seeded (search.cpp).
+struct SearchSettings;
+pagmo::algorithm IslandAlgorithm(const SearchSettings& s, unsigned seed);
+
 std::string SaveGenerators(const std::vector<std::mt19937>& generators);
 std::vector<std::mt19937> LoadGenerators(const std::string& bytes);
 

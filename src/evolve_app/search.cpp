@@ -16,6 +16,7 @@
 #include <random>
 #include <utility>
 
+#include "body_search.h"
 #include "evolve_app/migration.h"
 #include "island_archive.h"
 #include "island_threads.h"
@@ -68,9 +69,7 @@ class Tracker {
   }
   // A checkpoint after generation g (just finished) when one is due, or at the end.
   void Checkpoint(unsigned long long g, bool end, const std::function<std::string()>& islands) {
-    const unsigned long long every = control_.checkpointEvery;
-    if (control_.onCheckpoint && every > 0 && (end || g % every == 0))
-      control_.onCheckpoint(State(islands()));
+    if (control_.checkpointAfter(g, end)) control_.onCheckpoint(State(islands()));
   }
   bool checkpointDue(unsigned long long g) const {
     return control_.checkpointEvery > 0 && g % control_.checkpointEvery == 0;
@@ -84,26 +83,6 @@ class Tracker {
   const SearchControl& control_;
   SearchResult result_;
 };
-
-// An island's algorithm for one generation per call of evolve, with memory on, so that it
-// carries what it learnt from call to call: gaco its archive of solutions, pso_gen its
-// particles' velocities (its positions start each call from the population, its
-// particles' best positions).
-pagmo::algorithm IslandAlgorithm(const SearchSettings& s, unsigned seed) {
-  const pagmo::bfe bfe{pagmo::member_bfe{}};
-  if (s.algorithm == Algorithm::Gaco) {
-    // Archive of half a generation; no early stop by lack of improvement, the budget ends
-    // the search.
-    const unsigned ker = std::max(1u, s.population / 2);
-    const unsigned never = std::numeric_limits<unsigned>::max();
-    pagmo::gaco a(1u, ker, 1.0, 0., 0.01, 1u, 7u, never, never, 0., true, seed);
-    a.set_bfe(bfe);
-    return pagmo::algorithm{a};
-  }
-  pagmo::pso_gen a(1u, 0.7298, 2.05, 2.05, 0.5, 5u, 2u, 4u, true, seed);
-  a.set_bfe(bfe);
-  return pagmo::algorithm{a};
-}
 
 // The islands' populations and algorithms, either new or as a checkpoint left them, with
 // their problems scoring through `threads`.
@@ -225,6 +204,26 @@ void RandomSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
 
 }  // namespace
 
+// An island's algorithm for one generation per call of evolve, with memory on, so that it
+// carries what it learnt from call to call: gaco its archive of solutions, pso_gen its
+// particles' velocities (its positions start each call from the population, its
+// particles' best positions).
+pagmo::algorithm IslandAlgorithm(const SearchSettings& s, unsigned seed) {
+  const pagmo::bfe bfe{pagmo::member_bfe{}};
+  if (s.algorithm == Algorithm::Gaco) {
+    // Archive of half a generation; no early stop by lack of improvement, the budget ends
+    // the search.
+    const unsigned ker = std::max(1u, s.population / 2);
+    const unsigned never = std::numeric_limits<unsigned>::max();
+    pagmo::gaco a(1u, ker, 1.0, 0., 0.01, 1u, 7u, never, never, 0., true, seed);
+    a.set_bfe(bfe);
+    return pagmo::algorithm{a};
+  }
+  pagmo::pso_gen a(1u, 0.7298, 2.05, 2.05, 0.5, 5u, 2u, 4u, true, seed);
+  a.set_bfe(bfe);
+  return pagmo::algorithm{a};
+}
+
 std::optional<Algorithm> ParseAlgorithm(std::string_view name) {
   if (name == "gaco") return Algorithm::Gaco;
   if (name == "pso_gen") return Algorithm::PsoGen;
@@ -244,7 +243,12 @@ const char* AlgorithmName(Algorithm a) {
   return "gaco";
 }
 
+unsigned long long InnerTrials(const SearchSettings& s) {
+  return std::max<unsigned long long>(1, s.innerBudget / kInnerPopulation) * kInnerPopulation;
+}
+
 unsigned long long GenerationSize(const SearchSettings& s) {
+  if (s.bodies) return static_cast<unsigned long long>(s.population) * InnerTrials(s);
   return static_cast<unsigned long long>(s.population) * s.islands;
 }
 
@@ -267,6 +271,7 @@ SearchResult Search(const EvolveProblem& problem, BatchEvaluator& evaluator,
                     const SearchSettings& s,
                     const std::function<void(const GenerationReport&)>& onGeneration,
                     const SearchControl& control) {
+  if (problem.body) return BodySearch(problem, evaluator, s, onGeneration, control);
   Tracker tracker(evaluator, onGeneration, control);
   if (s.islands == 0 || s.population == 0) return tracker.result();
   if (s.algorithm == Algorithm::Random)

@@ -18,10 +18,10 @@ namespace velk {
 
 // What the body search may change.
 struct BodyOptions {
-  int reach = 40;             // pixels each way, 1..1000 (--body-reach)
-  bool newLinks = false;      // also links between vertices nearer than newLinkReach
-  double newLinkReach = 60;   // pixels (--new-links D)
-  bool wheels = false;        // each vertex: no wheel or a radius kWheelMin..kWheelMax
+  int reach = 40;            // pixels each way, 1..1000 (--body-reach)
+  bool newLinks = false;     // also links between vertices nearer than newLinkReach
+  double newLinkReach = 60;  // pixels (--new-links D)
+  bool wheels = false;       // each vertex: no wheel or a radius kWheelMin..kWheelMax
 };
 
 inline constexpr int kWheelMin = 5, kWheelMax = 40;
@@ -41,8 +41,7 @@ class BodySpace {
   // The space of a scene as a load of its text leaves it (WrittenAndReadBack), with the
   // links the muscle search would choose tuned. One line of error when it cannot be
   // searched: no link, a reach out of range, or more links than the table holds.
-  static std::variant<BodySpace, std::string> Make(const Document& base,
-                                                   const BodyOptions& options,
+  static std::variant<BodySpace, std::string> Make(const Document& base, const BodyOptions& options,
                                                    LinkChoice choice);
 
   std::size_t vertexCount() const { return vertices_.size(); }

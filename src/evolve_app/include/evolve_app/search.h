@@ -34,6 +34,10 @@ inline constexpr unsigned kMaxPopulation = 100000;  // also of islands x populat
 inline constexpr unsigned kMaxIslands = 1024;
 // Generations between two migrations between the islands: after generations 10, 20, ...
 inline constexpr unsigned kMigrationInterval = 10;
+// The muscle tuning of each candidate body: one batch step's lanes of candidates a
+// generation, eight generations unless told.
+inline constexpr unsigned kInnerPopulation = 16;
+inline constexpr unsigned long long kDefaultInnerBudget = 8 * kInnerPopulation;
 
 struct SearchSettings {
   Algorithm algorithm = kDefaultAlgorithm;
@@ -45,6 +49,11 @@ struct SearchSettings {
   // Populations searched side by side, 1..kMaxIslands; one unless told, as the Evolve
   // dialog searches (velk-evolve's default is kEvolveIslands).
   unsigned islands = 1;
+  // A search of bodies (the problem has a body space): `population` bodies a generation
+  // in one population, each body's muscles tuned with innerBudget trials (pso_gen, a
+  // population of kInnerPopulation) and scored by its best tuned trial.
+  bool bodies = false;
+  unsigned long long innerBudget = kDefaultInnerBudget;
 };
 
 // One generation, reported when its batch has been scored.
@@ -52,7 +61,8 @@ struct GenerationReport {
   unsigned long long generation = 0;   // 0 for the first
   unsigned long long evaluations = 0;  // so far
   double best = 0;                     // best score so far
-  double mean = 0;                     // mean score of this generation
+  double mean = 0;                     // mean score of this generation (of its valid bodies)
+  unsigned long long valid = 0;        // a body search's bodies that the rules let be tried
 };
 
 // All that a search needs to go on after a finished generation and end with the very
@@ -77,6 +87,11 @@ struct SearchControl {
   // Asked before each generation's batch with its number: true stops the search after the
   // generation before, as a BatchCancelled of the evaluator does.
   std::function<bool(unsigned long long generation)> stopBefore;
+
+  // Whether a checkpoint is due after generation g, or `last` one.
+  bool checkpointAfter(unsigned long long g, bool last) const {
+    return onCheckpoint && checkpointEvery > 0 && (last || g % checkpointEvery == 0);
+  }
 };
 
 struct SearchResult {
@@ -91,7 +106,11 @@ struct SearchResult {
   std::string stopReason;
 };
 
-// The candidates of one generation: islands x population.
+// The trials of one generation of muscle tuning for a body: whole generations of
+// kInnerPopulation, at least one.
+unsigned long long InnerTrials(const SearchSettings& s);
+// The trials of one generation: islands x population, or population x InnerTrials for
+// bodies (fewer when bodies are rejected).
 unsigned long long GenerationSize(const SearchSettings& s);
 // The generations a budget buys: budget / GenerationSize, at least 1.
 unsigned long long GenerationsOf(const SearchSettings& s);
