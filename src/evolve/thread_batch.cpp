@@ -83,6 +83,8 @@ std::vector<double> ThreadBatchEvaluator::Evaluate(const std::vector<Candidate>&
   Await(mutex_, done_, [this] { return busy_.load() == 0; });
   batch_ = nullptr;
   scores_ = nullptr;
+  if (Cancelled()) throw BatchCancelled();
+  lastBatch_ = scores.size();
   return scores;
 }
 
@@ -93,7 +95,7 @@ void ThreadBatchEvaluator::HelpBatch() {
     // The next group of candidates, claimed by moving next_ past it.
     std::size_t last;
     do {
-      if (first >= size) return;
+      if (first >= size || Cancelled()) return;
       // Two groups per thread at least while the batch lasts: threads run at different
       // speeds on a loaded machine, and a block of lanes gains almost as much as a group.
       // Single steps go one candidate at a time.

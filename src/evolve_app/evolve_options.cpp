@@ -31,15 +31,23 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
       .usage = {"IN.velk --goal G [--steps N] [--budget EVALS]\n"
                 "[--population P] [--islands I] [--seed S] [--threads T]\n"
                 "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
-                "[--out BEST.velk] [--log LOG.csv] [--single-step]",
-                "--task NAME.task [OPTION]..."},
+                "[--out BEST.velk] [--log LOG.csv] [--single-step]\n"
+                "[--checkpoint FILE] [--checkpoint-every G] [--resume FILE]",
+                "--task NAME.task [OPTION]...", "--status FILE"},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
           LoadBoundsHelp() +
           "At the end one JSON line reports the best trial as velk-sim --report does, with the\n"
           "evaluations, algorithm and seed: on standard output, or on standard error when the\n"
           "scene goes to standard output. A progress line is shown on a terminal only.\n"
-          "Exit status: 0 done, 1 a result could not be written, 2 bad use (nothing written).",
+          "SIGTERM, SIGINT or SIGUSR1 stops the search at once: the checkpoint of its last\n"
+          "finished generation goes to the --checkpoint FILE (else beside BEST.velk, as\n"
+          "BEST.velk.checkpoint), the best so far to BEST.velk and the log so far to LOG.csv,\n"
+          "and \"stopped, resumable: FILE\" to standard error; a second SIGINT ends at once.\n"
+          "A run resumed from a checkpoint ends with the very BEST.velk and LOG.csv (but its\n"
+          "seconds and rates columns) of a run never stopped.\n"
+          "Exit status: 0 done, 1 a result could not be written, 2 bad use (nothing written),\n"
+          "3 stopped, resumable.",
       .input = &o.in,
       .optionalInput = true,
       .options = {
@@ -101,6 +109,29 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
            "default off: run each trial on its own with the single step\n"
            "instead of many in lock step in vector lanes; the same\n"
            "results, slower (to measure what the lanes gain)"},
+          {"--checkpoint", "FILE", cli::File(o.checkpoint, cli::FileKind::NotStandardOutput),
+           "default none: where the search's state goes, after every G-th\n"
+           "generation (see --checkpoint-every) and at the end, never\n"
+           "leaving a partial file"},
+          {"--checkpoint-every", "G", cli::Whole(o.checkpointEvery, 1, kMaxBudget),
+           "generations between two checkpoints, {range} (default {default})"},
+          {"--resume", "FILE", cli::File(o.resume, cli::FileKind::NotStandardOutput),
+           "default none: go on from a checkpoint of the same input and\n"
+           "options (refused, with nothing written, for any other)"},
+          {"--stop-after", "G",
+           cli::WholeNumber(
+               0, kMaxBudget, [&o](unsigned long long g) { o.stopAfter = g; },
+               [] { return std::string("none"); }),
+           "default none: stop after generation G (0 the first) as a\n"
+           "signal stops the search, exit status 3"},
+          {"--chunk-timeout", "SECONDS", cli::Whole(o.chunkTimeout, 1, 86400),
+           mpi ? "give up on a process that sends no scores for SECONDS while\n"
+                 "it holds trials, {range} (default {default}): the checkpoint of\n"
+                 "the last finished generation is written and the job ends"
+               : "velk-evolve-mpi's: ignored here"},
+          {"--status", "FILE", cli::File(o.status, cli::FileKind::NotStandardOutput),
+           "print a checkpoint's generation, evaluations, best score and\n"
+           "run time, and do nothing else"},
       }};
 }
 
@@ -114,6 +145,11 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   if (const auto* e = std::get_if<cli::UsageError>(&parsed)) return *e;
   if (std::holds_alternative<cli::Help>(parsed)) return cli::Help{};
   const cli::Given& given = std::get<cli::Given>(parsed);
+  if (!o.status.empty()) {
+    if (given.options.size() > 1 || !o.in.empty())
+      return cli::UsageError{"--status FILE takes no input and no other option"};
+    return o;
+  }
   if (!o.task.empty()) {
     if (!o.in.empty())
       return cli::UsageError{"--task names the body: no input file '" + o.in + "' with it"};
@@ -123,7 +159,7 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   } else if (o.in.empty()) {
     return cli::UsageError{"no input file"};
   } else if (!given.has("--goal")) {
-    return cli::UsageError{"no --goal: walk, walk-left or jump"};
+    return cli::UsageError{"no --goal: " + std::string(kGoalChoices)};
   }
   const unsigned long long generation = GenerationSize(o.search);
   if (generation > kMaxPopulation)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +21,10 @@ namespace velk {
 // with 20000 trials (README, "Islands").
 inline constexpr unsigned kEvolveIslands = 16;
 inline constexpr unsigned long long kEvolveBudget = 600000;
+inline constexpr unsigned long long kDefaultCheckpointEvery = 10;
+// Far longer than any rank takes for its groups of trials at sane trial lengths: only a
+// rank that hangs, never a slow one, is given up.
+inline constexpr unsigned kDefaultChunkTimeout = 600;
 
 struct EvolveOptions {
   std::string in;    // scene to load; empty with a task
@@ -32,6 +37,15 @@ struct EvolveOptions {
   std::string out = "-";                   // --out BEST.velk; "-": standard output
   std::string log;                         // --log LOG.csv; empty: no log
   bool singleStep = false;                 // --single-step
+  // Long runs: --checkpoint FILE every --checkpoint-every generations and at the end;
+  // --resume FILE goes on from one; --stop-after G stops as a signal does, after
+  // generation G; --chunk-timeout (velk-evolve-mpi) gives up on a rank that stays silent.
+  std::string checkpoint;
+  unsigned long long checkpointEvery = kDefaultCheckpointEvery;
+  std::string resume;
+  std::optional<unsigned long long> stopAfter;
+  unsigned chunkTimeout = kDefaultChunkTimeout;  // seconds
+  std::string status;  // --status FILE: print a checkpoint's progress and do nothing else
 };
 
 // The program that reads the command line: velk-evolve, or velk-evolve-mpi, whose

@@ -1,6 +1,6 @@
 // velk-evolve: searches the muscle settings of a scene that score best for a goal, with
 // batches of trials on threads. Exit status: 0 done, 1 a result could not be written,
-// 2 bad use (nothing written).
+// 2 bad use (nothing written), 3 stopped with a checkpoint to resume from.
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -9,6 +9,7 @@
 #include "evolve/batch.h"
 #include "evolve_options.h"
 #include "run.h"
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
   using namespace velk;
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   EvolveOptions o = std::get<EvolveOptions>(parsed);
-  std::string bytes;
-  EvolveProblem problem;
-  if (const int status = PrepareEvolve(program, o, &bytes, &problem)) return status;
-  ThreadBatchEvaluator evaluator(problem, ThreadsOf(o));
-  return RunEvolve(program, o, problem, evaluator);
+  if (!o.status.empty()) return PrintCheckpointStatus(program, o.status);
+  CatchStopSignals();
+  EvolveStart start;
+  if (const int status = PrepareEvolve(program, o, &start)) return status;
+  ThreadBatchEvaluator evaluator(start.problem, ThreadsOf(o));
+  return RunEvolve(program, o, start, evaluator);
 }

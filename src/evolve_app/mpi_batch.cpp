@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ namespace {
 constexpr int kOrderTag = 1;
 // A rank to rank 0: a group's first candidate's index and its scores in order (doubles).
 constexpr int kScoresTag = 2;
+// A rank to rank 0, after the order to stop: nothing more comes from it.
+constexpr int kDoneTag = 3;
 
 // A waiting rank's pause between polls: short enough that the end of a batch waits little
 // for its last scores.
@@ -117,8 +121,9 @@ void DropSent(std::deque<Sending<T>>& sending) {
 
 }  // namespace
 
-MpiBatchEvaluator::MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm)
-    : problem_(problem), threads_(threads), local_(threads), comm_(comm) {
+MpiBatchEvaluator::MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm,
+                                     std::chrono::seconds silence)
+    : problem_(problem), threads_(threads), local_(threads), comm_(comm), silence_(silence) {
   TightenPauses();
   int ranks = 1;
   MPI_Comm_size(comm, &ranks);
@@ -137,6 +142,10 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   const unsigned all = std::accumulate(ranks_.begin(), ranks_.end(), 0u);
   Pending pending(n, 2 * std::size_t{all});
   std::vector<std::size_t> held(ranks_.size(), 0);  // candidates out at each rank
+  std::vector<std::size_t> scored(ranks_.size(), 0);
+  // When each rank last sent scores or, holding none, was given some.
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> heard(ranks_.size(), Clock::now());
   std::deque<Sending<int>> orders;
 
   // Tops rank r up to its share: one chunk of as many groups as it lacks. A rank may hold
@@ -152,6 +161,7 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
     if (held[r] + group > limit) return;
     const Pending::Taken t = pending.Take((limit - held[r]) / group);
     if (t.first == t.last) return;
+    if (held[r] == 0) heard[r] = Clock::now();
     held[r] += t.last - t.first;
     Sending<int>& o = orders.emplace_back();
     o.message = {static_cast<int>(t.first), static_cast<int>(t.group)};
@@ -162,11 +172,13 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   };
   // The other ranks first: rank 0's threads take their groups as they start.
   for (std::size_t r = 1; r < ranks_.size(); ++r) give(r);
+  std::atomic<std::size_t> ownScored{0};
   const std::function<void()> ownTrials = [&] {
-    for (;;) {
+    while (!Cancelled()) {
       const Pending::Taken g = pending.Take(1);
       if (g.first == g.last) return;
       EvaluateRange(problem_, batch, g.first, g.last, scores.data());
+      ownScored.fetch_add(g.last - g.first);
     }
   };
   local_.Start(&ownTrials);
@@ -175,6 +187,8 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   // Every other rank holds more than a group per thread while more is left to hand out;
   // once none is, the last scores are awaited with short pauses.
   bool queued = false;
+  std::string givenUp;  // why the batch was given up
+  unsigned polls = 0;
   PollUntil(
       [&] {
         for (;;) {
@@ -192,9 +206,24 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
                     scores.begin() + static_cast<std::ptrdiff_t>(first));
           const auto r = static_cast<std::size_t>(status.MPI_SOURCE);
           held[r] -= got.size() - 1;
-          give(r);
+          scored[r] += got.size() - 1;
+          heard[r] = Clock::now();
+          if (givenUp.empty()) give(r);
         }
         DropSent(orders);
+        if (!givenUp.empty() || Cancelled()) {
+          if (givenUp.empty()) givenUp = "cancelled";
+          return local_.Done();
+        }
+        if (++polls % 64 == 0) {
+          const Clock::time_point now = Clock::now();
+          for (std::size_t r = 1; r < ranks_.size(); ++r)
+            if (held[r] > 0 && now - heard[r] > silence_) {
+              lost_ = static_cast<int>(r);
+              givenUp = "process " + std::to_string(r) + " sent no scores for " +
+                        std::to_string(silence_.count()) + " s";
+            }
+        }
         const std::size_t group =
             NextGroupSize(std::max<std::size_t>(pending.Left(), 1), pending.parts());
         bool out = false;
@@ -206,7 +235,14 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
         return !out && pending.Left() == 0 && local_.Done();
       },
       [&] { return queued ? kLongPause : kPause; });
+  if (!givenUp.empty()) {
+    // Orders to a silent rank may never be taken: they are left for MPI_Abort.
+    givenUp_ = true;
+    throw BatchCancelled(givenUp == "cancelled" ? "" : givenUp);
+  }
   for (Sending<int>& o : orders) Await(o.request);
+  scored[0] = ownScored.load();
+  scoredByRank_ = scored;
   return scores;
 }
 
@@ -217,6 +253,24 @@ void MpiBatchEvaluator::Finish() {
   for (std::size_t r = 1; r < ranks_.size(); ++r)
     MPI_Isend(nullptr, 0, MPI_INT, static_cast<int>(r), kOrderTag, comm_, &stops[r]);
   for (MPI_Request& s : stops) Await(s);
+  // Every rank says when it has sent its last scores; those of a batch given up are
+  // taken in and dropped, so that none is left on its way.
+  std::size_t done = 1;
+  const auto until = std::chrono::steady_clock::now() + silence_;
+  PollUntil([&] {
+    int flag = 0;
+    MPI_Message message;
+    MPI_Status status;
+    MPI_Improbe(MPI_ANY_SOURCE, MPI_ANY_TAG, comm_, &flag, &message, &status);
+    if (flag != 0) {
+      int count = 0;
+      MPI_Get_count(&status, MPI_BYTE, &count);
+      std::vector<char> dropped(static_cast<std::size_t>(count));
+      MPI_Mrecv(dropped.data(), count, MPI_BYTE, &message, MPI_STATUS_IGNORE);
+      if (status.MPI_TAG == kDoneTag) ++done;
+    }
+    return done == ranks_.size() || (givenUp_ && std::chrono::steady_clock::now() > until);
+  });
 }
 
 void ServeBatches(const EvolveProblem& problem, unsigned threads, MPI_Comm comm) {
@@ -277,6 +331,7 @@ void ServeBatches(const EvolveProblem& problem, unsigned threads, MPI_Comm comm)
     }
   }
   for (Sending<double>& s : sending) Await(s.request);
+  MPI_Send(nullptr, 0, MPI_INT, 0, kDoneTag, comm);
 }
 
 }  // namespace velk

@@ -10,6 +10,8 @@
 
 #include <mpi.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "evolve/batch.h"
@@ -19,16 +21,23 @@
 namespace velk {
 
 // Rank 0's side. Every other rank of comm runs ServeBatches until Finish.
+// A batch is given up (BatchCancelled) when the cancel flag is raised, or when a rank that
+// holds trials sends no scores for `silence`: a rank that hangs without dying.
 class MpiBatchEvaluator : public BatchEvaluator {
  public:
-  MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm);
+  MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm,
+                    std::chrono::seconds silence);
   ~MpiBatchEvaluator() override;  // finishes the other ranks when not done yet
   MpiBatchEvaluator(const MpiBatchEvaluator&) = delete;
   MpiBatchEvaluator& operator=(const MpiBatchEvaluator&) = delete;
 
   std::vector<double> Evaluate(const std::vector<Candidate>& batch) override;
-  // Lets the other ranks' ServeBatches return.
+  std::vector<std::size_t> ScoredByRank() const override { return scoredByRank_; }
+  // Lets the other ranks' ServeBatches return; after a batch given up, first takes in the
+  // scores still on their way (for at most `silence`).
   void Finish();
+  // The rank that went silent, if one did.
+  std::optional<int> lostRank() const { return lost_; }
 
  private:
   const EvolveProblem& problem_;
@@ -36,6 +45,10 @@ class MpiBatchEvaluator : public BatchEvaluator {
   RoundThreads local_;           // running them
   std::vector<unsigned> ranks_;  // every rank's trial threads, by rank
   MPI_Comm comm_;
+  std::chrono::seconds silence_;
+  std::vector<std::size_t> scoredByRank_;
+  std::optional<int> lost_;
+  bool givenUp_ = false;  // a batch was given up with trials still out
   bool finished_ = false;
 };
 

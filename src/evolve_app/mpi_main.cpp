@@ -5,6 +5,7 @@
 // the same results as velk-evolve.
 #include <mpi.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "evolve_options.h"
 #include "mpi_batch.h"
 #include "run.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -46,12 +48,16 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   EvolveOptions o = std::get<EvolveOptions>(parsed);
+  if (!o.status.empty()) return rank == 0 ? PrintCheckpointStatus(program, o.status) : 0;
+  // Every rank catches the stop signals that mpirun passes on (SIGUSR1's own action would
+  // end the rank and with it the job); rank 0 stops the search and writes.
+  CatchStopSignals();
 
   // Rank 0 reads the input and checks the outputs; the others learn the outcome and get
   // the input's bytes, so that the hosts need not share a file system.
-  std::string bytes;
-  EvolveProblem problem;
-  int status = rank == 0 ? PrepareEvolve(program, o, &bytes, &problem) : 0;
+  EvolveStart start;
+  std::string& bytes = start.bytes;
+  int status = rank == 0 ? PrepareEvolve(program, o, &start) : 0;
   MPI_Bcast(&status, 1, MPI_INT, 0, world);
   if (status != 0) return status;
   // A task's trial is read by rank 0 alone; the others get it as they get the scene.
@@ -61,15 +67,17 @@ int Main(const std::vector<std::string>& args) {
   MPI_Bcast(&size, 1, MPI_UINT64_T, 0, world);
   bytes.resize(size);
   MPI_Bcast(bytes.data(), static_cast<int>(size), MPI_CHAR, 0, world);
-  if (rank != 0) problem = ProblemFromBytes(o, bytes);  // the same load as rank 0's
+  if (rank != 0) start.problem = ProblemFromBytes(o, bytes);  // the same load as rank 0's
 
   const unsigned threads = o.threads > 0 ? o.threads : DefaultThreads(world);
   if (rank != 0) {
-    ServeBatches(problem, threads, world);
+    ServeBatches(start.problem, threads, world);
     return 0;
   }
-  MpiBatchEvaluator evaluator(problem, threads, world);
-  status = RunEvolve(program, o, problem, evaluator);
+  MpiBatchEvaluator evaluator(start.problem, threads, world, std::chrono::seconds(o.chunkTimeout));
+  status = RunEvolve(program, o, start, evaluator);
+  // A rank that hangs would never answer: the checkpoint is written, the job ends.
+  if (evaluator.lostRank()) MPI_Abort(world, status);
   evaluator.Finish();
   return status;
 }

@@ -4,22 +4,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "evolve/text_file.h"
 #include "files/scene_reader.h"
 #include "files/scene_writer.h"
+#include "stop_signals.h"
 #include "task/task.h"
 
 namespace velk {
 namespace {
 
-// One row of the log: generation, evaluations, best, mean, seconds. Every column but the
-// seconds has the same text in every run of the same input, options and seed.
-std::string LogRow(const GenerationReport& g, double seconds) {
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.3f", seconds);
-  return std::to_string(g.generation) + "," + std::to_string(g.evaluations) + "," +
-         JsonNumber(g.best) + "," + JsonNumber(g.mean) + "," + secs + "\n";
+constexpr const char* kLogHeader = "generation,evaluations,best,mean,seconds,rates\n";
+
+// One row of the log: generation, evaluations, best, mean, seconds, and each process's
+// trials per second in the generation, parted by spaces. Every column but the last two has
+// the same text in every run of the same input, options and seed.
+std::string LogRow(const GenerationReport& g, double seconds, double took,
+                   const std::vector<std::size_t>& byRank) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  std::string row = std::to_string(g.generation) + "," + std::to_string(g.evaluations) + "," +
+                    JsonNumber(g.best) + "," + JsonNumber(g.mean) + "," + text + ",";
+  for (std::size_t r = 0; r < byRank.size(); ++r) {
+    std::snprintf(text, sizeof text, "%s%.0f", r > 0 ? " " : "",
+                  took > 0 ? static_cast<double>(byRank[r]) / took : 0.0);
+    row += text;
+  }
+  return row + "\n";
 }
 
 // The progress line, rewritten in place on a terminal.
@@ -30,6 +42,96 @@ void ShowProgress(const GenerationReport& g, unsigned long long budget, double s
   std::fprintf(stderr, "\r%llu/%llu evaluations  %.0f/s  best %.6g  mean %.6g  %.0f s left \x1b[K",
                g.evaluations, budget, rate, g.best, g.mean, left);
   std::fflush(stderr);
+}
+
+// Reads the checkpoint at path into *c; 0, or 2 after one line.
+int ReadCheckpoint(const char* program, const std::string& path, std::optional<Checkpoint>* c) {
+  std::string bytes, error;
+  const ReadResult read = ReadFileBytes(path, &bytes, &error);
+  if (read == ReadResult::Missing) return BadUse(program, "no checkpoint " + path);
+  if (read == ReadResult::Unreadable) return BadUse(program, error);
+  *c = ParseCheckpoint(bytes, &error);
+  return *c ? 0 : BadUse(program, path + " " + error);
+}
+
+bool Save(const char* program, const std::string& path, const std::string& text) {
+  std::string error;
+  if (SaveText(path, text, &error)) return true;
+  std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+  return false;
+}
+
+// The log, the checkpoints and the run time of one run, over every start of it.
+class RunRecord {
+ public:
+  RunRecord(const EvolveOptions& o, const EvolveStart& start)
+      : o_(o),
+        input_(Fnv1a64(start.bytes)),
+        before_(start.resume ? start.resume->seconds : 0),
+        log_(start.resume ? start.resume->log : kLogHeader),
+        lastRow_(before_) {}
+
+  double seconds() const {
+    return before_ + std::chrono::duration<double>(Clock::now() - start_).count();
+  }
+  void Row(const GenerationReport& g, const std::vector<std::size_t>& byRank) {
+    const double s = seconds();
+    log_ += LogRow(g, s, s - lastRow_, byRank);
+    lastRow_ = s;
+  }
+  const std::string& log() const { return log_; }
+  // Writes the checkpoint of state; a failure is told once and the run goes on.
+  bool WriteCheckpoint(const char* program, const std::string& path, const SearchState& state) {
+    const velk::Checkpoint c{CheckpointVersion(), OptionsHash(o_), input_, seconds(), log_, state};
+    if (Save(program, path, CheckpointBytes(c))) return true;
+    return false;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const EvolveOptions& o_;
+  const std::uint64_t input_;
+  const double before_;
+  const Clock::time_point start_ = Clock::now();
+  std::string log_;
+  double lastRow_;
+};
+
+// The end of a stopped run: its checkpoint, the best so far and the log so far.
+int Stopped(const char* program, const EvolveOptions& o, const EvolveProblem& problem,
+            const SearchResult& found, RunRecord& record) {
+  const std::string path = CheckpointPath(o);
+  bool written = record.WriteCheckpoint(program, path, found.last);
+  if (found.last.generations > 0)
+    written = Save(program, o.out, problem.ResultText(found.best)) && written;
+  if (!o.log.empty()) written = Save(program, o.log, record.log()) && written;
+  const std::string why = found.stopReason.empty() ? "" : found.stopReason + "; ";
+  std::fprintf(stderr, "%s: %sstopped, resumable: %s\n", program, why.c_str(), path.c_str());
+  return written ? kExitStopped : 1;
+}
+
+// The end of a finished run: the log, the best scene and the report line.
+int Finished(const char* program, const EvolveOptions& o, const EvolveProblem& problem,
+             const SearchResult& found, const RunRecord& record) {
+  // The best candidate's trial once more, for the measures beside its score.
+  const TrialResult best = problem.Run(found.best);
+  if (!o.log.empty() && !Save(program, o.log, record.log())) return 1;
+  if (!Save(program, o.out, problem.ResultText(found.best))) return 1;
+  std::string report(1, '{');
+  report += ReportFields(o.trial, best);
+  report += ",\"evaluations\":" + std::to_string(found.evaluations);
+  report += ",\"generations\":" + std::to_string(found.generations);
+  report += ",\"algorithm\":\"";
+  report += AlgorithmName(o.search.algorithm);
+  report += "\",\"seed\":" + std::to_string(o.search.seed);
+  report += ",\"links\":" + std::to_string(problem.links.size()) + "}\n";
+  std::FILE* to = o.out == "-" ? stderr : stdout;
+  std::fputs(report.c_str(), to);
+  if (std::fflush(to) != 0 || std::ferror(to)) {
+    std::fprintf(stderr, "%s: cannot write the report\n", program);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -49,8 +151,7 @@ EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes)
   return p;
 }
 
-int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
-                  EvolveProblem* problem) {
+int PrepareEvolve(const char* program, EvolveOptions& o, EvolveStart* start) {
   // The file is read as the window reads it, within the load's bounds, and what it holds
   // is passed on as the scene text of the loaded document (never more than a full scene),
   // which loads into the same document on every process. A task's scene is its body with
@@ -67,14 +168,19 @@ int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
   } else if (const auto bad = ReadProgramInput(program, o.in, loaded)) {
     return BadUse(program, *bad);
   }
-  std::string error;
-  *bytes = SceneText(loaded);
-  *problem = ProblemFromBytes(o, *bytes);
-  if (problem->links.empty())
+  start->bytes = SceneText(loaded);
+  start->problem = ProblemFromBytes(o, start->bytes);
+  if (start->problem.links.empty())
     return BadUse(program, name + (o.links == LinkChoice::Muscles
                                        ? " has no muscle (no link with a strength); try --links all"
                                        : " has no link"));
-  for (const std::string* path : {&o.out, &o.log}) {
+  if (!o.resume.empty()) {
+    if (const int status = ReadCheckpoint(program, o.resume, &start->resume)) return status;
+    if (const auto why = CheckpointMismatch(*start->resume, o, Fnv1a64(start->bytes)))
+      return BadUse(program, o.resume + " " + *why);
+  }
+  std::string error;
+  for (const std::string* path : {&o.out, &o.log, &o.checkpoint}) {
     if (path->empty() || CanCreateFile(*path, &error)) continue;
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
@@ -82,52 +188,51 @@ int PrepareEvolve(const char* program, EvolveOptions& o, std::string* bytes,
   return 0;
 }
 
-int RunEvolve(const char* program, const EvolveOptions& o, const EvolveProblem& problem,
+int RunEvolve(const char* program, const EvolveOptions& o, const EvolveStart& start,
               BatchEvaluator& evaluator) {
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const unsigned long long budget = GenerationsOf(o.search) * GenerationSize(o.search);
-  const auto start = std::chrono::steady_clock::now();
-  auto seconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RunRecord record(o, start);
+  evaluator.CancelWhen(&StopSignalled());
+  SearchControl control;
+  if (start.resume) control.resume = &start.resume->state;
+  if (!o.checkpoint.empty()) {
+    control.checkpointEvery = o.checkpointEvery;
+    control.onCheckpoint = [&](const SearchState& state) {
+      record.WriteCheckpoint(program, o.checkpoint, state);
+    };
+  }
+  control.stopBefore = [&](unsigned long long generation) {
+    return StopSignalled().load() || (o.stopAfter && generation > *o.stopAfter);
   };
-  std::string log = "generation,evaluations,best,mean,seconds\n";
   double shown = -1;  // when the progress line was last rewritten
-  const SearchResult found = Search(problem, evaluator, o.search, [&](const GenerationReport& g) {
-    const double s = seconds();
-    log += LogRow(g, s);
+  const auto onGeneration = [&](const GenerationReport& g) {
+    record.Row(g, evaluator.ScoredByRank());
     // At most ten times a second, and once at the end.
+    const double s = record.seconds();
     if (terminal && (s - shown >= 0.1 || g.evaluations >= budget)) {
       ShowProgress(g, budget, s);
       shown = s;
     }
-  });
+  };
+  SearchResult found;
+  try {
+    found = Search(start.problem, evaluator, o.search, onGeneration, control);
+  } catch (const std::runtime_error& e) {
+    if (!start.resume) throw;
+    return BadUse(program, o.resume + ": " + e.what());  // islands of another build
+  }
   if (terminal) std::fputc('\n', stderr);
+  if (found.stopped) return Stopped(program, o, start.problem, found, record);
+  return Finished(program, o, start.problem, found, record);
+}
 
-  // The best candidate's trial once more, for the measures beside its score.
-  const TrialResult best = problem.Run(found.best);
-  std::string error;
-  if (!o.log.empty() && !SaveText(o.log, log, &error)) {
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return 1;
-  }
-  if (!SaveText(o.out, problem.ResultText(found.best), &error)) {
-    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-    return 1;
-  }
-  std::string report(1, '{');
-  report += ReportFields(o.trial, best);
-  report += ",\"evaluations\":" + std::to_string(found.evaluations);
-  report += ",\"generations\":" + std::to_string(found.generations);
-  report += ",\"algorithm\":\"";
-  report += AlgorithmName(o.search.algorithm);
-  report += "\",\"seed\":" + std::to_string(o.search.seed);
-  report += ",\"links\":" + std::to_string(problem.links.size()) + "}\n";
-  std::FILE* to = o.out == "-" ? stderr : stdout;
-  std::fputs(report.c_str(), to);
-  if (std::fflush(to) != 0 || std::ferror(to)) {
-    std::fprintf(stderr, "%s: cannot write the report\n", program);
-    return 1;
-  }
+int PrintCheckpointStatus(const char* program, const std::string& path) {
+  std::optional<Checkpoint> c;
+  if (const int status = ReadCheckpoint(program, path, &c)) return status;
+  std::printf("generations %llu\nevaluations %llu\nbest %s\nseconds %.3f\nversion %s\n",
+              c->state.generations, c->state.evaluations, JsonNumber(c->state.bestScore).c_str(),
+              c->seconds, c->version.c_str());
   return 0;
 }
 

@@ -17,19 +17,31 @@
 #include <utility>
 
 #include "evolve_app/migration.h"
+#include "island_archive.h"
 #include "island_threads.h"
+#include "muscles_udp.h"
 
 namespace velk {
 namespace {
 
 // Scores every batch through the evaluator, numbers the generations, keeps the best
-// candidate seen (the first of equal scores) and reports each generation.
+// candidate seen (the first of equal scores) and reports each generation. Before each
+// batch it asks whether to stop, and throws BatchCancelled if so.
 class Tracker {
  public:
-  Tracker(BatchEvaluator& e, const std::function<void(const GenerationReport&)>& report)
-      : evaluator_(e), report_(report) {}
+  Tracker(BatchEvaluator& e, const std::function<void(const GenerationReport&)>& report,
+          const SearchControl& control)
+      : evaluator_(e), report_(report), control_(control) {
+    if (const SearchState* from = control.resume) {
+      result_.best = from->best;
+      result_.bestScore = from->bestScore;
+      result_.evaluations = from->evaluations;
+      result_.generations = from->generations;
+    }
+  }
 
   std::vector<double> Score(const std::vector<Candidate>& batch) {
+    if (control_.stopBefore && control_.stopBefore(result_.generations)) throw BatchCancelled();
     std::vector<double> scores = evaluator_.Evaluate(batch);
     double sum = 0;
     for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -49,53 +61,28 @@ class Tracker {
     return scores;
   }
 
-  const SearchResult& result() const { return result_; }
+  // The state after the last finished generation, its islands as given.
+  SearchState State(std::string islands) const {
+    return {result_.generations, result_.evaluations, result_.bestScore, result_.best,
+            std::move(islands)};
+  }
+  // A checkpoint after generation g (just finished) when one is due, or at the end.
+  void Checkpoint(unsigned long long g, bool end, const std::function<std::string()>& islands) {
+    const unsigned long long every = control_.checkpointEvery;
+    if (control_.onCheckpoint && every > 0 && (end || g % every == 0))
+      control_.onCheckpoint(State(islands()));
+  }
+  bool checkpointDue(unsigned long long g) const {
+    return control_.checkpointEvery > 0 && g % control_.checkpointEvery == 0;
+  }
+
+  SearchResult& result() { return result_; }
 
  private:
   BatchEvaluator& evaluator_;
   const std::function<void(const GenerationReport&)>& report_;
+  const SearchControl& control_;
   SearchResult result_;
-};
-
-// A pagmo decision vector as a candidate: each variable rounded to the nearest whole
-// number (halves to even) and clamped into its bounds, so that an algorithm that works on
-// reals searches the same whole-number candidates.
-Candidate Decode(const double* x, std::size_t genes) {
-  Candidate c(genes);
-  for (std::size_t g = 0; g < genes; ++g) {
-    const double r = std::isfinite(x[g]) ? std::nearbyint(std::clamp(x[g], -1e9, 1e9)) : 0.0;
-    c[g] = ClampGene(g, static_cast<long long>(r));
-  }
-  return c;
-}
-
-// The problem as pagmo sees it, on one island: minimise the negated score. Batches are
-// scored through batch_fitness, which pagmo's member_bfe calls for each generation; the
-// island threads gather every island's batch of a generation into one.
-struct MusclesUdp {
-  IslandThreads* islands = nullptr;
-  std::size_t island = 0;
-  std::size_t genes = 0;
-  bool integer = true;  // whole-number variables declared to pagmo (gaco)
-
-  pagmo::vector_double fitness(const pagmo::vector_double& x) const {
-    return {-islands->Score(island, {Decode(x.data(), genes)})[0]};
-  }
-  pagmo::vector_double batch_fitness(const pagmo::vector_double& dvs) const {
-    std::vector<Candidate> batch;
-    for (std::size_t i = 0; i + genes <= dvs.size() && genes > 0; i += genes)
-      batch.push_back(Decode(dvs.data() + i, genes));
-    std::vector<double> f = islands->Score(island, std::move(batch));
-    for (double& v : f) v = -v;
-    return f;
-  }
-  std::pair<pagmo::vector_double, pagmo::vector_double> get_bounds() const {
-    const Candidate lo = LowerBounds(genes / kGenesPerLink);
-    const Candidate hi = UpperBounds(genes / kGenesPerLink);
-    return {pagmo::vector_double(lo.begin(), lo.end()), pagmo::vector_double(hi.begin(), hi.end())};
-  }
-  pagmo::vector_double::size_type get_nix() const { return integer ? genes : 0; }
-  std::string get_name() const { return "Velk muscles"; }
 };
 
 // An island's algorithm for one generation per call of evolve, with memory on, so that it
@@ -118,55 +105,122 @@ pagmo::algorithm IslandAlgorithm(const SearchSettings& s, unsigned seed) {
   return pagmo::algorithm{a};
 }
 
-// gaco or pso_gen on every island, one generation at a time: each island's step on a
-// thread of its own, the generation's candidates of all islands scored as one batch, and
-// a migration after every kMigrationInterval-th generation.
-void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s) {
-  // pagmo checks each batch's decision vectors with TBB's parallel loops, which would
-  // start a pool of threads beside --threads: the checks run on the island threads.
-  const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
-  const std::size_t n = s.islands;
-  IslandThreads threads(n, [&t](const std::vector<Candidate>& batch) { return t.Score(batch); });
-  std::vector<pagmo::algorithm> algorithms(n);
-  std::vector<pagmo::population> populations(n);
+// The islands' populations and algorithms, either new or as a checkpoint left them, with
+// their problems scoring through `threads`.
+std::vector<PagmoIsland> StartIslands(IslandThreads& threads, std::size_t genes,
+                                      const SearchSettings& s, const SearchState* resume) {
+  std::vector<PagmoIsland> islands(s.islands);
+  if (resume != nullptr && resume->generations > 0) {
+    islands = LoadIslands(resume->islands);
+    if (islands.size() != s.islands) throw std::runtime_error("the islands are of other settings");
+    for (PagmoIsland& island : islands) {
+      auto* udp = island.population.get_problem().extract<MusclesUdp>();
+      if (udp == nullptr || udp->genes != genes || island.population.size() != s.population)
+        throw std::runtime_error("the islands are of another problem");
+      udp->islands = &threads;
+    }
+    return islands;
+  }
   // The first generation: every island's random population.
   threads.Run([&](std::size_t i) {
     const unsigned seed = IslandSeed(s.seed, static_cast<unsigned>(i));
     const MusclesUdp udp{&threads, i, genes, s.algorithm == Algorithm::Gaco};
-    populations[i] =
+    islands[i].population =
         pagmo::population{pagmo::problem{udp}, pagmo::bfe{pagmo::member_bfe{}}, s.population, seed};
-    algorithms[i] = IslandAlgorithm(s, seed);
+    islands[i].algorithm = IslandAlgorithm(s, seed);
   });
-  // The generations up to the next migration in one run: an island goes on with its next
-  // generation as soon as its scores are back, and the islands rest together for the
-  // migration.
+  return islands;
+}
+
+// gaco or pso_gen on every island, one generation at a time: each island's step on a
+// thread of its own, the generation's candidates of all islands scored as one batch, and
+// a migration after every kMigrationInterval-th generation. When stoppable, each island
+// keeps a copy of itself after each finished generation: a stop gives up the generation
+// under way, whose steps have changed their algorithms in part.
+void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
+                 const SearchControl& control) {
+  // pagmo checks each batch's decision vectors with TBB's parallel loops, which would
+  // start a pool of threads beside --threads: the checks run on the island threads.
+  const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+  IslandThreads threads(s.islands,
+                        [&t](const std::vector<Candidate>& batch) { return t.Score(batch); });
+  std::vector<PagmoIsland> islands;
+  try {
+    islands = StartIslands(threads, genes, s, control.resume);
+  } catch (const BatchCancelled& stop) {
+    t.result().stopped = true;  // before the first generation: nothing to keep
+    t.result().stopReason = stop.what();
+    return;
+  }
+  const bool stoppable = control.stopBefore || control.onCheckpoint;
+  std::vector<PagmoIsland> finished = stoppable ? islands : std::vector<PagmoIsland>{};
+  const auto saved = [&] { return SaveIslands(finished); };
   const unsigned long long generations = GenerationsOf(s);
-  for (unsigned long long g = 1; g < generations;) {
+  unsigned long long g = t.result().generations;
+  if (control.resume == nullptr || control.resume->generations == 0)
+    t.Checkpoint(0, generations == 1, saved);
+  // The generations up to the next migration or checkpoint in one run: an island goes on
+  // with its next generation as soon as its scores are back, and the islands rest together
+  // for the migration.
+  while (g < generations) {
     unsigned long long last = g;
-    while (last + 1 < generations && !MigratesAfter(last)) ++last;
-    threads.Run([&](std::size_t i) {
-      for (unsigned long long k = g; k <= last; ++k)
-        populations[i] = algorithms[i].evolve(populations[i]);
-    });
-    if (MigratesAfter(last)) MigrateRing(populations);
+    while (last + 1 < generations && !MigratesAfter(last) && !t.checkpointDue(last)) ++last;
+    try {
+      threads.Run([&](std::size_t i) {
+        for (unsigned long long k = g; k <= last; ++k) {
+          islands[i].population = islands[i].algorithm.evolve(islands[i].population);
+          if (stoppable) finished[i] = islands[i];
+        }
+      });
+    } catch (const BatchCancelled& stop) {
+      t.result().stopped = true;
+      t.result().stopReason = stop.what();
+      t.result().last = t.State(SaveIslands(finished));
+      return;
+    }
+    if (MigratesAfter(last)) {
+      std::vector<pagmo::population> populations;
+      for (PagmoIsland& island : islands) populations.push_back(std::move(island.population));
+      MigrateRing(populations);
+      for (std::size_t i = 0; i < islands.size(); ++i) {
+        islands[i].population = std::move(populations[i]);
+        if (stoppable) finished[i].population = islands[i].population;
+      }
+    }
+    t.Checkpoint(last, last + 1 == generations, saved);
     g = last + 1;
   }
 }
 
 // Uniform whole-number candidates, a generation at a time, each island's from its own
 // generator.
-void RandomSearch(Tracker& t, std::size_t genes, const SearchSettings& s) {
+void RandomSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
+                  const SearchControl& control) {
   std::vector<std::mt19937> rngs;
-  for (unsigned i = 0; i < s.islands; ++i) rngs.emplace_back(IslandSeed(s.seed, i));
+  if (control.resume != nullptr && control.resume->generations > 0) {
+    rngs = LoadGenerators(control.resume->islands);
+    if (rngs.size() != s.islands) throw std::runtime_error("the islands are of other settings");
+  } else {
+    for (unsigned i = 0; i < s.islands; ++i) rngs.emplace_back(IslandSeed(s.seed, i));
+  }
   const Candidate lo = LowerBounds(genes / kGenesPerLink);
   const Candidate hi = UpperBounds(genes / kGenesPerLink);
   const unsigned long long generations = GenerationsOf(s);
-  for (unsigned long long g = 0; g < generations; ++g) {
+  for (unsigned long long g = t.result().generations; g < generations; ++g) {
+    const std::vector<std::mt19937> before = rngs;
     std::vector<Candidate> batch(GenerationSize(s), Candidate(genes));
     for (std::size_t c = 0; c < batch.size(); ++c)
       for (std::size_t k = 0; k < genes; ++k)
         batch[c][k] = std::uniform_int_distribution<int>(lo[k], hi[k])(rngs[c / s.population]);
-    t.Score(batch);
+    try {
+      t.Score(batch);
+    } catch (const BatchCancelled& stop) {
+      t.result().stopped = true;
+      t.result().stopReason = stop.what();
+      if (g > 0) t.result().last = t.State(SaveGenerators(before));
+      return;
+    }
+    t.Checkpoint(g, g + 1 == generations, [&] { return SaveGenerators(rngs); });
   }
 }
 
@@ -212,13 +266,14 @@ std::uint32_t IslandSeed(std::uint32_t seed, unsigned island) {
 
 SearchResult Search(const EvolveProblem& problem, BatchEvaluator& evaluator,
                     const SearchSettings& s,
-                    const std::function<void(const GenerationReport&)>& onGeneration) {
-  Tracker tracker(evaluator, onGeneration);
+                    const std::function<void(const GenerationReport&)>& onGeneration,
+                    const SearchControl& control) {
+  Tracker tracker(evaluator, onGeneration, control);
   if (s.islands == 0 || s.population == 0) return tracker.result();
   if (s.algorithm == Algorithm::Random)
-    RandomSearch(tracker, problem.genes(), s);
+    RandomSearch(tracker, problem.genes(), s, control);
   else
-    PagmoSearch(tracker, problem.genes(), s);
+    PagmoSearch(tracker, problem.genes(), s, control);
   return tracker.result();
 }
 

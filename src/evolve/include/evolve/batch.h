@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,11 +17,29 @@
 
 namespace velk {
 
+// Thrown by Evaluate when a batch is given up: the cancel flag was raised (a stop signal)
+// or part of the work cannot be had (what() says why). No score of the batch is returned.
+struct BatchCancelled : std::runtime_error {
+  explicit BatchCancelled(const std::string& why = "") : std::runtime_error(why) {}
+};
+
 class BatchEvaluator {
  public:
   virtual ~BatchEvaluator() = default;
   // The trial score of every candidate, in the order of the batch.
   virtual std::vector<double> Evaluate(const std::vector<Candidate>& batch) = 0;
+  // Candidates of the last batch scored by each process, rank 0 first: one process here.
+  virtual std::vector<std::size_t> ScoredByRank() const { return {lastBatch_}; }
+  // Once *flag is true, a batch under way is given up between two groups of trials and
+  // Evaluate throws BatchCancelled; nullptr (the default) never gives up.
+  void CancelWhen(const std::atomic<bool>* flag) { cancel_ = flag; }
+
+ protected:
+  bool Cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
+  std::size_t lastBatch_ = 0;
+
+ private:
+  const std::atomic<bool>* cancel_ = nullptr;
 };
 
 // The scores of batch[first, last) into scores[first, last), one after the other.

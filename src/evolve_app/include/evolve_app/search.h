@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "evolve/batch.h"
@@ -54,11 +55,40 @@ struct GenerationReport {
   double mean = 0;                     // mean score of this generation
 };
 
+// All that a search needs to go on after a finished generation and end with the very
+// results of a run that never stopped. The migrations follow from the generation count.
+struct SearchState {
+  unsigned long long generations = 0;  // finished; 0: none yet, the search starts afresh
+  unsigned long long evaluations = 0;
+  double bestScore = 0;
+  Candidate best;
+  // Every island's population, algorithm state (pso_gen's velocities and gaco's archive of
+  // solutions included) and random generators, as bytes that only Search reads.
+  std::string islands;
+};
+
+// How a search may be stopped, checkpointed and resumed; the default runs it through.
+struct SearchControl {
+  const SearchState* resume = nullptr;  // go on from this state of the same problem and settings
+  // A checkpoint after every generation whose number (0 the first) is a multiple of it, and
+  // after the last; 0: none.
+  unsigned long long checkpointEvery = 0;
+  std::function<void(const SearchState&)> onCheckpoint;
+  // Asked before each generation's batch with its number: true stops the search after the
+  // generation before, as a BatchCancelled of the evaluator does.
+  std::function<bool(unsigned long long generation)> stopBefore;
+};
+
 struct SearchResult {
   Candidate best;  // the first candidate that reached the best score
   double bestScore = 0;
   unsigned long long evaluations = 0;
   unsigned long long generations = 0;
+  // Stopped before its last generation (see SearchControl): `last` is then the state after
+  // its last finished generation, and stopReason the evaluator's, if it gave one.
+  bool stopped = false;
+  SearchState last;
+  std::string stopReason;
 };
 
 // The candidates of one generation: islands x population.
@@ -73,9 +103,12 @@ unsigned long long GenerationsOf(const SearchSettings& s);
 std::uint32_t IslandSeed(std::uint32_t seed, unsigned island);
 
 // Runs the search. The result depends only on the problem and the settings, never on the
-// evaluator, as long as it returns each batch's scores in candidate order.
+// evaluator, as long as it returns each batch's scores in candidate order, nor on where it
+// was stopped and resumed. Throws std::runtime_error when control.resume's islands cannot
+// be read for these settings.
 SearchResult Search(const EvolveProblem& problem, BatchEvaluator& evaluator,
                     const SearchSettings& settings,
-                    const std::function<void(const GenerationReport&)>& onGeneration);
+                    const std::function<void(const GenerationReport&)>& onGeneration,
+                    const SearchControl& control = {});
 
 }  // namespace velk
