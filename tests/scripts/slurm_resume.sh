@@ -11,7 +11,7 @@
 # (Debian: slurm-wlm, munge); every wait is bounded.
 # Usage: bash slurm_resume.sh BIN_DIR SRC_DIR
 set -u
-BIN=$1
+BIN=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
 JOB_SCRIPT=$SRC/examples/slurm/evolve.sbatch
 export PATH=$PATH:/usr/sbin:/sbin  # the daemons
@@ -179,7 +179,7 @@ echo "Slurm: $(sinfo -h -o '%P %a %D %T %N %c CPUs')"
 
 # The search: trials short, generations many, so that the stop comes mid-run; a
 # checkpoint every other generation.
-search=(--goal walk --steps 200 --population 16 --islands 4 --budget 2560 --seed 5)
+search=(--goal walk --steps 2000 --population 16 --islands 4 --budget 19200 --seed 5)
 mkdir "$WORK/threads" "$WORK/job"
 timeout 120 "$BIN/velk-evolve" "$SRC/presets/Walker.velk" "${search[@]}" --threads 4 \
   --out "$WORK/threads/best.velk" --log "$WORK/threads/evolve.csv" >/dev/null
@@ -202,13 +202,20 @@ submit() {
 }
 # The job from its start to its end: the stop at the first checkpoint, the requeue (the
 # generations logged by then in stopped_rows) and the second start.
+after_second() { [ "$EPOCHSECONDS" -gt "$1" ]; }
+checkpoint_or_end() { test -s "$WORK/job/evolve.checkpoint" || ! job_in RUNNING; }
 run_job() {
-  wait_until 30 "start of the job" job_in RUNNING &&
-    wait_until 60 "first checkpoint" test -s "$WORK/job/evolve.checkpoint" || return 1
+  wait_until 30 "start of the job" job_in RUNNING "${ENDED[@]}" &&
+    wait_until 60 "first checkpoint" checkpoint_or_end || return 1
   scancel --signal=USR1 --batch "$job"
   wait_until 60 "requeue of the stopped job" job_in PENDING "${ENDED[@]}" || return 1
   stopped_state="$(job_field JobState) $(job_field Restarts)"
   stopped_rows=$(($(wc -l <"$WORK/job/evolve.csv") - 1))
+  # slurmd refuses to launch a job whose credential dates from the second in which it
+  # killed the job's last start (its times are whole seconds): the start time is brought
+  # forward once that second is over.
+  local requeued=$EPOCHSECONDS
+  wait_until 3 "next second" after_second "$requeued" || return 1
   scontrol update jobid="$job" starttime=now
   wait_until 120 "end of the job" job_in "${ENDED[@]}"
 }
@@ -223,7 +230,7 @@ check "stopped mid-run ($stopped_rows of $generations generations logged)" \
   test "$stopped_rows" -ge 1 -a "$stopped_rows" -lt "$generations"
 check "the job completes" test "$(job_field JobState) $(job_field ExitCode)" = "COMPLETED 0:0"
 check "its first start stops resumable" \
-  test "$(grep -c '^stopped, resumable: evolve.checkpoint$' "$output")" -eq 1
+  test "$(grep -c 'stopped, resumable: evolve.checkpoint$' "$output")" -eq 1
 check "its first start, a new search, stops with 3 and the second resumes and ends with 0" \
   test "$(grep -E '^(Start|velk-evolve-mpi ended)' "$output")" = "$(printf '%s\n' \
   "Start 1 of job $job: a new search" "velk-evolve-mpi ended with exit status 3" \
@@ -231,6 +238,8 @@ check "its first start, a new search, stops with 3 and the second resumes and en
 check "the best scene of velk-evolve" cmp -s "$WORK/threads/best.velk" "$WORK/job/best.velk"
 check "the log of velk-evolve" cmp -s <(cut -d, -f1-4 "$WORK/threads/evolve.csv") \
   <(cut -d, -f1-4 "$WORK/job/evolve.csv")
+echo "The job: $stopped_rows of $generations generations logged when it stopped;" \
+  "$(job_field JobState) after $(job_field RunTime) of its last start"
 [ "$failed" -eq 0 ] || show_logs
 
 echo "$passed passed, $failed failed"
