@@ -1,4 +1,4 @@
-#include "checkpoint.h"
+#include "evolve_app/checkpoint.h"
 
 #include <charconv>
 #include <string_view>
@@ -65,16 +65,6 @@ class Reader {
 
 const char* CheckpointVersion() { return VELK_VERSION; }
 
-std::string ResultOptionsText(const EvolveOptions& o) {
-  return std::string("algorithm ") + AlgorithmName(o.search.algorithm) + " budget " +
-         std::to_string(o.search.budget) + " population " + std::to_string(o.search.population) +
-         " islands " + std::to_string(o.search.islands) + " seed " + std::to_string(o.search.seed) +
-         " goal " + GoalText(o.trial) + " steps " + std::to_string(o.trial.steps) +
-         " keep-height " + Number(o.trial.keepHeight) + " links " + LinkChoiceName(o.links);
-}
-
-std::uint64_t OptionsHash(const EvolveOptions& o) { return Fnv1a64(ResultOptionsText(o)); }
-
 std::string CheckpointBytes(const Checkpoint& c) {
   std::string out(kMagic);
   out += "version " + c.version + "\n";
@@ -126,20 +116,14 @@ std::optional<Checkpoint> ParseCheckpoint(const std::string& bytes, std::string*
   return c;
 }
 
-std::optional<std::string> CheckpointMismatch(const Checkpoint& c, const EvolveOptions& o,
+std::optional<std::string> CheckpointMismatch(const Checkpoint& c, std::uint64_t options,
                                               std::uint64_t input) {
   if (c.version != CheckpointVersion())
     return "was written by version " + c.version + " of velk-evolve, this is " +
            CheckpointVersion();
-  if (c.options != OptionsHash(o))
-    return "was written for other options (" + ResultOptionsText(o) + " now)";
+  if (c.options != options) return "was written for other options";
   if (c.input != input) return "was written for another input";
   return std::nullopt;
-}
-
-std::string CheckpointPath(const EvolveOptions& o) {
-  if (!o.checkpoint.empty()) return o.checkpoint;
-  return o.out == "-" ? "velk-evolve.checkpoint" : o.out + ".checkpoint";
 }
 
 }  // namespace velk

@@ -1,9 +1,18 @@
 #include "evolve_options.h"
 
+#include <charconv>
+
 #include "files/scene_reader.h"
+#include "task/task.h"
 
 namespace velk {
 namespace {
+
+// The shortest text that reads back as v.
+std::string ShortestText(double v) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
 
 constexpr unsigned long long kMaxTrialSteps = 1'000'000'000ULL;
 constexpr unsigned long long kMaxBudget = 1'000'000'000'000ULL;
@@ -23,17 +32,21 @@ constexpr const char* kMpiAbout =
     "results: the same IN, options and seed give the same result as velk-evolve on any\n"
     "number of processes and threads.";
 
+const std::string kUsage =
+    "IN.velk --goal G [--steps N] [--budget EVALS]\n"
+    "[--population P] [--islands I] [--seed S] [--threads T]\n"
+    "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
+    "[--out BEST.velk] [--log LOG.csv] [--single-step]\n"
+    "[--checkpoint FILE] [--checkpoint-every G] [--resume FILE] [--stop-after G]";
+const std::string kMpiUsage = "\n[--chunk-timeout SECONDS]";
+
 // The table of velk-evolve's options (and velk-evolve-mpi's), setting the fields of o.
 cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
   const bool mpi = which == EvolveProgram::Mpi;
-  return {
+  static const std::string mpiUsage = kUsage + kMpiUsage;
+  cli::Program program{
       .name = mpi ? "velk-evolve-mpi" : "velk-evolve",
-      .usage = {"IN.velk --goal G [--steps N] [--budget EVALS]\n"
-                "[--population P] [--islands I] [--seed S] [--threads T]\n"
-                "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
-                "[--out BEST.velk] [--log LOG.csv] [--single-step]\n"
-                "[--checkpoint FILE] [--checkpoint-every G] [--resume FILE]",
-                "--task NAME.task [OPTION]...", "--status FILE"},
+      .usage = {mpi ? mpiUsage : kUsage, "--task NAME.task [OPTION]...", "--status FILE"},
       .about = std::string(kSearchAbout) + (mpi ? kMpiAbout : kThreadsAbout),
       .closing =
           LoadBoundsHelp() +
@@ -104,7 +117,8 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
            "where the best scene goes (default {default}: standard output)"},
           {"--log", "LOG.csv", cli::File(o.log, cli::FileKind::NotStandardOutput),
            "default none: one row per generation with generation,\n"
-           "evaluations, best score so far, mean score, seconds"},
+           "evaluations, best score so far, mean score, seconds, and each\n"
+           "process's trials per second"},
           {"--single-step", "", cli::Flag(o.singleStep),
            "default off: run each trial on its own with the single step\n"
            "instead of many in lock step in vector lanes; the same\n"
@@ -124,23 +138,24 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
                [] { return std::string("none"); }),
            "default none: stop after generation G (0 the first) as a\n"
            "signal stops the search, exit status 3"},
-          {"--chunk-timeout", "SECONDS", cli::Whole(o.chunkTimeout, 1, 86400),
-           mpi ? "give up on a process that sends no scores for SECONDS while\n"
-                 "it holds trials, {range} (default {default}): the checkpoint of\n"
-                 "the last finished generation is written and the job ends"
-               : "velk-evolve-mpi's: ignored here"},
           {"--status", "FILE", cli::File(o.status, cli::FileKind::NotStandardOutput),
-           "print a checkpoint's generation, evaluations, best score and\n"
-           "run time, and do nothing else"},
+           "default none: print a checkpoint's generations, evaluations,\n"
+           "best score, run time and version, and do nothing else"},
       }};
+  if (mpi)
+    program.options.push_back({"--chunk-timeout", "SECONDS", cli::Whole(o.chunkTimeout, 1, 86400),
+                               "{range} (default {default}): a process that holds trials and\n"
+                               "sends no scores for SECONDS is given up, the checkpoint of the\n"
+                               "last finished generation is written and the job ends"});
+  return program;
 }
 
 }  // namespace
 
 std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
-    const std::vector<std::string>& args) {
+    const std::vector<std::string>& args, EvolveProgram which) {
   EvolveOptions o;
-  const cli::Program program = EvolveCommandLine(o, EvolveProgram::Threads);
+  const cli::Program program = EvolveCommandLine(o, which);
   const auto parsed = cli::Parse(program, args);
   if (const auto* e = std::get_if<cli::UsageError>(&parsed)) return *e;
   if (std::holds_alternative<cli::Help>(parsed)) return cli::Help{};
@@ -179,6 +194,21 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
 std::string EvolveUsage(EvolveProgram program) {
   EvolveOptions defaults;
   return cli::HelpText(EvolveCommandLine(defaults, program));
+}
+
+std::string ResultOptionsText(const EvolveOptions& o) {
+  return std::string("algorithm ") + AlgorithmName(o.search.algorithm) + " budget " +
+         std::to_string(o.search.budget) + " population " + std::to_string(o.search.population) +
+         " islands " + std::to_string(o.search.islands) + " seed " + std::to_string(o.search.seed) +
+         " goal " + GoalText(o.trial) + " steps " + std::to_string(o.trial.steps) +
+         " keep-height " + ShortestText(o.trial.keepHeight) + " links " + LinkChoiceName(o.links);
+}
+
+std::uint64_t OptionsHash(const EvolveOptions& o) { return Fnv1a64(ResultOptionsText(o)); }
+
+std::string CheckpointPath(const EvolveOptions& o) {
+  if (!o.checkpoint.empty()) return o.checkpoint;
+  return o.out == "-" ? "velk-evolve.checkpoint" : o.out + ".checkpoint";
 }
 
 }  // namespace velk

@@ -54,9 +54,18 @@ enum class EvolveProgram : std::uint8_t { Threads, Mpi };
 
 // Reads the arguments after the program name.
 std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
-    const std::vector<std::string>& args);
+    const std::vector<std::string>& args, EvolveProgram which = EvolveProgram::Threads);
 
 // The --help text of the program: the synopsis, then every option with its default.
 std::string EvolveUsage(EvolveProgram program);
+
+// The options that decide a search's results, as text ("algorithm pso_gen budget ..."),
+// and its FNV-1a 64: a checkpoint is resumed only by a run whose hash it holds.
+std::string ResultOptionsText(const EvolveOptions& o);
+std::uint64_t OptionsHash(const EvolveOptions& o);
+
+// Where a stopped run leaves its checkpoint: --checkpoint, or OUT's name with
+// ".checkpoint" added, or "velk-evolve.checkpoint" when OUT is standard output.
+std::string CheckpointPath(const EvolveOptions& o);
 
 }  // namespace velk

@@ -40,7 +40,7 @@ int Main(const std::vector<std::string>& args) {
   int rank = 0;
   MPI_Comm_rank(world, &rank);
   // Every rank reads the same arguments the same way; rank 0 alone speaks.
-  const auto parsed = ParseEvolveOptions(args);
+  const auto parsed = ParseEvolveOptions(args, EvolveProgram::Mpi);
   if (const auto* e = std::get_if<cli::UsageError>(&parsed))
     return rank == 0 ? BadUse(program, e->message) : 2;
   if (std::holds_alternative<cli::Help>(parsed)) {

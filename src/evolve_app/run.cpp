@@ -176,7 +176,7 @@ int PrepareEvolve(const char* program, EvolveOptions& o, EvolveStart* start) {
                                        : " has no link"));
   if (!o.resume.empty()) {
     if (const int status = ReadCheckpoint(program, o.resume, &start->resume)) return status;
-    if (const auto why = CheckpointMismatch(*start->resume, o, Fnv1a64(start->bytes)))
+    if (const auto why = CheckpointMismatch(*start->resume, OptionsHash(o), Fnv1a64(start->bytes)))
       return BadUse(program, o.resume + " " + *why);
   }
   std::string error;

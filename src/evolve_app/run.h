@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "checkpoint.h"
 #include "evolve/batch.h"
 #include "evolve/problem.h"
+#include "evolve_app/checkpoint.h"
 #include "evolve_options.h"
 
 namespace velk {

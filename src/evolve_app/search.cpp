@@ -134,9 +134,9 @@ std::vector<PagmoIsland> StartIslands(IslandThreads& threads, std::size_t genes,
 
 // gaco or pso_gen on every island, one generation at a time: each island's step on a
 // thread of its own, the generation's candidates of all islands scored as one batch, and
-// a migration after every kMigrationInterval-th generation. When stoppable, each island
-// keeps a copy of itself after each finished generation: a stop gives up the generation
-// under way, whose steps have changed their algorithms in part.
+// a migration after every kMigrationInterval-th generation. Each island keeps a copy of
+// itself after each finished generation: a stop gives up the generation under way, whose
+// steps have changed their algorithms in part.
 void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
                  const SearchControl& control) {
   // pagmo checks each batch's decision vectors with TBB's parallel loops, which would
@@ -152,8 +152,7 @@ void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
     t.result().stopReason = stop.what();
     return;
   }
-  const bool stoppable = control.stopBefore || control.onCheckpoint;
-  std::vector<PagmoIsland> finished = stoppable ? islands : std::vector<PagmoIsland>{};
+  std::vector<PagmoIsland> finished = islands;
   const auto saved = [&] { return SaveIslands(finished); };
   const unsigned long long generations = GenerationsOf(s);
   unsigned long long g = t.result().generations;
@@ -169,7 +168,7 @@ void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
       threads.Run([&](std::size_t i) {
         for (unsigned long long k = g; k <= last; ++k) {
           islands[i].population = islands[i].algorithm.evolve(islands[i].population);
-          if (stoppable) finished[i] = islands[i];
+          finished[i] = islands[i];
         }
       });
     } catch (const BatchCancelled& stop) {
@@ -184,7 +183,7 @@ void PagmoSearch(Tracker& t, std::size_t genes, const SearchSettings& s,
       MigrateRing(populations);
       for (std::size_t i = 0; i < islands.size(); ++i) {
         islands[i].population = std::move(populations[i]);
-        if (stoppable) finished[i].population = islands[i].population;
+        finished[i].population = islands[i].population;
       }
     }
     t.Checkpoint(last, last + 1 == generations, saved);

@@ -82,11 +82,14 @@ class EvolveProgram : public ::testing::Test {
   fs::path dir_;
 };
 
-// The log without its seconds column.
+// The log without its seconds and rates columns, the last two.
 std::string WithoutSeconds(const std::string& log) {
   std::string out, line;
   std::istringstream in(log);
-  while (std::getline(in, line)) out += line.substr(0, line.rfind(',')) + "\n";
+  while (std::getline(in, line)) {
+    const std::size_t rates = line.rfind(',');
+    out += line.substr(0, line.rfind(',', rates - 1)) + "\n";
+  }
   return out;
 }
 
@@ -126,7 +129,7 @@ TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
     EXPECT_EQ(best[0], best[1]);
     EXPECT_EQ(report[0], report[1]);
     EXPECT_EQ(WithoutSeconds(log[0]), WithoutSeconds(log[1]));
-    EXPECT_EQ(log[0].rfind("generation,evaluations,best,mean,seconds\n", 0), 0u);
+    EXPECT_EQ(log[0].rfind("generation,evaluations,best,mean,seconds,rates\n", 0), 0u);
     const std::size_t last = log[0].find(c.lastRow);
     ASSERT_NE(last, std::string::npos) << log[0];
     EXPECT_EQ(log[0].find('\n', last + 1), log[0].size() - 1);  // the last row
@@ -310,7 +313,7 @@ TEST_F(EvolveProgram, HelpDescribesEveryOption) {
     const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
     EXPECT_NE(text.find("default"), std::string::npos) << text;
   }
-  EXPECT_EQ(options, 14);
+  EXPECT_EQ(options, 19);
 }
 
 }  // namespace

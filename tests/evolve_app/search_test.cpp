@@ -12,34 +12,10 @@
 
 #include "evolve/batch.h"
 #include "evolve/problem.h"
+#include "recording_evaluator.h"
 
 namespace velk {
 namespace {
-
-// Scores a candidate by how near its genes come to a fixed target, and keeps every batch.
-class RecordingEvaluator : public BatchEvaluator {
- public:
-  std::vector<double> Evaluate(const std::vector<Candidate>& batch) override {
-    if (batches.size() == throwAt) throw std::runtime_error("no trial");
-    batches.push_back(batch);
-    std::vector<double> scores;
-    for (const Candidate& c : batch) {
-      double score = 0;
-      for (std::size_t g = 0; g < c.size(); ++g) score -= (c[g] - 7.0 * g) * (c[g] - 7.0 * g);
-      scores.push_back(score);
-    }
-    return scores;
-  }
-  std::vector<std::vector<Candidate>> batches;
-  std::size_t throwAt = static_cast<std::size_t>(-1);
-};
-
-// A problem of three links; the recording evaluator never runs its trials.
-EvolveProblem ThreeLinks() {
-  EvolveProblem p;
-  p.links = {1, 2, 3};
-  return p;
-}
 
 // Candidates [first, first + count) of a batch.
 std::vector<Candidate> Slice(const std::vector<Candidate>& batch, std::size_t first,

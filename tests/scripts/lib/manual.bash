@@ -20,9 +20,10 @@ help_description() {
     tr -s ' ' | sed 's/ $//'
 }
 
-# The text after "Exit status: " in --help (on standard input).
+# The text after "Exit status: " in --help (on standard input), its lines joined: it ends
+# the help.
 help_exit_status() {
-  sed -n 's/^Exit status: //p'
+  sed -n '/^Exit status: /,$p' | tr '\n' ' ' | sed -e 's/^Exit status: //' -e 's/ *$//'
 }
 
 # The page FILE's source without its font escapes and with "\-" as "-".

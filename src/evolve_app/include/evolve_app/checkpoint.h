@@ -9,7 +9,6 @@
 #include <string>
 
 #include "evolve_app/search.h"
-#include "evolve_options.h"
 
 namespace velk {
 
@@ -25,23 +24,16 @@ struct Checkpoint {
 // The version that this program writes into its checkpoints and accepts.
 const char* CheckpointVersion();
 
-// The text of the options that decide a search's results, and its FNV-1a 64.
-std::string ResultOptionsText(const EvolveOptions& o);
-std::uint64_t OptionsHash(const EvolveOptions& o);
-
 std::string CheckpointBytes(const Checkpoint& c);
 
 // Reads a checkpoint's bytes; nothing, with *error one line, when they are not a whole
 // checkpoint ("is not a velk-evolve checkpoint", "is damaged").
 std::optional<Checkpoint> ParseCheckpoint(const std::string& bytes, std::string* error);
 
-// Why a checkpoint cannot be resumed by a run of these options and input ("was written by
-// velk-evolve 0.1"); nothing when it can.
-std::optional<std::string> CheckpointMismatch(const Checkpoint& c, const EvolveOptions& o,
+// Why a checkpoint cannot be resumed by this program for a run of these options (the hash
+// of their text) and this input (the hash of its bytes), as the end of a line ("was
+// written for another input"); nothing when it can.
+std::optional<std::string> CheckpointMismatch(const Checkpoint& c, std::uint64_t options,
                                               std::uint64_t input);
-
-// Where a stopped run leaves its checkpoint: --checkpoint, or OUT's name with
-// ".checkpoint" added, or "velk-evolve.checkpoint" when OUT is standard output.
-std::string CheckpointPath(const EvolveOptions& o);
 
 }  // namespace velk
