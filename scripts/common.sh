@@ -11,7 +11,7 @@ VELK_PACKAGES=(
   qt6-base-dev libgl-dev libgif-dev zlib1g-dev
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev googletest libbenchmark-dev
-  libpagmo-dev libopenmpi-dev openmpi-bin
+  libpagmo-dev libopenmpi-dev openmpi-bin slurm-wlm munge
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils wmctrl fonts-liberation2
   appstream lintian dpkg-dev file man-db

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian packages: cpack -G DEB builds velk and, when MPI was found, velk-mpi (with
-# velk-evolve-mpi alone, so that velk needs no Open MPI); their names, versions and
-# dependencies; lintian finds no error in either. Unpacked together into a scratch root
-# (dpkg -x), they hold every program with its manual page, which agrees with the
-# program's --help, the presets, the desktop file, the icons, the file type and the
-# AppStream description, which validate; the installed velk-sim runs an installed preset
-# exactly as the build's does; the installed velk, run under Xvfb as root and as an
-# ordinary user with a fresh home folder, writes nothing outside its state, settings and
-# cache files, and its Open dialog starts in the home folder.
+# velk-evolve-mpi and the example Slurm job alone, so that velk needs no Open MPI); their
+# names, versions and dependencies; lintian finds no error in either. Unpacked together
+# into a scratch root (dpkg -x), they hold every program with its manual page, which
+# agrees with the program's --help, the presets, the desktop file, the icons, the file
+# type and the AppStream description, which validate; the installed velk-sim runs an
+# installed preset exactly as the build's does; the installed velk, run under Xvfb as
+# root and as an ordinary user with a fresh home folder, writes nothing outside its
+# state, settings and cache files, and its Open dialog starts in the home folder.
 # Usage: bash package.sh BIN_DIR SRC_DIR
 set -u
 BIN=$1
@@ -102,10 +102,12 @@ if [ $mpi -eq 1 ]; then
     depends_on_all "$mpideb" "$(library_packages "$root/usr/bin/velk-evolve-mpi")"
   check "velk-mpi depends on Open MPI's library" grep -q '^libopenmpi' <<<"$(depends "$mpideb")"
   check "velk-mpi recommends mpirun's package" test "$(field "$mpideb" Recommends)" = openmpi-bin
-  check "velk-mpi holds velk-evolve-mpi, its manual page, copyright and changelog" \
+  check "velk-mpi holds velk-evolve-mpi, its manual page, the example Slurm job, copyright and changelog" \
     test "$(dpkg-deb -c "$mpideb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')" = \
-    "./usr/bin/velk-evolve-mpi ./usr/share/doc/velk-mpi/changelog.Debian.gz ./usr/share/doc/velk-mpi/copyright ./usr/share/man/man1/velk-evolve-mpi.1.gz "
+    "./usr/bin/velk-evolve-mpi ./usr/share/doc/velk-mpi/changelog.Debian.gz ./usr/share/doc/velk-mpi/copyright ./usr/share/doc/velk-mpi/examples/slurm/evolve.sbatch ./usr/share/man/man1/velk-evolve-mpi.1.gz "
   check "copyright of velk-mpi" test -s "$root/usr/share/doc/velk-mpi/copyright"
+  check "velk-mpi's example Slurm job is the source's" \
+    cmp -s "$SRC/examples/slurm/evolve.sbatch" "$root/usr/share/doc/velk-mpi/examples/slurm/evolve.sbatch"
 fi
 
 # Every program, with its manual page, which man renders without a warning.
