@@ -59,7 +59,14 @@ std::size_t BodySpace::bodyGenes() const {
 }
 
 Candidate BodySpace::Lower() const {
-  Candidate c(2 * vertices_.size(), -options_.reach);
+  // A vertex moves down no further than the floor would let its wheel in the scene.
+  Candidate c;
+  for (const std::int16_t slot : vertices_) {
+    const Vertex& v = base_.Vertices[slot];
+    const double floor = std::ceil(std::max<double>(v.Radius, 0) - v.Y);
+    c.push_back(-options_.reach);
+    c.push_back(static_cast<int>(std::clamp<double>(floor, -options_.reach, options_.reach)));
+  }
   c.resize(c.size() + links_.size(), 0);
   if (options_.wheels) c.resize(c.size() + vertices_.size(), kNoWheelGene);
   const Candidate muscles = LowerBounds(links_.size());

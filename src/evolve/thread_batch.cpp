@@ -84,7 +84,7 @@ std::vector<double> ThreadBatchEvaluator::Evaluate(const std::vector<Candidate>&
   batch_ = nullptr;
   scores_ = nullptr;
   if (Cancelled()) throw BatchCancelled();
-  lastBatch_ = scores.size();
+  scored_ += scores.size();
   return scores;
 }
 

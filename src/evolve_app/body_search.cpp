@@ -300,7 +300,8 @@ void PagmoBodies(const BodySpace& space, BodyTuner& tuner, BodyGenerations& run,
   }
 }
 
-// Uniform random bodies, a generation at a time, from one generator.
+// Uniform random bodies, a generation at a time, from one generator, after the first
+// generation's bodies near the scene's own.
 void RandomBodies(const BodySpace& space, BodyTuner& tuner, BodyGenerations& run,
                   const SearchSettings& s, const SearchControl& control, SearchResult& result) {
   std::vector<std::mt19937> rng{std::mt19937(s.seed)};
@@ -311,10 +312,13 @@ void RandomBodies(const BodySpace& space, BodyTuner& tuner, BodyGenerations& run
   const Candidate lo = space.Lower(), hi = space.Upper();
   for (unsigned long long g = result.generations; g < GenerationsOf(s); ++g) {
     const std::vector<std::mt19937> kept = rng;
-    std::vector<Candidate> bodies(s.population, Candidate(space.bodyGenes()));
-    for (Candidate& body : bodies)
-      for (std::size_t k = 0; k < body.size(); ++k)
-        body[k] = std::uniform_int_distribution<int>(lo[k], hi[k])(rng[0]);
+    // The first generation as the other searches start it, so that the scene's own body
+    // is among those tried; uniform bodies after it.
+    std::vector<Candidate> bodies = FirstBodies(space, s.population, s.seed);
+    if (g > 0)
+      for (Candidate& body : bodies)
+        for (std::size_t k = 0; k < body.size(); ++k)
+          body[k] = std::uniform_int_distribution<int>(lo[k], hi[k])(rng[0]);
     if (!run.Generation(
             g, [&] { tuner.Tune(bodies); }, [&] { return SaveGenerators(kept); }))
       return;

@@ -20,6 +20,8 @@ constexpr unsigned kMaxThreads = 1024;
 static_assert(kMigrationInterval == 10, "the help of --islands names the interval");
 // The options that a task sets: given with --task they are bad use.
 constexpr unsigned kTrialGroup = 1;
+// The options of the body search: bad use without --body.
+constexpr unsigned kBodyGroup = 2;
 
 constexpr const char* kSearchAbout =
     "Searches the muscle settings (timing 0..200, pulse half-width 0..100, strength\n"
@@ -37,7 +39,8 @@ const std::string kUsage =
     "[--population P] [--islands I] [--seed S] [--threads T]\n"
     "[--links muscles|all] [--keep-height F] [--algorithm gaco|pso_gen|random]\n"
     "[--out BEST.velk] [--log LOG.csv] [--single-step]\n"
-    "[--checkpoint FILE] [--checkpoint-every G] [--resume FILE] [--stop-after G]";
+    "[--checkpoint FILE] [--checkpoint-every G] [--resume FILE] [--stop-after G]\n"
+    "[--body [--body-reach R] [--new-links D] [--wheels] [--inner-budget T]]";
 const std::string kMpiUsage = "\n[--chunk-timeout SECONDS]";
 
 // The table of velk-evolve's options (and velk-evolve-mpi's), setting the fields of o.
@@ -138,6 +141,28 @@ cli::Program EvolveCommandLine(EvolveOptions& o, EvolveProgram which) {
                [] { return std::string("none"); }),
            "default none: stop after generation G (0 the first) as a\n"
            "signal stops the search, exit status 3"},
+          {"--body", "", cli::Flag(o.search.bodies),
+           "default off: search the body with its muscles: each vertex's\n"
+           "place, each link present or absent (and, with --wheels, each\n"
+           "wheel), every candidate body's muscles tuned before it is\n"
+           "scored; --population counts the bodies of a generation"},
+          {"--body-reach", "R", cli::Whole(o.body.reach, 1, 1000),
+           "{range} (default {default}): pixels each vertex may move each\n"
+           "way from its place in IN (not below the floor)",
+           kBodyGroup},
+          {"--new-links", "D", cli::Real(o.body.newLinkReach, 1, 10000),
+           "default none: links may also join two vertices of IN nearer\n"
+           "than D pixels (a new link is a spring of the scene's default\n"
+           "tension, no muscle unless --links all)",
+           kBodyGroup},
+          {"--wheels", "", cli::Flag(o.body.wheels),
+           "default off: each vertex may have no wheel or one of radius\n"
+           "5..40",
+           kBodyGroup},
+          {"--inner-budget", "T", cli::Whole(o.search.innerBudget, kInnerPopulation, 1000000),
+           "trials that tune one body's muscles, {range} (default {default}):\n"
+           "T / 16 generations of pso_gen with 16 candidates",
+           kBodyGroup},
           {"--status", "FILE", cli::File(o.status, cli::FileKind::NotStandardOutput),
            "default none: print a checkpoint's generations, evaluations,\n"
            "best score, run time and version, and do nothing else"},
@@ -176,16 +201,29 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   } else if (!given.has("--goal")) {
     return cli::UsageError{"no --goal: " + std::string(kGoalChoices)};
   }
+  if (const std::string_view flag = given.first(kBodyGroup); !flag.empty() && !o.search.bodies)
+    return cli::UsageError{std::string(flag) + " is an option of the body search: --body"};
+  o.body.newLinks = given.has("--new-links");
+  if (o.search.bodies) {
+    if (given.has("--islands"))
+      return cli::UsageError{"--body searches one population of bodies: no --islands with it"};
+    o.search.islands = 1;
+  }
   const unsigned long long generation = GenerationSize(o.search);
-  if (generation > kMaxPopulation)
-    return cli::UsageError{"a generation of --islands " + std::to_string(o.search.islands) +
-                           " x --population " + std::to_string(o.search.population) +
-                           " trials is more than " + std::to_string(kMaxPopulation)};
+  // What a generation is made of, for the messages.
+  const std::string size =
+      o.search.bodies ? "--population " + std::to_string(o.search.population) + " bodies x " +
+                            std::to_string(InnerTrials(o.search)) + " tuning trials"
+                      : "--islands " + std::to_string(o.search.islands) + " x --population " +
+                            std::to_string(o.search.population);
+  const unsigned long long batch =
+      o.search.bodies ? 1ULL * o.search.population * kInnerPopulation : generation;
+  if (batch > kMaxPopulation)
+    return cli::UsageError{"a batch of " + std::to_string(batch) + " trials (" + size +
+                           ") is more than " + std::to_string(kMaxPopulation)};
   if (o.search.budget < generation)
     return cli::UsageError{"--budget (" + std::to_string(o.search.budget) +
-                           ") is smaller than one generation (--islands " +
-                           std::to_string(o.search.islands) + " x --population " +
-                           std::to_string(o.search.population) + ")"};
+                           ") is smaller than one generation (" + size + ")"};
   if (!o.log.empty() && o.log == o.out)
     return cli::UsageError{"--log and --out name the same file"};
   return o;
@@ -197,11 +235,18 @@ std::string EvolveUsage(EvolveProgram program) {
 }
 
 std::string ResultOptionsText(const EvolveOptions& o) {
+  const std::string body =
+      o.search.bodies ? " body reach " + std::to_string(o.body.reach) + " new-links " +
+                            (o.body.newLinks ? ShortestText(o.body.newLinkReach) : "none") +
+                            " wheels " + (o.body.wheels ? "on" : "off") + " inner-budget " +
+                            std::to_string(o.search.innerBudget)
+                      : "";
   return std::string("algorithm ") + AlgorithmName(o.search.algorithm) + " budget " +
          std::to_string(o.search.budget) + " population " + std::to_string(o.search.population) +
          " islands " + std::to_string(o.search.islands) + " seed " + std::to_string(o.search.seed) +
          " goal " + GoalText(o.trial) + " steps " + std::to_string(o.trial.steps) +
-         " keep-height " + ShortestText(o.trial.keepHeight) + " links " + LinkChoiceName(o.links);
+         " keep-height " + ShortestText(o.trial.keepHeight) + " links " + LinkChoiceName(o.links) +
+         body;
 }
 
 std::uint64_t OptionsHash(const EvolveOptions& o) { return Fnv1a64(ResultOptionsText(o)); }

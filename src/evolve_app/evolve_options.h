@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "evolve/body.h"
 #include "evolve/genome.h"
 #include "evolve/trial.h"
 #include "evolve_app/search.h"
@@ -46,6 +47,9 @@ struct EvolveOptions {
   std::optional<unsigned long long> stopAfter;
   unsigned chunkTimeout = kDefaultChunkTimeout;  // seconds
   std::string status;  // --status FILE: print a checkpoint's progress and do nothing else
+  // --body (search.bodies): the body searched with its muscles; --body-reach, --new-links,
+  // --wheels; --inner-budget sets search.innerBudget.
+  BodyOptions body;
 };
 
 // The program that reads the command line: velk-evolve, or velk-evolve-mpi, whose

@@ -242,7 +242,8 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   }
   for (Sending<int>& o : orders) Await(o.request);
   scored[0] = ownScored.load();
-  scoredByRank_ = scored;
+  scoredByRank_.resize(scored.size());
+  for (std::size_t r = 0; r < scored.size(); ++r) scoredByRank_[r] += scored[r];
   return scores;
 }
 

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "evolve/text_file.h"
@@ -16,16 +18,18 @@ namespace velk {
 namespace {
 
 constexpr const char* kLogHeader = "generation,evaluations,best,mean,seconds,rates\n";
+constexpr const char* kBodyLogHeader = "generation,evaluations,best,mean,valid,seconds,rates\n";
 
 // One row of the log: generation, evaluations, best, mean, seconds, and each process's
 // trials per second in the generation, parted by spaces. Every column but the last two has
 // the same text in every run of the same input, options and seed.
-std::string LogRow(const GenerationReport& g, double seconds, double took,
+std::string LogRow(const GenerationReport& g, bool bodies, double seconds, double took,
                    const std::vector<std::size_t>& byRank) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
   std::string row = std::to_string(g.generation) + "," + std::to_string(g.evaluations) + "," +
-                    JsonNumber(g.best) + "," + JsonNumber(g.mean) + "," + text + ",";
+                    JsonNumber(g.best) + "," + JsonNumber(g.mean) + "," +
+                    (bodies ? std::to_string(g.valid) + "," : "") + text + ",";
   for (std::size_t r = 0; r < byRank.size(); ++r) {
     std::snprintf(text, sizeof text, "%s%.0f", r > 0 ? " " : "",
                   took > 0 ? static_cast<double>(byRank[r]) / took : 0.0);
@@ -68,16 +72,23 @@ class RunRecord {
       : o_(o),
         input_(Fnv1a64(start.bytes)),
         before_(start.resume ? start.resume->seconds : 0),
-        log_(start.resume ? start.resume->log : kLogHeader),
+        log_(start.resume      ? start.resume->log
+             : o.search.bodies ? kBodyLogHeader
+                               : kLogHeader),
         lastRow_(before_) {}
 
   double seconds() const {
     return before_ + std::chrono::duration<double>(Clock::now() - start_).count();
   }
-  void Row(const GenerationReport& g, const std::vector<std::size_t>& byRank) {
+  // A generation's row; scored: the trials each process has scored so far.
+  void Row(const GenerationReport& g, const std::vector<std::size_t>& scored) {
     const double s = seconds();
-    log_ += LogRow(g, s, s - lastRow_, byRank);
+    std::vector<std::size_t> since(scored.size());
+    for (std::size_t r = 0; r < scored.size(); ++r)
+      since[r] = scored[r] - (r < scoredBefore_.size() ? scoredBefore_[r] : 0);
+    log_ += LogRow(g, o_.search.bodies, s, s - lastRow_, since);
     lastRow_ = s;
+    scoredBefore_ = scored;
   }
   const std::string& log() const { return log_; }
   // Writes the checkpoint of state; a failure is told once and the run goes on.
@@ -95,6 +106,7 @@ class RunRecord {
   const Clock::time_point start_ = Clock::now();
   std::string log_;
   double lastRow_;
+  std::vector<std::size_t> scoredBefore_;
 };
 
 // The end of a stopped run: its checkpoint, the best so far and the log so far.
@@ -124,7 +136,13 @@ int Finished(const char* program, const EvolveOptions& o, const EvolveProblem& p
   report += ",\"algorithm\":\"";
   report += AlgorithmName(o.search.algorithm);
   report += "\",\"seed\":" + std::to_string(o.search.seed);
-  report += ",\"links\":" + std::to_string(problem.links.size()) + "}\n";
+  std::size_t links = problem.links.size();
+  if (problem.body) {
+    const Document body = problem.TrialStart(found.best);
+    links = static_cast<std::size_t>(std::count_if(body.Links.begin(), body.Links.end(),
+                                                   [](const Link& l) { return l.InUse == kTrue; }));
+  }
+  report += ",\"links\":" + std::to_string(links) + "}\n";
   std::FILE* to = o.out == "-" ? stderr : stdout;
   std::fputs(report.c_str(), to);
   if (std::fflush(to) != 0 || std::ferror(to)) {
@@ -143,11 +161,20 @@ int BadUse(const char* program, const std::string& message) {
 
 unsigned ThreadsOf(const EvolveOptions& o) { return o.threads > 0 ? o.threads : HardwareThreads(); }
 
-EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes) {
+EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes,
+                               std::string* error) {
   Document loaded;  // as a file load into an empty scene: CyclePos 0, LastWallHit 0
   LoadDocument(loaded, bytes);
   EvolveProblem p = MakeProblem(loaded, o.links, o.trial);
   p.singleStep = o.singleStep;
+  if (o.search.bodies) {
+    auto space = BodySpace::Make(p.trialBase, o.body, o.links);
+    if (auto* bad = std::get_if<std::string>(&space)) {
+      if (error != nullptr) *error = *bad;
+    } else {
+      p.body = std::make_shared<const BodySpace>(std::move(std::get<BodySpace>(space)));
+    }
+  }
   return p;
 }
 
@@ -169,11 +196,18 @@ int PrepareEvolve(const char* program, EvolveOptions& o, EvolveStart* start) {
     return BadUse(program, *bad);
   }
   start->bytes = SceneText(loaded);
-  start->problem = ProblemFromBytes(o, start->bytes);
+  std::string bad;
+  start->problem = ProblemFromBytes(o, start->bytes, &bad);
+  if (!bad.empty()) return BadUse(program, name + " " + bad);
   if (start->problem.links.empty())
     return BadUse(program, name + (o.links == LinkChoice::Muscles
                                        ? " has no muscle (no link with a strength); try --links all"
                                        : " has no link"));
+  if (const BodySpace* body = start->problem.body.get(); body && !body->Valid(body->Seed()))
+    return BadUse(program, name +
+                               "'s own body breaks the body rules (its links join every "
+                               "vertex, no two vertices nearer than 1 px, none below the "
+                               "floor or in a block)");
   if (!o.resume.empty()) {
     if (const int status = ReadCheckpoint(program, o.resume, &start->resume)) return status;
     if (const auto why = CheckpointMismatch(*start->resume, OptionsHash(o), Fnv1a64(start->bytes)))

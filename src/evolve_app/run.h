@@ -29,8 +29,10 @@ struct EvolveStart {
   std::optional<Checkpoint> resume;
 };
 
-// The problem of the options for the bytes of the input file.
-EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes);
+// The problem of the options for the bytes of the input file; with --body, a body space
+// that cannot be made leaves the problem without one and says why in *error.
+EvolveProblem ProblemFromBytes(const EvolveOptions& o, const std::string& bytes,
+                               std::string* error = nullptr);
 
 // Reads the input (or builds the task's scene, and takes the task's trial into o.trial)
 // and makes the problem, reads the --resume checkpoint, then checks that the outputs can

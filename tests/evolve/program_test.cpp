@@ -313,7 +313,7 @@ TEST_F(EvolveProgram, HelpDescribesEveryOption) {
     const std::string text = o.out.substr(line, o.out.find('\n', line + 1) - line);
     EXPECT_NE(text.find("default"), std::string::npos) << text;
   }
-  EXPECT_EQ(options, 19);
+  EXPECT_EQ(options, 24);
 }
 
 }  // namespace

@@ -28,15 +28,15 @@ class BatchEvaluator {
   virtual ~BatchEvaluator() = default;
   // The trial score of every candidate, in the order of the batch.
   virtual std::vector<double> Evaluate(const std::vector<Candidate>& batch) = 0;
-  // Candidates of the last batch scored by each process, rank 0 first: one process here.
-  virtual std::vector<std::size_t> ScoredByRank() const { return {lastBatch_}; }
+  // Candidates scored so far by each process, rank 0 first: one process here.
+  virtual std::vector<std::size_t> ScoredByRank() const { return {scored_}; }
   // Once *flag is true, a batch under way is given up between two groups of trials and
   // Evaluate throws BatchCancelled; nullptr (the default) never gives up.
   void CancelWhen(const std::atomic<bool>* flag) { cancel_ = flag; }
 
  protected:
   bool Cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
-  std::size_t lastBatch_ = 0;
+  std::size_t scored_ = 0;
 
  private:
   const std::atomic<bool>* cancel_ = nullptr;

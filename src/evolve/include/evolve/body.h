@@ -50,6 +50,9 @@ class BodySpace {
   // then timing, pulse half-width and strength for every link, in the order of links().
   std::size_t bodyGenes() const;
   std::size_t genes() const { return bodyGenes() + kGenesPerLink * links_.size(); }
+  // The bounds of a full candidate: a vertex's offsets within the reach, its downward one
+  // no lower than keeps its disc in the scene above the floor; presence 0..1; a wheel
+  // kNoWheelGene..kWheelMax; the muscle settings as the muscle search's.
   Candidate Lower() const;
   Candidate Upper() const;
   // The scene's own body and muscles: every offset 0, its links present, new ones absent,
