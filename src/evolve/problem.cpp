@@ -36,13 +36,17 @@ std::vector<TrialResult> BodyRange(const EvolveProblem& p, const std::vector<Can
     docs.clear();
     at.clear();
   };
+  bool valid = false;
   for (std::size_t i = first; i < last; ++i) {
-    if (!space.Valid(batch[i])) {
+    // Consecutive candidates of one body share its validity.
+    const bool again = i > first && SameBody(space, batch[i - 1], batch[i]);
+    if (!again) valid = space.Valid(batch[i]);
+    if (!valid) {
       results[i - first] = InvalidBody();
       continue;
     }
     Document d;
-    if (!docs.empty() && SameBody(space, batch[at.back()], batch[i])) {
+    if (again && !docs.empty() && at.back() == i - 1) {
       d = docs.back();
       space.ApplyMuscles(d, batch[i]);
     } else {
