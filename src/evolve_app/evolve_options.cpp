@@ -207,6 +207,11 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
   if (o.search.bodies) {
     if (given.has("--islands"))
       return cli::UsageError{"--body searches one population of bodies: no --islands with it"};
+    if (o.search.population > kMaxIslands)
+      return cli::UsageError{
+          "--body tunes each body of a generation on a thread of its own: "
+          "--population " +
+          std::to_string(kMaxIslands) + " at most"};
     o.search.islands = 1;
   }
   const unsigned long long generation = GenerationSize(o.search);
