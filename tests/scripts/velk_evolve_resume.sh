@@ -24,11 +24,15 @@ seconds_cut() { cut -d, -f1-4 "$1"; }
 algorithms=(pso_gen gaco random)
 # Fifteen generations of 3 islands x 8: small enough for a table of stops.
 small=("$WALKER" --goal walk --steps 100 --population 8 --islands 3 --budget 360 --seed 7)
-# 400 generations of 4 x 32: mpirun passes SIGTERM and SIGINT on only after a delay, and
-# the processes must still be searching then.
-long=("$WALKER" --goal walk --steps 1000 --population 32 --islands 4 --budget 51200 --seed 3
+# Searches of 50 and of 200 generations of 4 x 32, to be signalled in the middle of a
+# generation. mpirun passes SIGTERM and SIGINT on only after a delay, and its processes
+# must still be searching then: they run the long one trial by trial with the single step
+# (--single-step: the same results, slower), and a resume goes on with the lanes.
+medium=("$WALKER" --goal walk --steps 1000 --population 32 --islands 4 --budget 6400 --seed 3
   --algorithm pso_gen)
-long_generations=400
+long=("$WALKER" --goal walk --steps 1000 --population 32 --islands 4 --budget 25600 --seed 3
+  --algorithm pso_gen)
+declare -A generations_of=([medium]=50 [long]=200)
 # Ten generations of 4 x 1000 short trials: much of the time goes to writing checkpoints.
 writes=("$WALKER" --goal walk --steps 10 --population 1000 --islands 4 --budget 40000 --seed 3
   --algorithm pso_gen)
@@ -94,23 +98,25 @@ only_files() {  # only_files DIR NAME...: DIR holds no file but the NAMEs (no te
 }
 generations_in() { "$EVOLVE" --status "$1" 2>/dev/null | sed -n 's/^generations //p'; }
 
-# The searches never stopped, on 4 threads, into $ref/NAME.velk, .json and .csv.
+# The searches never stopped, into $ref/NAME.velk, .json and .csv.
 ref=$WORK/ref
 mkdir "$ref"
-straight() {  # straight NAME GENERATIONS ARGS...
-  local name=$1 generations=$2
-  shift 2
-  timeout -s KILL 120 "$EVOLVE" "$@" --threads 4 --out "$ref/$name.velk" --log "$ref/$name.csv" \
-    >"$ref/$name.json"
+straight() {  # straight NAME GENERATIONS RUNNER ARGS...
+  local name=$1 generations=$2 runner=$3
+  shift 3
+  run_with "$runner" "$@" --out "$ref/$name.velk" --log "$ref/$name.csv" >"$ref/$name.json"
   check "the search $name never stopped ends" test $? -eq 0 -a -s "$ref/$name.json"
   check "the search $name logs $generations generations" \
     test "$(wc -l <"$ref/$name.csv")" -eq $((generations + 1))
 }
-for alg in "${algorithms[@]}"; do straight "small-$alg" 15 "${small[@]}" --algorithm "$alg"; done
-straight long "$long_generations" "${long[@]}"
-# The cut writes are drawn over the time this search takes with a checkpoint each generation.
+for alg in "${algorithms[@]}"; do
+  straight "small-$alg" 15 threads4 "${small[@]}" --algorithm "$alg"
+done
+straight medium "${generations_of[medium]}" threads4 "${medium[@]}"
+straight long "${generations_of[long]}" threads4 "${long[@]}"
+# The moments of the cut writes are drawn over the time this search takes as the trials run it.
 start_ns=$(date +%s%N)
-straight writes 10 "${writes[@]}" --checkpoint "$ref/writes.ck" --checkpoint-every 1
+straight writes 10 threads1 "${writes[@]}" --checkpoint "$ref/writes.ck" --checkpoint-every 1
 writes_ms=$((($(date +%s%N) - start_ns) / 1000000 + 1))
 
 # same_as WHAT NAME PREFIX: PREFIX.velk, .json and .csv are those of the search NAME never stopped.
@@ -132,6 +138,11 @@ holds() {
 }
 log_so_far() {  # log_so_far LOG NAME GENERATIONS: the first rows of the log of the search NAME
   [ -s "$1" ] && [ "$(seconds_cut "$1")" = "$(seconds_cut "$ref/$2.csv" | head -n $(($3 + 1)))" ]
+}
+# kept_rows LOG RESUMED GENERATIONS: RESUMED goes on from the search that wrote LOG rather than
+# starting anew: its first rows hold LOG's, with the seconds taken then.
+kept_rows() {
+  [ -s "$1" ] && [ "$(cut -d, -f1-5 "$1")" = "$(cut -d, -f1-5 "$2" | head -n $(($3 + 1)))" ]
 }
 stopped_as() {  # stopped_as WHAT PREFIX NAME GENERATIONS: a stop's message, checkpoint and log
   check "$1: says where its checkpoint is" grep -qF "stopped, resumable: $2.ck" "$2.err"
@@ -187,6 +198,8 @@ stop_and_resume() {  # stop_and_resume ALGORITHM STOPPER RESUMER LAST
     --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
   check "$what: exit 0 at the end" test $? -eq 0
   same_as "$what" "small-$1" "$dir/end"
+  check "$what: the rows before the stop as they were, seconds and all" \
+    kept_rows "$dir/stop.csv" "$dir/end.csv" $(($4 + 1))
 }
 # Stopped after generation 0 on the first runner, after generation 4 on the second (resumed
 # with a checkpoint of its own), then resumed to the end on the third.
@@ -206,13 +219,20 @@ stop_twice() {  # stop_twice ALGORITHM FIRST SECOND THIRD
     --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
   check "$what: exit 0 at the end" test $? -eq 0
   same_as "$what" "small-$1" "$dir/end"
+  check "$what: the rows before the second stop as they were, seconds and all" \
+    kept_rows "$dir/second.csv" "$dir/end.csv" 5
+  check "$what: the rows before the first stop as they were, seconds and all" \
+    kept_rows "$dir/first.csv" "$dir/end.csv" 1
 }
 
-# The long search signalled once its first checkpoint is on disk, resumed on 8 threads.
-signal_stop() {  # signal_stop RUNNER SIGNAL
-  local dir=$WORK/signal-$1-$2 what="SIG$2 to the search on $1" rc generations allowed=3
+# The search NAME signalled once its first checkpoint is on disk, resumed on 4 threads.
+signal_stop() {  # signal_stop RUNNER SIGNAL NAME
+  local dir=$WORK/signal-$1-$2 what="SIG$2 to the $3 search on $1" rc generations allowed=3
+  local -n chosen=$3
+  local slower=()
+  case $1 in ranks*) slower=(--single-step) ;; esac
   mkdir "$dir"
-  start_with "$1" "${long[@]}" --checkpoint "$dir/stop.ck" --checkpoint-every 1 \
+  start_with "$1" "${chosen[@]}" "${slower[@]}" --checkpoint "$dir/stop.ck" --checkpoint-every 1 \
     --out "$dir/stop.velk" --log "$dir/stop.csv" >"$dir/stop.json" 2>"$dir/stop.err"
   check "$what: a first checkpoint" wait_for "$dir/stop.ck"
   [ -n "$target" ] && kill -"$2" "$target"
@@ -223,14 +243,14 @@ signal_stop() {  # signal_stop RUNNER SIGNAL
   check "$what: exit $allowed (got $rc)" grep -qw "$rc" <<<"$allowed"
   generations=$(generations_in "$dir/stop.ck")
   check "$what: stopped before the end" test "${generations:-0}" -ge 1 -a \
-    "${generations:-0}" -lt "$long_generations"
-  stopped_as "$what" "$dir/stop" long "${generations:-0}"
+    "${generations:-0}" -lt "${generations_of[$3]}"
+  stopped_as "$what" "$dir/stop" "$3" "${generations:-0}"
   check "$what: no temporary file left" only_files "$dir" stop.ck stop.velk stop.csv stop.json \
     stop.err
-  run_with threads8 "${long[@]}" --resume "$dir/stop.ck" --out "$dir/end.velk" \
+  run_with threads4 "${chosen[@]}" --resume "$dir/stop.ck" --out "$dir/end.velk" \
     --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
   check "$what: resumed, exit 0" test $? -eq 0
-  same_as "$what, resumed" long "$dir/end"
+  same_as "$what, resumed" "$3" "$dir/end"
 }
 # SIGINT twice, GAP seconds apart: the second ends the search at once, whatever it was doing.
 interrupt_twice() {  # interrupt_twice GAP
@@ -310,9 +330,9 @@ cut_writes() {  # cut_writes FIRST LAST SEED
 
 # One of the three processes (not rank 0) killed mid-run: the job ends, the checkpoint resumes.
 kill_a_process() {
-  local dir=$WORK/killed-rank what="a process killed" victim='' process
+  local dir=$WORK/killed-rank what="a process killed" victim='' process generations
   mkdir "$dir"
-  start_with ranks3 "${long[@]}" --checkpoint "$dir/stop.ck" --checkpoint-every 2 \
+  start_with ranks3 "${long[@]}" --single-step --checkpoint "$dir/stop.ck" --checkpoint-every 2 \
     --out "$dir/stop.velk" --log "$dir/stop.csv" >"$dir/stop.json" 2>"$dir/stop.err"
   check "$what: a first checkpoint" wait_for "$dir/stop.ck"
   sleep 0.2
@@ -323,8 +343,11 @@ kill_a_process() {
   [ -n "$victim" ] && kill -KILL "$victim"
   check "$what: the job ends within a minute" ends_within 60
   wait "$run"
-  check "$what: the checkpoint loads" "$EVOLVE" --status "$dir/stop.ck" >/dev/null
-  run_with threads8 "${long[@]}" --resume "$dir/stop.ck" --out "$dir/end.velk" \
+  check "$what: the job fails" test $? -ne 0
+  generations=$(generations_in "$dir/stop.ck")
+  check "$what: the checkpoint loads, from before the end" test "${generations:-0}" -ge 1 -a \
+    "${generations:-0}" -lt "${generations_of[long]}"
+  run_with threads4 "${long[@]}" --resume "$dir/stop.ck" --out "$dir/end.velk" \
     --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
   check "$what: resumed, exit 0" test $? -eq 0
   same_as "$what, resumed" long "$dir/end"
@@ -352,7 +375,8 @@ refused() {
   check "$what: nothing on standard output" test ! -s "$dir/out"
   check "$what: nothing written" only_files "$dir" kept.csv kept.ck out err
   check "$what: the log left as it was" test "$(cat "$dir/kept.csv")" = "a log kept"
-  [ -e "$dir/kept.ck" ] && check "$what: the checkpoint left as it was" cmp -s "$ckpt" "$dir/kept.ck"
+  [ -e "$dir/kept.ck" ] &&
+    check "$what: the checkpoint left as it was" cmp -s "$ckpt" "$dir/kept.ck"
 }
 status_refused() {  # status_refused WHAT CKPT: --status says one line and exits 2
   "$EVOLVE" --status "$2" >"$WORK/status.out" 2>"$WORK/status.err"
@@ -429,23 +453,25 @@ OPTIONS
     "${base[@]}"
 }
 
-# Every algorithm stopped after generations 0, 1 and 4 on every runner, resumed on each other.
+# Every algorithm stopped after generations 0, 1 and 4 on every runner, each stop resumed on
+# another runner (in turn each of the others).
 stops=(0 1 4)
+others=$((${#runners[@]} - 1))
 for alg in "${algorithms[@]}"; do
   for r in "${!runners[@]}"; do
     for k in "${!stops[@]}"; do
-      resumer=${runners[(r + k + 1) % ${#runners[@]}]}
+      resumer=${runners[(r + 1 + k % others) % ${#runners[@]}]}
       group "$alg: stopped after generation ${stops[k]} on ${runners[r]}, resumed on $resumer" \
         stop_and_resume "$alg" "${runners[r]}" "$resumer" "${stops[k]}"
     done
   done
   group "$alg: stopped twice, then ended" stop_twice "$alg" threads1 "${runners[-1]}" threads8
 done
-signals=("threads1 TERM" "threads8 USR1" "threads1 INT")
-[ -x "$MPI" ] && signals+=("ranks3 TERM" "ranks3 USR1" "ranks3 INT")
+signals=("threads1 TERM medium" "threads8 USR1 medium" "threads1 INT medium")
+[ -x "$MPI" ] && signals+=("ranks3 TERM long" "ranks3 USR1 long" "ranks3 INT long")
 for case in "${signals[@]}"; do
-  read -r runner signal <<<"$case"
-  group "SIG$signal to the long search on $runner" signal_stop "$runner" "$signal"
+  read -r runner signal name <<<"$case"
+  group "SIG$signal to the $name search on $runner" signal_stop "$runner" "$signal" "$name"
 done
 for gap in 0 0.005 0.02; do
   group "SIGINT twice, $gap s apart" interrupt_twice "$gap"
@@ -465,7 +491,8 @@ for alg in "${algorithms[@]}"; do
   for last in "${stops[@]}"; do
     for runner in "${runners[@]:1}"; do
       check "$alg stopped after generation $last: the same best so far on $runner" \
-        cmp -s "$WORK/stop-$alg-${runners[0]}-$last/stop.velk" "$WORK/stop-$alg-$runner-$last/stop.velk"
+        cmp -s "$WORK/stop-$alg-${runners[0]}-$last/stop.velk" \
+        "$WORK/stop-$alg-$runner-$last/stop.velk"
     done
   done
 done
