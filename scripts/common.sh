@@ -16,7 +16,14 @@ VELK_PACKAGES=(
   desktop-file-utils wmctrl fonts-liberation2
   appstream lintian dpkg-dev file man-db
   clang-format time
+  ccache
 )
+
+# Every build compiles through ccache, its cache shared by the builds of any checkout on
+# the machine (paths below the checkout are hashed relative to it, and the working folder
+# not at all), so that CI's clean clones rebuild only what changed.
+export CCACHE_BASEDIR="$VELK_ROOT" CCACHE_NOHASHDIR=1
+VELK_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 velk_install_missing() {
   local missing=() p
@@ -39,6 +46,6 @@ velk_install_missing() {
 velk_build() {
   velk_install_missing "${VELK_PACKAGES[@]}"
   cmake -S "$VELK_ROOT" -B "$VELK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELK_WERROR="${VELK_WERROR:-OFF}" "$@"
+    -DVELK_WERROR="${VELK_WERROR:-OFF}" "${VELK_LAUNCHER[@]}" "$@"
   cmake --build "$VELK_BUILD" --parallel "$(nproc)"
 }
