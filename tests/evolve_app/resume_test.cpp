@@ -2,16 +2,22 @@
 // control or by the evaluator giving up a batch, and resumed from its state (as often as
 // it was stopped) scores the same batches and ends with the same result as a run that
 // never stopped, for every algorithm, on one island and on several, across a migration;
-// so does a search resumed from any of its checkpoints. A state of other settings or
-// damaged bytes is refused.
+// so does a search resumed from any of its checkpoints, and a body search. A state of
+// other settings or damaged bytes is refused.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "evolve/batch.h"
+#include "evolve/body.h"
 #include "evolve_app/search.h"
+#include "files/scene_reader.h"
 #include "recording_evaluator.h"
 
 namespace velk {
@@ -171,6 +177,68 @@ TEST(ResumedSearch, AStateOfOtherSettingsOrDamagedIsRefused) {
       RecordingEvaluator e;
       EXPECT_THROW(Search(ThreeLinks(), e, other, nullptr, control), std::runtime_error);
       EXPECT_TRUE(e.batches.empty());
+    }
+  }
+}
+
+// The Walker as a body search sees it, with its trials of a few steps.
+EvolveProblem WalkerBodies(const BodyOptions& options) {
+  std::ifstream file(std::string(VELK_SOURCE_DIR) + "/presets/Walker.velk", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  Document loaded;
+  LoadDocument(loaded, text);
+  TrialSetup setup;
+  setup.steps = 30;
+  EvolveProblem p = MakeProblem(loaded, LinkChoice::Muscles, setup);
+  p.body = std::make_shared<const BodySpace>(
+      std::get<BodySpace>(BodySpace::Make(p.trialBase, options, LinkChoice::Muscles)));
+  return p;
+}
+
+TEST(ResumedSearch, ABodySearchStoppedAnywhereEndsAsTheStraightRun) {
+  BodyOptions wheelsAndNewLinks;
+  wheelsAndNewLinks.wheels = wheelsAndNewLinks.newLinks = true;
+  wheelsAndNewLinks.newLinkReach = 35;
+  for (const BodyOptions& options : {BodyOptions{}, wheelsAndNewLinks}) {
+    const EvolveProblem problem = WalkerBodies(options);
+    ThreadBatchEvaluator evaluator(problem, 4);
+    for (Algorithm a : {Algorithm::PsoGen, Algorithm::Gaco, Algorithm::Random}) {
+      SearchSettings s;
+      s.algorithm = a;
+      s.bodies = true;
+      s.population = 8;
+      s.innerBudget = 32;
+      s.seed = 3;
+      s.budget = 8 * 32 * 6;  // six generations of eight bodies
+      std::vector<GenerationReport> straightReports;
+      const SearchResult straight = Search(
+          problem, evaluator, s, [&](const GenerationReport& g) { straightReports.push_back(g); });
+      ASSERT_EQ(straight.generations, 6u);
+      for (unsigned long long stop : {1u, 2u, 5u}) {
+        SCOPED_TRACE(std::string(AlgorithmName(a)) + (options.wheels ? ", wheels" : "") +
+                     ", stopped after " + std::to_string(stop));
+        std::vector<GenerationReport> reports;
+        const auto report = [&](const GenerationReport& g) { reports.push_back(g); };
+        SearchControl first;
+        first.stopBefore = [stop](unsigned long long g) { return g == stop; };
+        const SearchResult stopped = Search(problem, evaluator, s, report, first);
+        ASSERT_TRUE(stopped.stopped);
+        EXPECT_EQ(stopped.last.generations, stop);
+        SearchControl second;
+        second.resume = &stopped.last;
+        const SearchResult resumed = Search(problem, evaluator, s, report, second);
+        EXPECT_FALSE(resumed.stopped);
+        EXPECT_EQ(resumed.best, straight.best);
+        EXPECT_EQ(resumed.bestScore, straight.bestScore);
+        EXPECT_EQ(resumed.evaluations, straight.evaluations);
+        ASSERT_EQ(reports.size(), straightReports.size());
+        for (std::size_t g = 0; g < reports.size(); ++g) {
+          EXPECT_EQ(reports[g].best, straightReports[g].best) << g;
+          EXPECT_EQ(reports[g].mean, straightReports[g].mean) << g;
+          EXPECT_EQ(reports[g].valid, straightReports[g].valid) << g;
+          EXPECT_EQ(reports[g].evaluations, straightReports[g].evaluations) << g;
+        }
+      }
     }
   }
 }
