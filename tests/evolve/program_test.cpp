@@ -14,14 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "evolve_program.h"
 #include "scene_records.h"
 
 namespace velk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Outcome;
+using test::Quote;
+using test::ReadFile;
+using test::TrialPart;
+using test::WithoutSeconds;
 
-const std::string kBin = VELK_BIN_DIR;
 const std::string kWalker = std::string(VELK_SOURCE_DIR) + "/presets/Walker.velk";
 const std::string kJumper = std::string(VELK_SOURCE_DIR) + "/presets/Jumper.velk";
 // Small searches: a few hundred trials of a few hundred steps, on one island (ten
@@ -29,74 +34,7 @@ const std::string kJumper = std::string(VELK_SOURCE_DIR) + "/presets/Jumper.velk
 const std::string kSmall = " --steps 200 --budget 160 --population 16 --islands 1";
 const std::string kSmallIslands = " --steps 200 --budget 320 --population 8 --islands 4";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Single quotes for the shell.
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-class EvolveProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/velk-evolve-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs a command line in the scratch folder, standard output and error into files.
-  Outcome Run(const std::string& command) {
-    const std::string line = "cd " + Quote(dir_.string()) + " && " + command + " >" +
-                             Quote((dir_ / "stdout").string()) + " 2>" +
-                             Quote((dir_ / "stderr").string()) + " </dev/null";
-    const int raw = std::system(line.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = ReadFile(dir_ / "stdout");
-    o.err = ReadFile(dir_ / "stderr");
-    fs::remove(dir_ / "stdout");
-    fs::remove(dir_ / "stderr");
-    return o;
-  }
-  Outcome Evolve(const std::string& args) { return Run(Quote(kBin + "/velk-evolve") + " " + args); }
-  Outcome Sim(const std::string& args) { return Run(Quote(kBin + "/velk-sim") + " " + args); }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
-  // The files in the scratch folder.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
-
-  fs::path dir_;
-};
-
-// The log without its seconds and rates columns, the last two.
-std::string WithoutSeconds(const std::string& log) {
-  std::string out, line;
-  std::istringstream in(log);
-  while (std::getline(in, line)) {
-    const std::size_t rates = line.rfind(',');
-    out += line.substr(0, line.rfind(',', rates - 1)) + "\n";
-  }
-  return out;
-}
-
-// The report's members up to those that only velk-evolve adds.
-std::string TrialPart(const std::string& report) {
-  return report.substr(0, report.find(",\"evaluations\":")) + "}";
-}
+class EvolveProgram : public test::ProgramTest {};
 
 TEST_F(EvolveProgram, SameBytesOnOneThreadOfSingleStepsAndEightOfLanes) {
   const struct {
