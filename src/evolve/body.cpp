@@ -59,11 +59,12 @@ std::size_t BodySpace::bodyGenes() const {
 }
 
 Candidate BodySpace::Lower() const {
-  // A vertex moves down no further than the floor would let its wheel in the scene.
+  // A vertex moves down no further than the floor would let its wheel in the scene; one
+  // that starts below the floor is not lifted (the scene's own body then breaks the rules).
   Candidate c;
   for (const std::int16_t slot : vertices_) {
     const Vertex& v = base_.Vertices[slot];
-    const double floor = std::ceil(std::max<double>(v.Radius, 0) - v.Y);
+    const double floor = std::min(std::ceil(std::max<double>(v.Radius, 0) - v.Y), 0.0);
     c.push_back(-options_.reach);
     c.push_back(static_cast<int>(std::clamp<double>(floor, -options_.reach, options_.reach)));
   }

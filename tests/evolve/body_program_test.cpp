@@ -92,8 +92,8 @@ TEST_F(EvolveBodyProgram, BadUseExitsTwoWithNothingWritten) {
       {w + " --body --new-links 0", "--new-links needs a number from 1 to 10000"},
       // Less than one generation of 8 bodies x 128 tuning trials.
       {w + " --body --population 8 --budget 1000", "smaller than one generation"},
-      // A batch of 10000 bodies x 16 trials.
-      {w + " --body --population 10000 --budget 100000000", "a batch of 160000 trials"},
+      // More bodies than threads the tuning may start.
+      {w + " --body --population 1025 --budget 100000000", "--population 1024 at most"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

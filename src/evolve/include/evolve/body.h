@@ -70,7 +70,8 @@ class BodySpace {
   void ApplyMuscles(Document& body, const Candidate& c) const;
   // Whether a body may be tried: its links join every vertex, one of them is a tuned
   // muscle, no two vertices lie nearer than 1 px, none lies below the floor (Y - R < 0)
-  // and none overlaps a block (its disc meets the block's inside).
+  // and none overlaps a block (the square x - R..x + R, y - R..y + R meets the block's
+  // inside, as the contacts see a wheel).
   bool Valid(const Candidate& c) const;
   // The candidate that a body document of this space holds (the inverse of Body).
   Candidate FromBody(const Document& body) const;
