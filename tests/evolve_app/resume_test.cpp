@@ -168,8 +168,10 @@ TEST(ResumedSearch, AStateOfOtherSettingsOrDamagedIsRefused) {
     SearchRun first;
     Continue(Settings(a, 2), stopAt3, &first);
     ASSERT_TRUE(first.result.stopped);
+    // Bytes that are no archive at all: a checkpoint's check sum keeps a damaged one from
+    // the search.
     SearchState damaged = first.result.last;
-    damaged.islands.resize(damaged.islands.size() / 2);
+    damaged.islands = "these are no islands";
     for (const SearchState* state : {&first.result.last, &damaged}) {
       const SearchSettings other = state == &damaged ? Settings(a, 2) : Settings(a, 3);
       SearchControl control;
