@@ -28,13 +28,14 @@ std::variant<BodySpace, std::string> BodySpace::Make(const Document& base,
   for (int i = 1; i <= MaxVertices; ++i)
     if (base.Vertices[i].InUse == kTrue) s.vertices_.push_back(static_cast<std::int16_t>(i));
   std::vector<std::vector<bool>> linked(MaxVertices + 1, std::vector<bool>(MaxVertices + 1));
+  auto live = [&](int v) { return v >= 1 && v <= MaxVertices && base.Vertices[v].InUse == kTrue; };
   for (int k = 1; k <= MaxLinks; ++k) {
     const Link& l = base.Links[k];
-    if (l.InUse != kTrue) continue;
+    // A link to a vertex that is not there joins nothing: the body leaves it out.
+    if (l.InUse != kTrue || !live(l.id1) || !live(l.id2)) continue;
     s.links_.push_back(
         {static_cast<std::int16_t>(k), l.id1, l.id2, choice == LinkChoice::All || l.stren != 0});
-    if (l.id1 >= 0 && l.id1 <= MaxVertices && l.id2 >= 0 && l.id2 <= MaxVertices)
-      linked[l.id1][l.id2] = linked[l.id2][l.id1] = true;
+    linked[l.id1][l.id2] = linked[l.id2][l.id1] = true;
   }
   if (s.links_.empty()) return std::string("has no link");
   if (options.newLinks) {
