@@ -390,7 +390,7 @@ void EvolveDialog::applyBest(const std::string& step, const Candidate& best,
                 },
                 {.ownStep = true, .runGoesOn = true});
   // A body put in place here may be replaced by the next Apply, as the copy's may.
-  if (search_.problem().body) appliedBodies_.push_back(doc_);
+  if (search_.problem().body && !bodyAsSearched()) appliedBodies_.push_back(doc_);
   if (applied_) applied_();
 }
 

@@ -119,7 +119,7 @@ class EvolveDialog : public QDialog {
   unsigned threads_ = WindowSearchThreads();
   BackgroundSearch search_;
   std::optional<Document> copy_;         // the scene at Start
-  std::vector<Document> appliedBodies_;  // the scenes that Apply left since Start
+  std::vector<Document> appliedBodies_;  // each body that Apply put in place since Start
   std::size_t charted_ = 0;              // generations the chart shows
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
