@@ -1,6 +1,7 @@
 #include "ui/evolve_choices.h"
 
 #include <QSettings>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,25 @@ std::optional<int> WholeIn(const QSettings& settings, const char* key, int low, 
 
 std::string TextOf(const QSettings& settings, const char* key) {
   return settings.value(key).toString().toStdString();
+}
+
+// "on" or "off", as the settings keep a check box.
+std::optional<bool> OnOff(const QSettings& settings, const char* key) {
+  const QString text = settings.value(key).toString();
+  if (text == "on") return true;
+  if (text == "off") return false;
+  return std::nullopt;
+}
+
+const char* OnOffText(bool on) { return on ? "on" : "off"; }
+
+// A number of one decimal at most, within low..high; the dot whatever the locale.
+std::optional<double> OneDecimalIn(const QSettings& settings, const char* key, double low,
+                                   double high) {
+  bool ok = false;
+  const double value = settings.value(key).toString().toDouble(&ok);
+  if (!ok || !(value >= low && value <= high)) return std::nullopt;
+  return std::nearbyint(value * 10) / 10;
 }
 
 }  // namespace
@@ -34,7 +54,19 @@ SearchSettings EvolveChoices::search() const {
   settings.algorithm = algorithm;
   settings.budget = static_cast<unsigned long long>(budget);
   settings.seed = static_cast<std::uint32_t>(seed);
+  settings.islands = 1;
+  settings.bodies = bodies;
+  settings.innerBudget = static_cast<unsigned long long>(innerBudget);
   return settings;
+}
+
+BodyOptions EvolveChoices::body() const {
+  BodyOptions options;
+  options.reach = bodyReach;
+  options.newLinks = newLinks;
+  options.newLinkReach = newLinkReach;
+  options.wheels = wheels;
+  return options;
 }
 
 QString GoalMeaning(Goal goal) {
@@ -99,6 +131,19 @@ EvolveChoices ReadEvolveChoices(const QSettings& settings) {
   if (auto seed = WholeIn(settings, "evolve/seed", 0, kMaxDialogSeed)) c.seed = *seed;
   if (auto algorithm = ParseAlgorithm(TextOf(settings, "evolve/algorithm")))
     c.algorithm = *algorithm;
+  if (const QString search = settings.value("evolve/search").toString();
+      search == "muscles" || search == "body")
+    c.bodies = search == "body";
+  if (auto reach = WholeIn(settings, "evolve/body_reach", kMinBodyReach, kMaxBodyReach))
+    c.bodyReach = *reach;
+  if (auto on = OnOff(settings, "evolve/new_links")) c.newLinks = *on;
+  if (auto reach =
+          OneDecimalIn(settings, "evolve/new_link_reach", kMinNewLinkReach, kMaxNewLinkReach))
+    c.newLinkReach = *reach;
+  if (auto on = OnOff(settings, "evolve/wheels")) c.wheels = *on;
+  if (auto inner = WholeIn(settings, "evolve/inner_budget", static_cast<int>(kInnerPopulation),
+                           kMaxDialogInnerBudget))
+    c.innerBudget = *inner;
   return c;
 }
 
@@ -111,6 +156,12 @@ void WriteEvolveChoices(QSettings& settings, const EvolveChoices& c) {
   settings.setValue("evolve/keep_height", QString::number(c.keepHeight, 'f', 2));
   settings.setValue("evolve/seed", QString::number(c.seed));
   settings.setValue("evolve/algorithm", AlgorithmName(c.algorithm));
+  settings.setValue("evolve/search", c.bodies ? "body" : "muscles");
+  settings.setValue("evolve/body_reach", QString::number(c.bodyReach));
+  settings.setValue("evolve/new_links", OnOffText(c.newLinks));
+  settings.setValue("evolve/new_link_reach", QString::number(c.newLinkReach, 'f', 1));
+  settings.setValue("evolve/wheels", OnOffText(c.wheels));
+  settings.setValue("evolve/inner_budget", QString::number(c.innerBudget));
 }
 
 EvolveChoices StoredEvolveChoices() {

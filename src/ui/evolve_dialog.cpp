@@ -21,7 +21,9 @@
 #include "files/paths.h"
 #include "files/scene_writer.h"
 #include "ui/beside_window.h"
+#include "ui/evolve_body_fields.h"
 #include "ui/evolve_chart.h"
+#include "ui/evolve_start.h"
 
 namespace velk {
 namespace {
@@ -52,11 +54,17 @@ void ReserveHeight(QLabel* label, const QStringList& texts) {
   label->setFixedHeight(height);
 }
 
-const char* const kNoMuscle =
-    "The scene has no muscle (no link with a strength): choose All links.";
-const char* const kNoLink = "The scene has no link.";
 const char* const kChanged =
     "The scene's vertices or links have changed since Start: Apply is off.";
+
+// What the budget buys: whole generations of candidates, or of bodies each tuned with its
+// trials.
+QString BudgetTip(const EvolveChoices& c) {
+  if (!c.bodies) return QString("Trials at most, in generations of %1").arg(kDefaultPopulation);
+  return QString("Trials at most, in generations of %1 bodies x %2 trials")
+      .arg(kDefaultPopulation)
+      .arg(InnerTrials(c.search()));
+}
 
 }  // namespace
 
@@ -105,7 +113,7 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
   column->addLayout(buildButtons());
   column->addLayout(buildProgress());
   chart_ = std::make_unique<EvolveChart>(this);
-  chart_->view->setMinimumSize(kControlsWidth, 260);
+  chart_->view->setMinimumSize(kControlsWidth, 240);
   auto* all = new QVBoxLayout(this);
   all->addWidget(controls_);
   all->addWidget(chart_->view, 1);
@@ -125,6 +133,7 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
 }
 
 QFormLayout* EvolveDialog::buildSettings() {
+  body_ = std::make_unique<EvolveBodyFields>(this, [this] { choicesChanged(); });
   goal_ = new QComboBox(this);
   goal_->setObjectName("evolveGoal");
   goal_->addItem("Walk right", static_cast<int>(Goal::Walk));
@@ -154,7 +163,6 @@ QFormLayout* EvolveDialog::buildSettings() {
   budget_->setObjectName("evolveBudget");
   budget_->setRange(1, kMaxDialogBudget);
   budget_->setSingleStep(1000);
-  budget_->setToolTip(QString("Trials at most, in generations of %1").arg(kDefaultPopulation));
 
   links_ = new QComboBox(this);
   links_->setObjectName("evolveLinks");
@@ -185,6 +193,7 @@ QFormLayout* EvolveDialog::buildSettings() {
 
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  body_->addRows(form);
   form->addRow("Goal", goal_);
   form->addRow(goalMeaning_);
   form->addRow("Reach distance (px)", reachDistance_);
@@ -252,11 +261,17 @@ QVBoxLayout* EvolveDialog::buildProgress() {
   status_->setWordWrap(true);
   const QString widest =
       QString("Searching: %1 of %1 trials, best -88888.8, mean -88888.8").arg(kMaxDialogBudget);
-  ReserveHeight(status_, {widest});
+  // A search of bodies has a generation for every kInnerPopulation trials of each body at
+  // least.
+  const QString widestBodies =
+      QString("Searching: %1 of %1 generations, best -88888.8, mean -88888.8 over %2 of %2 bodies")
+          .arg(kMaxDialogBudget / (kDefaultPopulation * kInnerPopulation))
+          .arg(kDefaultPopulation);
+  ReserveHeight(status_, {widest, widestBodies});
   note_ = new QLabel(this);
   note_->setObjectName("evolveNote");
   note_->setWordWrap(true);
-  ReserveHeight(note_, {kNoMuscle, kNoLink, kChanged});
+  ReserveHeight(note_, StartNotes() << kChanged);
   // Hidden, the note keeps its room: nothing moves when it comes and goes.
   QSizePolicy keep = note_->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
@@ -284,6 +299,7 @@ EvolveChoices EvolveDialog::choices() const {
   c.keepHeight = keepHeight_->value();
   c.seed = seed_->value();
   c.algorithm = static_cast<Algorithm>(algorithm_->currentData().toInt());
+  body_->read(c);
   return c;
 }
 
@@ -296,6 +312,8 @@ void EvolveDialog::setChoices(const EvolveChoices& c) {
   keepHeight_->setValue(c.keepHeight);
   seed_->setValue(c.seed);
   algorithm_->setCurrentIndex(algorithm_->findData(static_cast<int>(c.algorithm)));
+  body_->show(c);
+  budget_->setToolTip(BudgetTip(c));
   goalMeaning_->setText(GoalMeaning(c.goal));
   algorithmMeaning_->setText(AlgorithmMeaning(c.algorithm));
 }
@@ -303,6 +321,8 @@ void EvolveDialog::setChoices(const EvolveChoices& c) {
 void EvolveDialog::choicesChanged() {
   const EvolveChoices c = choices();
   reachDistance_->setEnabled(!running() && c.goal == Goal::Reach);
+  body_->enable(running());
+  budget_->setToolTip(BudgetTip(c));
   goalMeaning_->setText(GoalMeaning(c.goal));
   algorithmMeaning_->setText(AlgorithmMeaning(c.algorithm));
   StoreEvolveChoices(c);
@@ -332,17 +352,18 @@ void EvolveDialog::start() {
   const Document copy = doc_;
   const Document loaded = WrittenAndReadBack(copy);
   const EvolveChoices c = choices();
-  EvolveProblem problem = MakeProblem(loaded, c.links, c.trial());
-  if (problem.links.empty()) {
+  std::variant<EvolveProblem, QString> problem = StartProblem(loaded, c);
+  appliedBodies_.clear();
+  if (const QString* why = std::get_if<QString>(&problem)) {
     copy_.reset();  // a new start: what an earlier search found is no longer offered
-    setNote(c.links == LinkChoice::Muscles ? kNoMuscle : kNoLink);
+    setNote(*why);
     refresh();
     return;
   }
   copy_ = copy;
   charted_ = 0;
   chart_->clear();
-  search_.start(std::move(problem), c.search(), threads_);
+  search_.start(std::move(std::get<EvolveProblem>(problem)), c.search(), threads_);
   timer_->start();
   refresh();
 }
@@ -352,27 +373,39 @@ void EvolveDialog::stop() {
   refresh();
 }
 
-void EvolveDialog::apply() {
-  const EvolveProgress p = search_.progress();
-  if (p.bestCandidate.empty() || !copy_ || !SameBody(doc_, *copy_)) return;
+bool EvolveDialog::bodyAsSearched() const {
+  if (!copy_) return false;
+  if (SameBody(doc_, *copy_)) return true;
+  return std::any_of(appliedBodies_.begin(), appliedBodies_.end(),
+                     [this](const Document& body) { return SameBody(doc_, body); });
+}
+
+void EvolveDialog::applyBest(const std::string& step, const Candidate& best,
+                             const std::function<void()>& more) {
   // One step of its own, even during a simulation run, which goes on after it.
-  gestures_.run("Evolve", [&] { ApplyCandidate(doc_, search_.problem().links, p.bestCandidate); },
+  gestures_.run(step,
+                [&] {
+                  ApplyBest(doc_, search_.problem(), best);
+                  if (more) more();
+                },
                 {.ownStep = true, .runGoesOn = true});
+  // A body put in place here may be replaced by the next Apply, as the copy's may.
+  if (search_.problem().body && !bodyAsSearched()) appliedBodies_.push_back(doc_);
   if (applied_) applied_();
+}
+
+void EvolveDialog::apply() {
+  const Candidate best = search_.progress().bestCandidate;
+  if (best.empty() || !bodyAsSearched()) return;
+  applyBest("Evolve", best, {});
   refresh();
 }
 
 void EvolveDialog::watchTrial() {
   const EvolveProgress p = search_.progress();
-  if (!watch_ || p.bestCandidate.empty() || !copy_ || !SameBody(doc_, *copy_)) return;
-  // The settings and the walls together: one step of its own, as Apply's.
-  gestures_.run("Watch Trial",
-                [&] {
-                  ApplyCandidate(doc_, search_.problem().links, p.bestCandidate);
-                  doc_.SideWalls = false;
-                },
-                {.ownStep = true, .runGoesOn = true});
-  if (applied_) applied_();
+  if (!watch_ || p.bestCandidate.empty() || !bodyAsSearched()) return;
+  // The best found and the walls taken away together: one step of its own, as Apply's.
+  applyBest("Watch Trial", p.bestCandidate, [this] { doc_.SideWalls = false; });
   // The trial the search ran, whatever the window did since Start.
   watch_(search_.problem().TrialStart(p.bestCandidate), search_.problem().setup, p.bestScore);
   refresh();
@@ -406,17 +439,9 @@ void EvolveDialog::refresh() {
   const std::optional<double> left = SecondsLeft(p, SearchClock::now());
   timeLeft_->setText(left ? QString::fromStdString(TimeLeftText(*left)) : QString());
 
-  QString status;
-  if (copy_) {
-    const char* state = p.running ? "Searching" : p.stopped ? "Stopped" : "Done";
-    status = QString("%1: %2 of %3 trials").arg(state).arg(p.evaluations).arg(p.budget);
-    if (!p.best.empty())
-      status +=
-          QString(", best %1, mean %2").arg(p.bestScore, 0, 'f', 1).arg(p.mean.back(), 0, 'f', 1);
-  }
-  status_->setText(status);
+  status_->setText(copy_ ? QString::fromStdString(ProgressText(p)) : QString());
 
-  const bool same = copy_ && SameBody(doc_, *copy_);
+  const bool same = bodyAsSearched();
   if (copy_) setNote(same ? QString() : QString(kChanged));
   const bool found = copy_ && !p.bestCandidate.empty();
   start_->setEnabled(!p.running);
@@ -428,6 +453,7 @@ void EvolveDialog::refresh() {
                                                     seed_, algorithm_})
     w->setEnabled(!p.running);
   reachDistance_->setEnabled(!p.running && goal_->currentData().toInt() == int(Goal::Reach));
+  body_->enable(p.running);
   if (!p.running && !isVisible()) timer_->stop();
 }
 void EvolveDialog::closeEvent(QCloseEvent* e) {

@@ -1,6 +1,7 @@
 #include "ui/evolve_search.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -63,17 +64,21 @@ void LowerThisThreadsPriority() {
 
 BackgroundSearch::~BackgroundSearch() { stopAndWait(); }
 
-void BackgroundSearch::start(EvolveProblem problem, const SearchSettings& settings,
-                             unsigned threads) {
+void BackgroundSearch::start(EvolveProblem problem, SearchSettings settings, unsigned threads) {
   stopAndWait();
   problem_ = std::move(problem);
+  // A problem with a body space is searched as bodies: the budget counts its generations so.
+  settings.bodies = problem_.body != nullptr;
   stop_.store(false);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     progress_ = EvolveProgress{};
     progress_.running = true;
     progress_.started = SearchClock::now();
-    progress_.budget = GenerationsOf(settings) * settings.population;
+    progress_.bodies = settings.bodies;
+    progress_.generations = GenerationsOf(settings);
+    progress_.budget = progress_.generations * GenerationSize(settings);
+    progress_.population = settings.population;
   }
   thread_ = std::thread([this, settings, threads] { run(settings, threads); });
 }
@@ -97,7 +102,9 @@ void BackgroundSearch::run(SearchSettings settings, unsigned threads) {
     StoppingEvaluator evaluator(problem_, threads, stop_);
     Search(problem_, evaluator, settings, [&](const GenerationReport& g) {
       std::lock_guard<std::mutex> lock(mutex_);
-      progress_.evaluations = g.evaluations;
+      progress_.evaluations =
+          progress_.bodies ? (g.generation + 1) * GenerationSize(settings) : g.evaluations;
+      progress_.valid = g.valid;
       progress_.best.push_back(g.best);
       progress_.mean.push_back(g.mean);
       progress_.bestCandidate = evaluator.best();
@@ -133,6 +140,25 @@ std::string TimeLeftText(double seconds) {
   if (minutes < 90) return "about " + std::to_string(minutes) + " min left";
   return "about " + std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) +
          " min left";
+}
+
+std::string ProgressText(const EvolveProgress& p) {
+  // A score with one decimal, whatever the locale.
+  const auto oneDecimal = [](double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+  };
+  std::string text = p.running ? "Searching: " : p.stopped ? "Stopped: " : "Done: ";
+  if (p.bodies)
+    text += std::to_string(p.best.size()) + " of " + std::to_string(p.generations) + " generations";
+  else
+    text += std::to_string(p.evaluations) + " of " + std::to_string(p.budget) + " trials";
+  if (p.best.empty() || p.mean.empty()) return text;
+  text += ", best " + oneDecimal(p.bestScore) + ", mean " + oneDecimal(p.mean.back());
+  if (p.bodies)
+    text += " over " + std::to_string(p.valid) + " of " + std::to_string(p.population) + " bodies";
+  return text;
 }
 
 unsigned WindowSearchThreads() {

@@ -122,8 +122,9 @@ void Form1::buildOptionsAndView() {
   QMenu* options = AddMenu(bar, this, "&Options", "mnuOpt", {
       Command("mnuglobal", "Set Global Variables", "Ctrl+G", [this] { globals_->showDialog(); }),
       Toggle("mnuAutoRev", "Auto Reverse", nullptr, true, {}, &mnuAutoRev_),  // read by the physics
-      // The muscle search over a copy of the scene; Apply refreshes the window as an undo does.
-      Command("mnuEvolve", "Evolve Muscles...", nullptr, [this] {
+      // The search of the muscles or the body over a copy of the scene; Apply refreshes the
+      // window as an undo does.
+      Command("mnuEvolve", "Evolve...", nullptr, [this] {
         OpenEvolveDialog({this, scene_.doc, gestures_, [this] { documentReplaced(); },
                           [this](const Document& start, const TrialSetup& setup, double best) {
                             watch_->start(start, setup, best);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/scene_writer.h"
 #include "form_fixture.h"
 #include "ui/evolve_dialog_loader.h"
 
@@ -152,6 +153,25 @@ TEST_F(EvolveModuleTest, TheOptimiserAndTheChartAreMappedOnlyOnceTheDialogOpens)
   EXPECT_TRUE(status.startsWith("Done: 64 of 64 trials")) << status.toStdString();
   d->findChild<QPushButton*>("evolveApply")->click();
   EXPECT_EQ(w<QAction>("mnuUndo")->text(), "&Undo Evolve");
+
+  // And its search of the body: one generation of bodies, then Apply puts the best there.
+  QComboBox* search = d->findChild<QComboBox*>("evolveSearch");
+  ASSERT_NE(search, nullptr);
+  search->setCurrentIndex(search->findText("Body and muscles"));
+  d->findChild<QSpinBox*>("evolveInnerBudget")->setValue(16);
+  d->findChild<QSpinBox*>("evolveBudget")->setValue(64 * 16);
+  const QString before = QString::fromStdString(SceneText(form->scene().doc));
+  startButton->click();
+  waited.restart();
+  while (!startButton->isEnabled() && waited.elapsed() < 60000) {
+    frame();
+    QTest::qWait(10);
+  }
+  const QString bodies = d->findChild<QLabel*>("evolveStatus")->text();
+  EXPECT_TRUE(bodies.startsWith("Done: 1 of 1 generations")) << bodies.toStdString();
+  d->findChild<QPushButton*>("evolveApply")->click();
+  EXPECT_EQ(w<QAction>("mnuUndo")->text(), "&Undo Evolve");
+  EXPECT_NE(QString::fromStdString(SceneText(form->scene().doc)), before);
 }
 
 }  // namespace

@@ -25,8 +25,17 @@ TEST(EvolveChoices, KeptInVelkEvolvesTextsAndReadBack) {
   c.keepHeight = 0.35;
   c.seed = 42;
   c.algorithm = Algorithm::Gaco;
+  c.bodies = true;
+  c.bodyReach = 75;
+  c.newLinks = true;
+  c.newLinkReach = 42.5;
+  c.wheels = true;
+  c.innerBudget = 48;
   WriteEvolveChoices(settings, c);
   EXPECT_EQ(settings.value("evolve/goal").toString(), "walk-left");
+  EXPECT_EQ(settings.value("evolve/search").toString(), "body");
+  EXPECT_EQ(settings.value("evolve/new_links").toString(), "on");
+  EXPECT_EQ(settings.value("evolve/new_link_reach").toString(), "42.5");
   EXPECT_EQ(settings.value("evolve/links").toString(), "all");
   EXPECT_EQ(settings.value("evolve/keep_height").toString(), "0.35");
   EXPECT_EQ(settings.value("evolve/algorithm").toString(), "gaco");
@@ -35,6 +44,19 @@ TEST(EvolveChoices, KeptInVelkEvolvesTextsAndReadBack) {
   EXPECT_EQ(c.trial().keepHeight, *ParseKeepHeight("0.35"));
   EXPECT_EQ(c.search().algorithm, Algorithm::Gaco);
   EXPECT_EQ(c.search().population, kDefaultPopulation);
+  // And from --body, --inner-budget, --body-reach, --new-links and --wheels.
+  EXPECT_TRUE(c.search().bodies);
+  EXPECT_EQ(c.search().islands, 1u);
+  EXPECT_EQ(c.search().innerBudget, 48u);
+  EXPECT_EQ(c.body().reach, 75);
+  EXPECT_TRUE(c.body().newLinks);
+  EXPECT_EQ(c.body().newLinkReach, 42.5);
+  EXPECT_TRUE(c.body().wheels);
+  // New links off keep their distance for the next time they are on.
+  c.newLinks = false;
+  WriteEvolveChoices(settings, c);
+  EXPECT_EQ(ReadEvolveChoices(settings), c);
+  EXPECT_FALSE(c.body().newLinks);
   // reach:X keeps its distance in the goal's text, as --goal takes it.
   c.goal = Goal::Reach;
   c.reachDistance = 250.5;
@@ -54,6 +76,12 @@ TEST(EvolveChoices, AnUnreadableValueIsItsDefaultAlone) {
   stored.keepHeight = 0.5;
   stored.seed = 9;
   stored.algorithm = Algorithm::Random;
+  stored.bodies = true;
+  stored.bodyReach = 99;
+  stored.newLinks = true;
+  stored.newLinkReach = 30;
+  stored.wheels = true;
+  stored.innerBudget = 64;
   const EvolveChoices d;
   struct Case {
     const char* key;
@@ -73,6 +101,14 @@ TEST(EvolveChoices, AnUnreadableValueIsItsDefaultAlone) {
       {"evolve/seed", "-1", [&](EvolveChoices& c) { c.seed = d.seed; }},
       {"evolve/seed", "1000000000", [&](EvolveChoices& c) { c.seed = d.seed; }},
       {"evolve/algorithm", "nsga2", [&](EvolveChoices& c) { c.algorithm = d.algorithm; }},
+      {"evolve/search", "bodies", [&](EvolveChoices& c) { c.bodies = d.bodies; }},
+      {"evolve/body_reach", "0", [&](EvolveChoices& c) { c.bodyReach = d.bodyReach; }},
+      {"evolve/body_reach", "1001", [&](EvolveChoices& c) { c.bodyReach = d.bodyReach; }},
+      {"evolve/new_links", "yes", [&](EvolveChoices& c) { c.newLinks = d.newLinks; }},
+      {"evolve/new_link_reach", "0.5", [&](EvolveChoices& c) { c.newLinkReach = d.newLinkReach; }},
+      {"evolve/new_link_reach", "nan", [&](EvolveChoices& c) { c.newLinkReach = d.newLinkReach; }},
+      {"evolve/wheels", "1", [&](EvolveChoices& c) { c.wheels = d.wheels; }},
+      {"evolve/inner_budget", "15", [&](EvolveChoices& c) { c.innerBudget = d.innerBudget; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << "=" << c.text);

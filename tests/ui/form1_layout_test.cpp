@@ -207,7 +207,7 @@ TEST_F(FormTest, MenusHaveTheirEntriesShortcutsAndCheckMarks) {
       {"&Edit", "mnuRotateRight", "Rotate Ri&ght", "]", -1},
       {"&Options", "mnuglobal", "Set Global Variables", "Ctrl+G", -1},
       {"&Options", "mnuAutoRev", "Auto Reverse", "", 1},
-      {"&Options", "mnuEvolve", "Evolve Muscles...", "", -1},
+      {"&Options", "mnuEvolve", "Evolve...", "", -1},
       {"&Options", "mnuSideWalls", "Side &Walls", "", 1},
       {"&View", "mnuVert", "&Vertices", "", 1},
       {"&View", "mnuLink", "&Links", "", 1},

@@ -91,7 +91,7 @@ check_open_dialog() {
   done
 }
 
-# Opens Options > Evolve Muscles... in the window wid with the keyboard: the dialog, whose
+# Opens Options > Evolve... in the window wid with the keyboard: the dialog, whose
 # code the window loads from the installed module, must show (no box saying that the
 # module could not be loaded); then closes it.
 check_evolve_dialog() {
@@ -104,7 +104,7 @@ check_evolve_dialog() {
     [ -n "$dialog" ] && break
     sleep 0.1
   done
-  check "$label: Options > Evolve Muscles... opens the Evolve dialog from the installed module" \
+  check "$label: Options > Evolve... opens the Evolve dialog from the installed module" \
     test "$(xdotool getwindowname "$dialog" 2>/dev/null)" = "Evolve Muscles"
   [ -n "$dialog" ] || return
   xdotool windowactivate --sync "$dialog" key Escape

@@ -1,11 +1,12 @@
 // The settings of the Evolve dialog: what each one means in a sentence, the ranges its
 // fields offer, and how they are kept between sessions (QSettings, in velk-evolve's own
-// option texts: "walk", "all", "pso_gen", "0.3").
+// option texts: "walk", "all", "pso_gen", "0.3"; the search "muscles" or "body").
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
+#include "evolve/body.h"
 #include "evolve/genome.h"
 #include "evolve/trial.h"
 #include "evolve_app/search.h"
@@ -18,6 +19,10 @@ namespace velk {
 inline constexpr int kMaxDialogSteps = 1000000;
 inline constexpr int kMaxDialogBudget = 10000000;
 inline constexpr int kMaxDialogSeed = 999999999;
+// Those of the body search, as velk-evolve's --body-reach, --new-links and --inner-budget.
+inline constexpr int kMinBodyReach = 1, kMaxBodyReach = 1000;
+inline constexpr double kMinNewLinkReach = 1, kMaxNewLinkReach = 10000;
+inline constexpr int kMaxDialogInnerBudget = 1000000;
 
 // The choices of one search, as the dialog's fields hold them.
 struct EvolveChoices {
@@ -29,12 +34,23 @@ struct EvolveChoices {
   double keepHeight = 0;  // 0..1, two decimals
   int seed = 1;           // 0..kMaxDialogSeed
   Algorithm algorithm = kDefaultAlgorithm;
+  // The body searched with its muscles (velk-evolve --body), else the muscles alone.
+  bool bodies = false;
+  int bodyReach = BodyOptions{}.reach;  // kMinBodyReach..kMaxBodyReach
+  bool newLinks = false;
+  double newLinkReach = BodyOptions{}.newLinkReach;  // pixels, one decimal
+  bool wheels = false;
+  // Trials that tune each body, kInnerPopulation..kMaxDialogInnerBudget.
+  int innerBudget = static_cast<int>(kDefaultInnerBudget);
 
   bool operator==(const EvolveChoices&) const = default;
   // What velk-evolve takes from --goal, --steps and --keep-height.
   TrialSetup trial() const;
-  // What it takes from --budget, --seed and --algorithm; the population is the default.
+  // What it takes from --budget, --seed, --algorithm, --body and --inner-budget; the
+  // population is the default, one island.
   SearchSettings search() const;
+  // What it takes from --body-reach, --new-links and --wheels.
+  BodyOptions body() const;
 };
 
 // One sentence each on what the goal measures and how the algorithm searches.

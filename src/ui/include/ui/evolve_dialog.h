@@ -1,14 +1,16 @@
-// The modeless "Evolve Muscles" dialog: the goal, steps per trial, budget, links, keep
-// height, seed and algorithm of a muscle search, each with a sentence on what it means,
-// remembered between sessions; the search runs on worker threads over a copy of the scene
-// taken at Start. Start and Stop, a progress bar with the time left, and a chart of the
-// best and mean score per generation; Apply writes the best settings found so far into the
-// scene as one step of the history, while the scene's body is still the one the copy
-// holds; Watch Trial applies them with the side walls taken away (one step) and has the
-// window run the trial of them in Simulate mode with its score on the status line; Save
-// Best As writes the best scene found so far to a file. It opens beside the
-// main window, leaving the scene in sight, and its controls keep their places in every
-// state.
+// The modeless "Evolve Muscles" dialog (Options > Evolve...): what to search, the muscles
+// or the body and muscles (with the body's reach, new links, wheels and the trials that
+// tune each body), the goal, steps per trial, budget, links, keep height, seed and
+// algorithm, each with a sentence or a tip on what it means, remembered between sessions;
+// the search runs on worker threads over a copy of the scene taken at Start. Start and
+// Stop, a progress bar with the time left, and a chart of the best and mean score per
+// generation; Apply writes the best found so far into the scene as one step of the
+// history (the muscle settings, or the whole body with its muscles), while the scene's
+// body is still the one the copy holds or one that Apply put there; Watch Trial applies it
+// with the side walls taken away (one step) and has the window run its trial in Simulate
+// mode with its score on the status line; Save Best As writes the best scene found so far
+// to a file. It opens beside the main window, leaving the scene in sight, and its controls
+// keep their places in every state.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/model.h"
 #include "editor/gestures.h"
@@ -39,6 +42,7 @@ class QWidget;
 
 namespace velk {
 
+struct EvolveBodyFields;
 struct EvolveChart;
 
 // True when the two documents hold the same body: the same live vertex slots with the same
@@ -101,6 +105,12 @@ class EvolveDialog : public QDialog {
   void choicesChanged();
   // The text in the note, or no note.
   void setNote(const QString& text);
+  // Whether the scene's body is one that Apply may replace: the copy's, or one that Apply
+  // or Watch Trial put in the scene since Start.
+  bool bodyAsSearched() const;
+  // Writes the best candidate into the scene (the body too in a search of bodies) and what
+  // `more` changes with it: one step of the history, named so.
+  void applyBest(const std::string& step, const Candidate& best, const std::function<void()>& more);
 
   Document& doc_;
   Gestures& gestures_;
@@ -108,13 +118,15 @@ class EvolveDialog : public QDialog {
   TrialWatcher watch_;
   unsigned threads_ = WindowSearchThreads();
   BackgroundSearch search_;
-  std::optional<Document> copy_;  // the scene at Start
-  std::size_t charted_ = 0;       // generations the chart shows
+  std::optional<Document> copy_;         // the scene at Start
+  std::vector<Document> appliedBodies_;  // each body that Apply put in place since Start
+  std::size_t charted_ = 0;              // generations the chart shows
   WindowDialogs boxes_{this};
   FileDialogs* dialogs_ = &boxes_;
   std::string saveFolder_;  // where Save Best As starts
 
   QWidget* controls_;  // the settings, buttons and progress, above the chart
+  std::unique_ptr<EvolveBodyFields> body_;
   QComboBox* goal_;
   QLabel* goalMeaning_;
   QSpinBox* steps_;
