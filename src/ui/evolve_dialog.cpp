@@ -96,7 +96,7 @@ EvolveDialog::EvolveDialog(QWidget* parent, Document& doc, Gestures& gestures,
       watch_(std::move(watch)),
       saveFolder_(DialogFolder(QCoreApplication::applicationDirPath().toStdString())) {
   setObjectName("EvolveDialog");
-  setWindowTitle("Evolve Muscles");
+  setWindowTitle("Evolve");
   // A window of its own does not take its parent's font by itself.
   if (parent) setFont(parent->font());
   setModal(false);

@@ -64,10 +64,9 @@ QDialog* OpenEvolveDialog(const EvolveDialogHost& host, FileDialogs& boxes) {
     QString why;
     Entry() = LoadModule(why);
     if (!Entry()) {
-      const QString message =
-          "The Evolve Muscles dialog cannot open: the optimiser part of Velk (" +
-          QString(kModuleName) + ") could not be loaded.\n\n" + why +
-          "\n\nEverything else in the window works as before.";
+      const QString message = "The Evolve dialog cannot open: the optimiser part of Velk (" +
+                              QString(kModuleName) + ") could not be loaded.\n\n" + why +
+                              "\n\nEverything else in the window works as before.";
       boxes.reportError(kEvolveUnavailableTitle, message.toStdString());
       return nullptr;
     }

@@ -102,7 +102,7 @@ TEST_F(EvolveModuleTest, AModuleThatCannotBeLoadedIsSaidInABoxAndTheWindowGoesOn
     w<QAction>("mnuEvolve")->trigger();
     ASSERT_EQ(dialogs.errors.size(), ++boxes);
     const std::string& message = dialogs.errors.back();
-    EXPECT_NE(message.find("The Evolve Muscles dialog cannot open: the optimiser part of Velk "
+    EXPECT_NE(message.find("The Evolve dialog cannot open: the optimiser part of Velk "
                            "(libvelk_evolve_dialog.so) could not be loaded."),
               std::string::npos)
         << message;
@@ -131,7 +131,7 @@ TEST_F(EvolveModuleTest, TheOptimiserAndTheChartAreMappedOnlyOnceTheDialogOpens)
   QDialog* d = evolveDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(d->windowTitle(), "Evolve Muscles");
+  EXPECT_EQ(d->windowTitle(), "Evolve");
   EXPECT_EQ(MappedDialogLibraries(),
             (std::vector<std::string>{"libpagmo", "libtbb", "libboost_", "libQt6Charts",
                                       "libQt6OpenGL", "libvelk_evolve_dialog"}));

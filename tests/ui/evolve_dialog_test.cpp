@@ -1,4 +1,4 @@
-// The Evolve Muscles dialog through the real window: Options > Evolve... opens it
+// The Evolve dialog through the real window: Options > Evolve... opens it
 // beside the window, Start searches a copy of the scene on worker threads with the chosen
 // algorithm while the window's frames go on, Stop ends the search early, Apply writes the
 // best settings found into the scene as one step that Ctrl+Z undoes, Apply is off once the
@@ -58,7 +58,7 @@ TEST_F(EvolveDialogTest, StartSearchesACopyAndApplyIsOneStepThatCtrlZUndoes) {
   EvolveDialog* d = open();
   ASSERT_TRUE(d->isVisible());
   EXPECT_FALSE(d->isModal());
-  EXPECT_EQ(d->windowTitle(), "Evolve Muscles");
+  EXPECT_EQ(d->windowTitle(), "Evolve");
   w<QAction>("mnuEvolve")->trigger();  // the same dialog, brought to the front
   EXPECT_EQ(only<EvolveDialog>(), d);
   EXPECT_FALSE(in<QPushButton>(d, "evolveApply")->isEnabled());  // nothing found yet

@@ -100,16 +100,16 @@ check_evolve_dialog() {
   sleep 0.3
   xdotool key Down Down Return
   for _ in $(seq 1 100); do
-    dialog=$(xdotool search --onlyvisible --name '^Evolve Muscles' 2>/dev/null | head -n 1 || true)
+    dialog=$(xdotool search --onlyvisible --name '^Evolve$' 2>/dev/null | head -n 1 || true)
     [ -n "$dialog" ] && break
     sleep 0.1
   done
   check "$label: Options > Evolve... opens the Evolve dialog from the installed module" \
-    test "$(xdotool getwindowname "$dialog" 2>/dev/null)" = "Evolve Muscles"
+    test "$(xdotool getwindowname "$dialog" 2>/dev/null)" = "Evolve"
   [ -n "$dialog" ] || return
   xdotool windowactivate --sync "$dialog" key Escape
   for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^Evolve Muscles' >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name '^Evolve$' >/dev/null 2>&1 || break
     sleep 0.1
   done
 }

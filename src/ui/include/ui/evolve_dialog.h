@@ -1,4 +1,4 @@
-// The modeless "Evolve Muscles" dialog (Options > Evolve...): what to search, the muscles
+// The modeless "Evolve" dialog (Options > Evolve...): what to search, the muscles
 // or the body and muscles (with the body's reach, new links, wheels and the trials that
 // tune each body), the goal, steps per trial, budget, links, keep height, seed and
 // algorithm, each with a sentence or a tip on what it means, remembered between sessions;

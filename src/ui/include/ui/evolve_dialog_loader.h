@@ -15,7 +15,7 @@
 namespace velk {
 
 inline constexpr char kEvolveDialogModuleVariable[] = "VELK_EVOLVE_DIALOG_MODULE";
-inline constexpr std::string_view kEvolveUnavailableTitle = "Evolve Muscles Unavailable";
+inline constexpr std::string_view kEvolveUnavailableTitle = "Evolve Unavailable";
 
 // The files tried for the module, in order: the one the environment variable names, or the
 // one beside the program and the installed one.
