@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# velk-evolve's checkpoints: a search stopped after a given generation, by SIGTERM, SIGINT or
-# SIGUSR1, by a kill in the middle of a checkpoint's write or by a killed MPI process, and
+# velk-evolve's checkpoints: a search (of muscles or of bodies) stopped after a given
+# generation, by SIGTERM, SIGINT or SIGUSR1, by a kill in the middle of a checkpoint's write,
+# by a killed MPI process or by one that hangs (given up after --chunk-timeout), and
 # resumed on other threads or processes, ends with the best scene, report and log (but its
 # seconds) of the search never stopped; a checkpoint of other options or input, or a damaged
 # one, is refused with nothing written.
@@ -33,6 +34,9 @@ medium=("$WALKER" --goal walk --steps 1000 --population 32 --islands 4 --budget 
 long=("$WALKER" --goal walk --steps 1000 --population 32 --islands 4 --budget 25600 --seed 3
   --algorithm pso_gen)
 declare -A generations_of=([medium]=50 [long]=200)
+# Eight generations of 8 bodies, each tuned with 32 trials, wheels and new links searched.
+body=("$WALKER" --goal walk --steps 100 --body --population 8 --inner-budget 32 --budget 2048
+  --new-links 35 --wheels --seed 7)
 # Ten generations of 4 x 1000 short trials: much of the time goes to writing checkpoints.
 writes=("$WALKER" --goal walk --steps 10 --population 1000 --islands 4 --budget 40000 --seed 3
   --algorithm pso_gen)
@@ -112,6 +116,9 @@ straight() {  # straight NAME GENERATIONS RUNNER ARGS...
 for alg in "${algorithms[@]}"; do
   straight "small-$alg" 15 threads4 "${small[@]}" --algorithm "$alg"
 done
+for alg in "${algorithms[@]}"; do
+  straight "body-$alg" 8 threads4 "${body[@]}" --algorithm "$alg"
+done
 straight medium "${generations_of[medium]}" threads4 "${medium[@]}"
 straight long "${generations_of[long]}" threads4 "${long[@]}"
 # The moments of the cut writes are drawn over the time this search takes as the trials run it.
@@ -186,18 +193,21 @@ collect() {
   groups=()
 }
 
-# A search stopped by --stop-after LAST on one runner and resumed on another.
-stop_and_resume() {  # stop_and_resume ALGORITHM STOPPER RESUMER LAST
-  local dir=$WORK/stop-$1-$2-$4 what="$1 stopped after generation $4 on $2, resumed on $3"
+# A search (small unless SEARCH says body) stopped by --stop-after LAST on one runner and
+# resumed on another.
+stop_and_resume() {  # stop_and_resume ALGORITHM STOPPER RESUMER LAST [SEARCH]
+  local kind=${5:-small}
+  local -n search=$kind
+  local dir=$WORK/stop-$1-$2-$4${5:+-$5} what="$1 ${5:+$5 }stopped after generation $4 on $2, resumed on $3"
   mkdir "$dir"
-  run_with "$2" "${small[@]}" --algorithm "$1" --stop-after "$4" --out "$dir/stop.velk" \
+  run_with "$2" "${search[@]}" --algorithm "$1" --stop-after "$4" --out "$dir/stop.velk" \
     --log "$dir/stop.csv" --checkpoint "$dir/stop.ck" >/dev/null 2>"$dir/stop.err"
   check "$what: exit 3 at the stop" test $? -eq 3
-  stopped_as "$what" "$dir/stop" "small-$1" $(($4 + 1))
-  run_with "$3" "${small[@]}" --algorithm "$1" --resume "$dir/stop.ck" --out "$dir/end.velk" \
+  stopped_as "$what" "$dir/stop" "$kind-$1" $(($4 + 1))
+  run_with "$3" "${search[@]}" --algorithm "$1" --resume "$dir/stop.ck" --out "$dir/end.velk" \
     --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
   check "$what: exit 0 at the end" test $? -eq 0
-  same_as "$what" "small-$1" "$dir/end"
+  same_as "$what" "$kind-$1" "$dir/end"
   check "$what: the rows before the stop as they were, seconds and all" \
     kept_rows "$dir/stop.csv" "$dir/end.csv" $(($4 + 1))
 }
@@ -353,6 +363,32 @@ kill_a_process() {
   same_as "$what, resumed" long "$dir/end"
 }
 
+# One of the three processes (not rank 0) stopped (SIGSTOP) mid-run, alive but silent: rank
+# 0 gives it up after --chunk-timeout, writes the checkpoint and ends the job.
+hang_a_process() {
+  local dir=$WORK/hung-rank what="a process that hangs" victim='' process
+  mkdir "$dir"
+  start_with ranks3 "${long[@]}" --chunk-timeout 2 --checkpoint "$dir/stop.ck" \
+    --checkpoint-every 2 --out "$dir/stop.velk" --log "$dir/stop.csv" >"$dir/stop.json" \
+    2>"$dir/stop.err"
+  check "$what: a first checkpoint" wait_for "$dir/stop.ck"
+  for process in $(pgrep -P "${target:-0}" -x velk-evolve-mpi); do
+    grep -qzx 'OMPI_COMM_WORLD_RANK=[1-9][0-9]*' "/proc/$process/environ" && victim=$process
+  done
+  check "$what: a process other than rank 0 found" test -n "$victim"
+  [ -n "$victim" ] && kill -STOP "$victim"
+  check "$what: the job ends within a minute" ends_within 60
+  wait "$run"
+  check "$what: the job ends with status 3" test $? -eq 3
+  check "$what: says which process it gave up" grep -q "sent no scores for 2 s; stopped, resumable" \
+    "$dir/stop.err"
+  [ -n "$victim" ] && kill -KILL "$victim" 2>/dev/null
+  run_with threads4 "${long[@]}" --resume "$dir/stop.ck" --out "$dir/end.velk" \
+    --log "$dir/end.csv" >"$dir/end.json" 2>"$dir/end.err"
+  check "$what: resumed, exit 0" test $? -eq 0
+  same_as "$what, resumed" long "$dir/end"
+}
+
 # refused RUNNER WHAT CKPT ARGS...: --resume CKPT refused with exit 2 and one line, the
 # checkpoint, the log already there and the folder as they were.
 refusals=0
@@ -466,6 +502,10 @@ for alg in "${algorithms[@]}"; do
     done
   done
   group "$alg: stopped twice, then ended" stop_twice "$alg" threads1 "${runners[-1]}" threads8
+  group "$alg body search: stopped after generation 1 on threads1, resumed on ${runners[-1]}" \
+    stop_and_resume "$alg" threads1 "${runners[-1]}" 1 body
+  group "$alg body search: stopped after generation 4 on ${runners[-1]}, resumed on threads8" \
+    stop_and_resume "$alg" "${runners[-1]}" threads8 4 body
 done
 signals=("threads1 TERM medium" "threads8 USR1 medium" "threads1 INT medium")
 [ -x "$MPI" ] && signals+=("ranks3 TERM long" "ranks3 USR1 long" "ranks3 INT long")
@@ -482,6 +522,7 @@ for first in 1 11 21 31 41; do
 done
 if [ -x "$MPI" ]; then
   group "one of three processes killed" kill_a_process
+  group "one of three processes hung" hang_a_process
 fi
 group "resumes refused" refusal_cases
 collect
