@@ -9,9 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "evolve/body.h"
 #include "evolve_program.h"
+#include "files/scene_reader.h"
+#include "files/scene_writer.h"
 #include "scene_records.h"
 
 namespace velk {
@@ -117,14 +121,30 @@ TEST_F(EvolveBodyProgram, SameBytesOnOneThreadAndEightAndTheBestReplays) {
     const char* preset;
     std::string args;
     const char* replay;  // velk-sim's trial options
+    BodyOptions body;    // the body options of args
+    LinkChoice links;
   } cases[] = {
-      {"Walker", "--goal walk --body --body-reach 20 --new-links 40 --wheels", "--goal walk"},
-      {"Walker", "--goal walk-left --body --new-links 40 --seed 2", "--goal walk-left"},
-      {"Jumper", "--goal jump --body --algorithm gaco --seed 3", "--goal jump"},
+      {"Walker",
+       "--goal walk --body --body-reach 20 --new-links 40 --wheels",
+       "--goal walk",
+       {20, true, 40, true},
+       LinkChoice::Muscles},
+      {"Walker",
+       "--goal walk-left --body --new-links 40 --seed 2",
+       "--goal walk-left",
+       {40, true, 40, false},
+       LinkChoice::Muscles},
+      {"Jumper",
+       "--goal jump --body --algorithm gaco --seed 3",
+       "--goal jump",
+       {},
+       LinkChoice::Muscles},
       {"Unicycle",
        "--goal walk --body --algorithm random --links all --body-reach 10 --wheels "
        "--keep-height 0.5",
-       "--goal walk --keep-height 0.5"},
+       "--goal walk --keep-height 0.5",
+       {10, false, 60, true},
+       LinkChoice::All},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -169,6 +189,17 @@ TEST_F(EvolveBodyProgram, SameBytesOnOneThreadAndEightAndTheBestReplays) {
     const Outcome replay = Sim("best.velk --report --steps 100 " + std::string(c.replay));
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.out, TrialPart(report[0]) + "\n");
+
+    // The best is a body of IN's space that keeps the body rules, and writes as BEST.velk.
+    Document in, found;
+    LoadDocument(in, ReadFile(std::string(VELK_SOURCE_DIR) + "/presets/" + c.preset + ".velk"));
+    LoadDocument(found, best[0]);
+    const auto space = BodySpace::Make(WrittenAndReadBack(in), c.body, c.links);
+    ASSERT_TRUE(std::holds_alternative<BodySpace>(space));
+    const BodySpace& s = std::get<BodySpace>(space);
+    const Candidate body = s.FromBody(found);
+    EXPECT_TRUE(s.Valid(body));
+    EXPECT_EQ(SceneText(s.Body(body)), best[0]);
   }
 }
 
