@@ -94,7 +94,7 @@ TEST_F(EvolveBodyProgram, BadUseExitsTwoWithNothingWritten) {
       {w + " --body --islands 1", "no --islands with it"},
       {w + " --body --inner-budget 8", "--inner-budget needs a whole number from 16"},
       {w + " --body --new-links 0", "--new-links needs a number from 1 to 10000"},
-      // Less than one generation of 8 bodies x 128 tuning trials.
+      // Less than one generation of 8 bodies x 256 tuning trials.
       {w + " --body --population 8 --budget 1000", "smaller than one generation"},
       // More bodies than threads the tuning may start.
       {w + " --body --population 1025 --budget 100000000", "--population 1024 at most"},
@@ -132,7 +132,7 @@ TEST_F(EvolveBodyProgram, SameBytesOnOneThreadAndEightAndTheBestReplays) {
       {"Walker",
        "--goal walk-left --body --new-links 40 --seed 2",
        "--goal walk-left",
-       {40, true, 40, false},
+       {BodyOptions{}.reach, true, 40, false},
        LinkChoice::Muscles},
       {"Jumper",
        "--goal jump --body --algorithm gaco --seed 3",

@@ -18,7 +18,7 @@ namespace velk {
 
 // What the body search may change.
 struct BodyOptions {
-  int reach = 40;            // pixels each way, 1..1000 (--body-reach)
+  int reach = 60;            // pixels each way, 1..1000 (--body-reach)
   bool newLinks = false;     // also links between vertices nearer than newLinkReach
   double newLinkReach = 60;  // pixels (--new-links D)
   bool wheels = false;       // each vertex: no wheel or a radius kWheelMin..kWheelMax

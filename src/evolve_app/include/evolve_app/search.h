@@ -35,9 +35,10 @@ inline constexpr unsigned kMaxIslands = 1024;
 // Generations between two migrations between the islands: after generations 10, 20, ...
 inline constexpr unsigned kMigrationInterval = 10;
 // The muscle tuning of each candidate body: one batch step's lanes of candidates a
-// generation, eight generations unless told.
+// generation, sixteen generations unless told (bench/evolve's body table: more tuning
+// gave better bodies on the same budget at every reach tried).
 inline constexpr unsigned kInnerPopulation = 16;
-inline constexpr unsigned long long kDefaultInnerBudget = 8 * kInnerPopulation;
+inline constexpr unsigned long long kDefaultInnerBudget = 16 * kInnerPopulation;
 
 struct SearchSettings {
   Algorithm algorithm = kDefaultAlgorithm;
