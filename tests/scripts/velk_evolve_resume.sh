@@ -338,17 +338,24 @@ cut_writes() {  # cut_writes FIRST LAST SEED
   printf '%s\n' "${outcomes[@]}" | sort | uniq -c | sed 's/^ */  /'
 }
 
+# The pid of a process of the background job other than rank 0's (the last one found).
+other_rank() {
+  local process victim=''
+  for process in $(pgrep -P "${target:-0}" -x velk-evolve-mpi); do
+    grep -qzx 'OMPI_COMM_WORLD_RANK=[1-9][0-9]*' "/proc/$process/environ" && victim=$process
+  done
+  echo "$victim"
+}
+
 # One of the three processes (not rank 0) killed mid-run: the job ends, the checkpoint resumes.
 kill_a_process() {
-  local dir=$WORK/killed-rank what="a process killed" victim='' process generations
+  local dir=$WORK/killed-rank what="a process killed" victim generations
   mkdir "$dir"
   start_with ranks3 "${long[@]}" --single-step --checkpoint "$dir/stop.ck" --checkpoint-every 2 \
     --out "$dir/stop.velk" --log "$dir/stop.csv" >"$dir/stop.json" 2>"$dir/stop.err"
   check "$what: a first checkpoint" wait_for "$dir/stop.ck"
   sleep 0.2
-  for process in $(pgrep -P "${target:-0}" -x velk-evolve-mpi); do
-    grep -qzx 'OMPI_COMM_WORLD_RANK=[1-9][0-9]*' "/proc/$process/environ" && victim=$process
-  done
+  victim=$(other_rank)
   check "$what: a process other than rank 0 found" test -n "$victim"
   [ -n "$victim" ] && kill -KILL "$victim"
   check "$what: the job ends within a minute" ends_within 60
@@ -366,15 +373,13 @@ kill_a_process() {
 # One of the three processes (not rank 0) stopped (SIGSTOP) mid-run, alive but silent: rank
 # 0 gives it up after --chunk-timeout, writes the checkpoint and ends the job.
 hang_a_process() {
-  local dir=$WORK/hung-rank what="a process that hangs" victim='' process
+  local dir=$WORK/hung-rank what="a process that hangs" victim
   mkdir "$dir"
   start_with ranks3 "${long[@]}" --chunk-timeout 2 --checkpoint "$dir/stop.ck" \
     --checkpoint-every 2 --out "$dir/stop.velk" --log "$dir/stop.csv" >"$dir/stop.json" \
     2>"$dir/stop.err"
   check "$what: a first checkpoint" wait_for "$dir/stop.ck"
-  for process in $(pgrep -P "${target:-0}" -x velk-evolve-mpi); do
-    grep -qzx 'OMPI_COMM_WORLD_RANK=[1-9][0-9]*' "/proc/$process/environ" && victim=$process
-  done
+  victim=$(other_rank)
   check "$what: a process other than rank 0 found" test -n "$victim"
   [ -n "$victim" ] && kill -STOP "$victim"
   check "$what: the job ends within a minute" ends_within 60
