@@ -119,6 +119,84 @@ void DropSent(std::deque<Sending<T>>& sending) {
   }
 }
 
+// An order: the first candidate's index, the group size and the candidates' genes.
+std::vector<int> Order(const std::vector<Candidate>& batch, std::size_t first, std::size_t last,
+                       std::size_t group) {
+  std::vector<int> order = {static_cast<int>(first), static_cast<int>(group)};
+  for (std::size_t i = first; i < last; ++i)
+    order.insert(order.end(), batch[i].begin(), batch[i].end());
+  return order;
+}
+
+// What each rank holds of a batch and has scored of it, and when each was last heard
+// from: when it last sent scores or, holding none, was given some.
+struct RankLedger {
+  using Clock = std::chrono::steady_clock;
+  explicit RankLedger(std::size_t ranks)
+      : held(ranks, 0), scored(ranks, 0), heard(ranks, Clock::now()) {}
+  void Gave(std::size_t r, std::size_t candidates) {
+    if (held[r] == 0) heard[r] = Clock::now();
+    held[r] += candidates;
+  }
+  void Got(std::size_t r, std::size_t candidates) {
+    held[r] -= candidates;
+    scored[r] += candidates;
+    heard[r] = Clock::now();
+  }
+  // Whether a rank other than 0 holds candidates, and whether each holds more than a group
+  // per thread.
+  bool Out() const {
+    return std::any_of(held.begin() + 1, held.end(), [](std::size_t h) { return h > 0; });
+  }
+  bool Queued(const std::vector<unsigned>& threads, std::size_t group) const {
+    for (std::size_t r = 1; r < held.size(); ++r)
+      if (held[r] <= threads[r] * group) return false;
+    return true;
+  }
+  // A rank other than 0 that holds candidates and has been silent for longer than
+  // `silence`; 0 if none.
+  std::size_t Silent(std::chrono::seconds silence) const {
+    const Clock::time_point now = Clock::now();
+    for (std::size_t r = 1; r < held.size(); ++r)
+      if (held[r] > 0 && now - heard[r] > silence) return r;
+    return 0;
+  }
+  // Adds what each rank scored to its total so far.
+  void AddScoredTo(std::vector<std::size_t>& total) const {
+    total.resize(scored.size());
+    for (std::size_t r = 0; r < scored.size(); ++r) total[r] += scored[r];
+  }
+  std::vector<std::size_t> held, scored;
+  std::vector<Clock::time_point> heard;
+};
+
+std::string SilenceText(std::size_t rank, std::chrono::seconds silence) {
+  return "process " + std::to_string(rank) + " sent no scores for " +
+         std::to_string(silence.count()) + " s";
+}
+
+// Takes in every group of scores that has come: each into its candidates' slots, counted
+// for its rank, whom got(rank) then answers.
+template <class Got>
+void TakeScores(MPI_Comm comm, std::vector<double>& scores, RankLedger& ledger, Got got) {
+  for (;;) {
+    int flag = 0;
+    MPI_Message message;
+    MPI_Status status;
+    MPI_Improbe(MPI_ANY_SOURCE, kScoresTag, comm, &flag, &message, &status);
+    if (!flag) return;
+    int count = 0;
+    MPI_Get_count(&status, MPI_DOUBLE, &count);
+    std::vector<double> group(static_cast<std::size_t>(count));
+    MPI_Mrecv(group.data(), count, MPI_DOUBLE, &message, MPI_STATUS_IGNORE);
+    const auto first = static_cast<std::size_t>(group[0]);
+    std::copy(group.begin() + 1, group.end(), scores.begin() + static_cast<std::ptrdiff_t>(first));
+    const auto r = static_cast<std::size_t>(status.MPI_SOURCE);
+    ledger.Got(r, group.size() - 1);
+    got(r);
+  }
+}
+
 }  // namespace
 
 MpiBatchEvaluator::MpiBatchEvaluator(const EvolveProblem& problem, unsigned threads, MPI_Comm comm,
@@ -141,11 +219,8 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   // as the batch step's lanes, down to one vector block as the batch runs out.
   const unsigned all = std::accumulate(ranks_.begin(), ranks_.end(), 0u);
   Pending pending(n, 2 * std::size_t{all});
-  std::vector<std::size_t> held(ranks_.size(), 0);  // candidates out at each rank
-  std::vector<std::size_t> scored(ranks_.size(), 0);
-  // When each rank last sent scores or, holding none, was given some.
-  using Clock = std::chrono::steady_clock;
-  std::vector<Clock::time_point> heard(ranks_.size(), Clock::now());
+  RankLedger ledger(ranks_.size());
+  std::vector<std::size_t>& held = ledger.held;  // candidates out at each rank
   std::deque<Sending<int>> orders;
 
   // Tops rank r up to its share: one chunk of as many groups as it lacks. A rank may hold
@@ -161,12 +236,9 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
     if (held[r] + group > limit) return;
     const Pending::Taken t = pending.Take((limit - held[r]) / group);
     if (t.first == t.last) return;
-    if (held[r] == 0) heard[r] = Clock::now();
-    held[r] += t.last - t.first;
+    ledger.Gave(r, t.last - t.first);
     Sending<int>& o = orders.emplace_back();
-    o.message = {static_cast<int>(t.first), static_cast<int>(t.group)};
-    for (std::size_t i = t.first; i < t.last; ++i)
-      o.message.insert(o.message.end(), batch[i].begin(), batch[i].end());
+    o.message = Order(batch, t.first, t.last, t.group);
     MPI_Isend(o.message.data(), static_cast<int>(o.message.size()), MPI_INT, static_cast<int>(r),
               kOrderTag, comm_, &o.request);
   };
@@ -191,48 +263,21 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
   unsigned polls = 0;
   PollUntil(
       [&] {
-        for (;;) {
-          int flag = 0;
-          MPI_Message message;
-          MPI_Status status;
-          MPI_Improbe(MPI_ANY_SOURCE, kScoresTag, comm_, &flag, &message, &status);
-          if (!flag) break;
-          int count = 0;
-          MPI_Get_count(&status, MPI_DOUBLE, &count);
-          std::vector<double> got(static_cast<std::size_t>(count));
-          MPI_Mrecv(got.data(), count, MPI_DOUBLE, &message, MPI_STATUS_IGNORE);
-          const auto first = static_cast<std::size_t>(got[0]);
-          std::copy(got.begin() + 1, got.end(),
-                    scores.begin() + static_cast<std::ptrdiff_t>(first));
-          const auto r = static_cast<std::size_t>(status.MPI_SOURCE);
-          held[r] -= got.size() - 1;
-          scored[r] += got.size() - 1;
-          heard[r] = Clock::now();
+        TakeScores(comm_, scores, ledger, [&](std::size_t r) {
           if (givenUp.empty()) give(r);
-        }
+        });
         DropSent(orders);
         if (!givenUp.empty() || Cancelled()) {
           if (givenUp.empty()) givenUp = "cancelled";
           return local_.Done();
         }
-        if (++polls % 64 == 0) {
-          const Clock::time_point now = Clock::now();
-          for (std::size_t r = 1; r < ranks_.size(); ++r)
-            if (held[r] > 0 && now - heard[r] > silence_) {
-              lost_ = static_cast<int>(r);
-              givenUp = "process " + std::to_string(r) + " sent no scores for " +
-                        std::to_string(silence_.count()) + " s";
-            }
+        if (const std::size_t r = ++polls % 64 == 0 ? ledger.Silent(silence_) : 0) {
+          lost_ = static_cast<int>(r);
+          givenUp = SilenceText(r, silence_);
         }
-        const std::size_t group =
-            NextGroupSize(std::max<std::size_t>(pending.Left(), 1), pending.parts());
-        bool out = false;
-        queued = pending.Left() > 0;
-        for (std::size_t r = 1; r < ranks_.size(); ++r) {
-          out = out || held[r] > 0;
-          queued = queued && held[r] > ranks_[r] * group;
-        }
-        return !out && pending.Left() == 0 && local_.Done();
+        queued = pending.Left() > 0 &&
+                 ledger.Queued(ranks_, NextGroupSize(pending.Left(), pending.parts()));
+        return !ledger.Out() && pending.Left() == 0 && local_.Done();
       },
       [&] { return queued ? kLongPause : kPause; });
   if (!givenUp.empty()) {
@@ -241,9 +286,8 @@ std::vector<double> MpiBatchEvaluator::Evaluate(const std::vector<Candidate>& ba
     throw BatchCancelled(givenUp == "cancelled" ? "" : givenUp);
   }
   for (Sending<int>& o : orders) Await(o.request);
-  scored[0] = ownScored.load();
-  scoredByRank_.resize(scored.size());
-  for (std::size_t r = 0; r < scored.size(); ++r) scoredByRank_[r] += scored[r];
+  ledger.scored[0] = ownScored.load();
+  ledger.AddScoredTo(scoredByRank_);
   return scores;
 }
 
