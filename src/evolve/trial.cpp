@@ -89,6 +89,10 @@ struct TrialTrack {
   double highestLowest = 0, lowestMeanY = 0, highestMeanY = 0;
   unsigned long long firstContactStep = 0, reachStep = 0;
   double highestLowestSinceContact = 0;
+  // With descriptors: the sum over the steps of the mean height above its start, the steps
+  // on the ground and the turns of the mean X.
+  double heightAboveStart = 0;
+  unsigned long long groundSteps = 0, turns = 0;
 };
 
 TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
@@ -97,6 +101,13 @@ TrialResult Score(const TrialTrack& t, const TrialSetup& setup) {
   r.highestLowest = t.highestLowest;
   r.lowestHeightRatio = t.startMeanY > 0 ? t.lowestMeanY / t.startMeanY : 1.0;
   r.firstContactStep = t.firstContactStep;
+  if (setup.descriptors && setup.steps > 0) {
+    const auto steps = static_cast<double>(setup.steps);
+    r.meanHeight = t.heightAboveStart / steps;
+    r.dutyFactor = static_cast<double>(t.groundSteps) / steps;
+    r.meanSpeed = r.meanXMoved / steps;
+    r.directionChanges = t.turns;
+  }
   switch (setup.goal) {
     case Goal::Walk:
       r.score = r.meanXMoved;
@@ -163,7 +174,8 @@ class TrialTracks {
       : rows_(rows),
         live_(live),
         lanes_(rows.lanes()),
-        everyStepX_(setup.goal == Goal::Cross || setup.goal == Goal::Reach),
+        everyStepX_(setup.goal == Goal::Cross || setup.goal == Goal::Reach || setup.descriptors),
+        descriptors_(setup.descriptors),
         reachDistance_(setup.reachDistance),
         sumY_(lanes_),
         lowest_(lanes_),
@@ -171,7 +183,12 @@ class TrialTracks {
         meanX_(lanes_),
         firstContact_(lanes_),
         reachStep_(lanes_),
-        sinceContact_(lanes_) {
+        sinceContact_(lanes_),
+        heightAboveStart_(lanes_),
+        groundSteps_(lanes_),
+        turns_(lanes_),
+        direction_(lanes_),
+        turnFrom_(lanes_) {
     Heights();
     highestLowest_ = lowest_;
     lowestSumY_ = sumY_;
@@ -179,6 +196,7 @@ class TrialTracks {
     startSumY_ = sumY_;
     MeansX(startX_);
     farthestX_ = startX_;
+    turnFrom_ = startX_;
   }
 
   void After() {
@@ -195,6 +213,10 @@ class TrialTracks {
     for (std::size_t k = 0; k < lanes_; ++k) {
       farthestX_[k] = std::max(farthestX_[k], meanX_[k]);
       if (reachStep_[k] == 0 && meanX_[k] - startX_[k] >= reachDistance_) reachStep_[k] = steps_;
+      if (descriptors_) {
+        heightAboveStart_[k] += Mean(sumY_[k]) - Mean(startSumY_[k]);
+        Turn(k, meanX_[k]);
+      }
     }
   }
 
@@ -214,6 +236,9 @@ class TrialTracks {
       t[k].firstContactStep = firstContact_[k];
       t[k].reachStep = reachStep_[k];
       t[k].highestLowestSinceContact = sinceContact_[k];
+      t[k].heightAboveStart = heightAboveStart_[k];
+      t[k].groundSteps = groundSteps_[k];
+      t[k].turns = turns_[k];
     }
     return t;
   }
@@ -237,18 +262,40 @@ class TrialTracks {
   }
   // The first step after which a vertex stands on the ground, lane by lane, and the
   // highest lowest height from that step on.
+  // With descriptors, also the steps with a vertex on the ground.
   void Ground() {
     const BlockIndex* blocks = rows_.blocks();
     for (std::size_t k = 0; k < lanes_; ++k) {
-      if (firstContact_[k] == 0) {
+      if (firstContact_[k] == 0 || descriptors_) {
+        bool onGround = false;
         for (int i : live_)
           if (OnGround(rows_.X(i)[k], rows_.Y(i)[k], rows_.Radius(i)[k], blocks)) {
-            firstContact_[k] = steps_;
-            sinceContact_[k] = lowest_[k];
+            onGround = true;
             break;
           }
+        if (onGround && firstContact_[k] == 0) {
+          firstContact_[k] = steps_;
+          sinceContact_[k] = lowest_[k];
+        }
+        if (onGround) ++groundSteps_[k];
       }
       if (firstContact_[k] != 0) sinceContact_[k] = std::max(sinceContact_[k], lowest_[k]);
+    }
+  }
+  // The mean X of lane k after a step, against the farthest since its last turn.
+  void Turn(std::size_t k, double x) {
+    const double from = turnFrom_[k];
+    if (direction_[k] == 0) {
+      if (x >= from + kTurnHysteresis || x <= from - kTurnHysteresis) {
+        direction_[k] = x > from ? 1 : -1;
+        turnFrom_[k] = x;
+      }
+    } else if (direction_[k] > 0 ? x > from : x < from) {
+      turnFrom_[k] = x;  // farther on the way it goes
+    } else if (direction_[k] > 0 ? x <= from - kTurnHysteresis : x >= from + kTurnHysteresis) {
+      ++turns_[k];
+      direction_[k] = static_cast<signed char>(-direction_[k]);
+      turnFrom_[k] = x;
     }
   }
   void MeansX(std::vector<double>& out) const {
@@ -265,12 +312,17 @@ class TrialTracks {
   const std::vector<int>& live_;
   std::size_t lanes_;
   bool everyStepX_;
+  bool descriptors_;
   double reachDistance_;
   unsigned long long steps_ = 0;
   std::vector<double> sumY_, lowest_, highestLowest_, lowestSumY_, highestSumY_, startX_,
       startSumY_, meanX_, farthestX_;
   std::vector<unsigned long long> firstContact_, reachStep_;
   std::vector<double> sinceContact_;
+  std::vector<double> heightAboveStart_;
+  std::vector<unsigned long long> groundSteps_, turns_;
+  std::vector<signed char> direction_;  // of the mean X since the last turn; 0 before any
+  std::vector<double> turnFrom_;        // the farthest mean X since the last turn
 };
 
 // The live vertex slots of doc, ascending (the order of the steps and the measures), and
@@ -372,6 +424,12 @@ std::string ReportFields(const TrialSetup& setup, const TrialResult& r) {
   s += ",\"highest_lowest_height\":" + JsonNumber(r.highestLowest);
   s += ",\"lowest_mean_height_ratio\":" + JsonNumber(r.lowestHeightRatio);
   s += ",\"first_contact_step\":" + std::to_string(r.firstContactStep);
+  if (setup.descriptors) {
+    s += ",\"mean_height\":" + JsonNumber(r.meanHeight);
+    s += ",\"duty_factor\":" + JsonNumber(r.dutyFactor);
+    s += ",\"mean_speed\":" + JsonNumber(r.meanSpeed);
+    s += ",\"direction_changes\":" + std::to_string(r.directionChanges);
+  }
   return s;
 }
 

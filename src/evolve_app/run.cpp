@@ -125,12 +125,17 @@ int Stopped(const char* program, const EvolveOptions& o, const EvolveProblem& pr
 // The end of a finished run: the log, the best scene and the report line.
 int Finished(const char* program, const EvolveOptions& o, const EvolveProblem& problem,
              const SearchResult& found, const RunRecord& record) {
-  // The best candidate's trial once more, for the measures beside its score.
-  const TrialResult best = problem.Run(found.best);
+  // The best candidate's trial once more, for the measures beside its score and its
+  // behaviour descriptors, as velk-sim --report gives them.
+  TrialSetup described = o.trial;
+  described.descriptors = true;
+  const TrialResult best = problem.body && !problem.body->Valid(found.best)
+                               ? problem.Run(found.best)
+                               : RunTrial(problem.TrialStart(found.best), described);
   if (!o.log.empty() && !Save(program, o.log, record.log())) return 1;
   if (!Save(program, o.out, problem.ResultText(found.best))) return 1;
   std::string report(1, '{');
-  report += ReportFields(o.trial, best);
+  report += ReportFields(described, best);
   report += ",\"evaluations\":" + std::to_string(found.evaluations);
   report += ",\"generations\":" + std::to_string(found.generations);
   report += ",\"algorithm\":\"";

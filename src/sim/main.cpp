@@ -43,7 +43,9 @@ int run(const velk::SimOptions& o) {
   std::string error;
 
   if (o.report) {
-    const std::string line = ReportJson(o.trial, RunTrial(doc, o.trial)) + "\n";
+    TrialSetup trial = o.trial;
+    trial.descriptors = true;  // the report gives the behaviour descriptors too
+    const std::string line = ReportJson(trial, RunTrial(doc, trial)) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "velk-sim: cannot write to standard output\n");

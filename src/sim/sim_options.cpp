@@ -127,7 +127,9 @@ std::vector<cli::Option> ReportRows(SimOptions& o) {
   return {
       {"--report", "", cli::Flag(o.report),
        "run the optimiser's trial and print its report (default: off);\n"
-       "only --goal, --keep-height and --steps go with it"},
+       "only --goal, --keep-height and --steps go with it; with the\n"
+       "behaviour descriptors mean_height (-100..200 px), duty_factor\n"
+       "(0..1), mean_speed (-3..3 px a step), direction_changes (0..40)"},
       {"--goal", "G",
        cli::Parsed(
            std::string(kGoalChoices), "walk|walk-left|jump|climb|cross|reach:X",

@@ -1,6 +1,7 @@
 // The optimiser's trials through the lock-step batch step: for the presets' bodies and every
 // goal, each candidate's result from a group (whole batches of lanes, a padded last batch,
-// a remainder run one by one) is bit for bit the result of its own trial.
+// a remainder run one by one) is bit for bit the result of its own trial, behaviour
+// descriptors included.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -34,19 +35,21 @@ TEST(EvolveBatchTrials, EachResultIsItsOwnTrials) {
     const char* preset;
     Goal goal;
     double keepHeight;
+    bool descriptors;
   };
   const Case cases[] = {
-      {"Walker", Goal::Walk, 0.0},
-      {"Jumper", Goal::Jump, 0.0},
-      {"Dancer", Goal::WalkLeft, 0.6},
-      {"Unicycle", Goal::Walk, 0.9},
+      {"Walker", Goal::Walk, 0.0, true},
+      {"Jumper", Goal::Jump, 0.0, true},
+      {"Dancer", Goal::WalkLeft, 0.6, false},
+      {"Unicycle", Goal::Walk, 0.9, true},
   };
   std::mt19937 rng(15);
   long rejected = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.preset);
-    const EvolveProblem p = MakeProblem(LoadPreset(c.preset), LinkChoice::Muscles,
-                                        TrialSetup{c.goal, 150, c.keepHeight});
+    TrialSetup setup{c.goal, 150, c.keepHeight};
+    setup.descriptors = c.descriptors;
+    const EvolveProblem p = MakeProblem(LoadPreset(c.preset), LinkChoice::Muscles, setup);
     ASSERT_GT(p.genes(), 0u);
     const Candidate lo = LowerBounds(p.links.size());
     const Candidate hi = UpperBounds(p.links.size());
@@ -69,6 +72,10 @@ TEST(EvolveBatchTrials, EachResultIsItsOwnTrials) {
         EXPECT_EQ(Bits(got[i].highestLowest), Bits(want.highestLowest)) << i;
         EXPECT_EQ(Bits(got[i].lowestHeightRatio), Bits(want.lowestHeightRatio)) << i;
         EXPECT_EQ(got[i].rejected, want.rejected) << i;
+        EXPECT_EQ(Bits(got[i].meanHeight), Bits(want.meanHeight)) << i;
+        EXPECT_EQ(Bits(got[i].dutyFactor), Bits(want.dutyFactor)) << i;
+        EXPECT_EQ(Bits(got[i].meanSpeed), Bits(want.meanSpeed)) << i;
+        EXPECT_EQ(got[i].directionChanges, want.directionChanges) << i;
         rejected += want.rejected;
       }
     }

@@ -109,6 +109,51 @@ TEST(EvolveTrial, MeasuresTable) {
   }
 }
 
+// The behaviour descriptors of scenes without gravity or air: the mean height above the
+// start, the share of steps on the ground (the floor or a block's top), the mean speed and
+// the turns of the mean X, which bounces off a block's side (at 0.4 of its speed).
+TEST(EvolveTrial, DescriptorsTable) {
+  const struct {
+    const char* name;
+    const char* scene;
+    unsigned long long steps;
+    double meanHeight, dutyFactor, meanSpeed;
+    unsigned long long turns;
+  } cases[] = {
+      {"drift right", "G0;A0;VX100|Y100|D1|H2|U0|;", 60, 0, 0, 2, 0},
+      // Heights 1, 2, ..., 60 above the start: their mean is 30.5.
+      {"rising", "G0;A0;VX100|Y0|D1|H0|U1|;", 60, 30.5, 0, 0, 0},
+      {"on the floor", "G0;A0;VX100|Y0|D1|H0|U0|;", 60, 0, 1, 0, 0},
+      {"on a block's top", "G0;A0;VX100|Y40|D1|H0|U0|;KX50|Y0|W100|H40|;", 60, 0, 1, 0, 0},
+      // Right 2 a step into a block's side at 150, back at 0.8 a step: one turn; with a
+      // second block at the left, a second.
+      {"one bounce", "G0;A0;VX100|Y100|D1|H2|U0|;KX150|Y50|W50|H100|;", 60, 0, 0, -1, 1},
+      {"two bounces", "G0;A0;VX100|Y100|D1|H2|U0|;KX150|Y50|W50|H100|;KX20|Y50|W50|H100|;", 200, 0,
+       0, -1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrialSetup s;
+    s.steps = c.steps;
+    s.descriptors = true;
+    const TrialResult r = RunTrial(Load(c.scene), s);
+    EXPECT_DOUBLE_EQ(r.meanHeight, c.meanHeight);
+    EXPECT_DOUBLE_EQ(r.dutyFactor, c.dutyFactor);
+    if (c.meanSpeed >= 0) {
+      EXPECT_DOUBLE_EQ(r.meanSpeed, c.meanSpeed);
+    }
+    EXPECT_DOUBLE_EQ(r.meanSpeed, r.meanXMoved / static_cast<double>(c.steps));
+    EXPECT_EQ(r.directionChanges, c.turns);
+    // Without descriptors none is measured, and the rest of the result is the same.
+    s.descriptors = false;
+    const TrialResult plain = RunTrial(Load(c.scene), s);
+    EXPECT_EQ(plain.directionChanges, 0u);
+    EXPECT_EQ(plain.dutyFactor, 0);
+    EXPECT_EQ(plain.score, r.score);
+    EXPECT_EQ(plain.firstContactStep, r.firstContactStep);
+  }
+}
+
 // The jump counts from the first touch of the ground on: a vertex dropped from 20 that
 // lands at step 2 and rises at 0.4 of its speed scores its height after the last step,
 // not its start; one that never lands scores 0. A block's top is ground as the floor is.

@@ -66,7 +66,7 @@ check "unpaused the muscle moves its ends" test "$pulsing" != "$spring"
 # --report runs the optimiser's trial and prints one JSON line of its measures.
 num='-?[0-9][0-9.e+-]*'
 report=$("$BIN" "$2/presets/Walker.velk" --report --goal walk)
-check "--report line" grep -Eqx "\{\"goal\":\"walk\",\"steps\":1000,\"keep_height\":0,\"score\":$num,\"mean_x_moved\":$num,\"highest_lowest_height\":$num,\"lowest_mean_height_ratio\":$num,\"first_contact_step\":[0-9]+\}" <<<"$report"
+check "--report line" grep -Eqx "\{\"goal\":\"walk\",\"steps\":1000,\"keep_height\":0,\"score\":$num,\"mean_x_moved\":$num,\"highest_lowest_height\":$num,\"lowest_mean_height_ratio\":$num,\"first_contact_step\":[0-9]+,\"mean_height\":$num,\"duty_factor\":$num,\"mean_speed\":$num,\"direction_changes\":[0-9]+\}" <<<"$report"
 field() { grep -o "\"$1\":[^,}]*" <<<"$2" | cut -d: -f2; }
 check "walk scores the mean X moved" test "$(field score "$report")" = "$(field mean_x_moved "$report")"
 check "the Walker walks right" test "${report/\"score\":-/}" = "$report"

@@ -48,7 +48,17 @@ struct TrialSetup {
   // (a walker may not lie down and crawl). 0..1; 0, the default, rejects nothing.
   double keepHeight = 0;
   double reachDistance = 0;  // pixels, above 0, for Goal::Reach
+  // Also measure the behaviour descriptors (TrialResult's; velk-sim --report does), which
+  // looks at the ground and the mean X after every step.
+  bool descriptors = false;
 };
+
+// The behaviour descriptors' fixed ranges, the same for every body and goal.
+inline constexpr double kMeanHeightMin = -100, kMeanHeightMax = 200;  // pixels
+inline constexpr double kMeanSpeedMin = -3, kMeanSpeedMax = 3;        // pixels per step
+inline constexpr double kDirectionChangesMax = 40;
+// The move of the mean X against its last turn that counts as a change of direction.
+inline constexpr double kTurnHysteresis = 5;
 
 struct TrialResult {
   double score = 0;  // the goal's measure, or 0 for a rejected trial
@@ -62,6 +72,14 @@ struct TrialResult {
   bool rejected = false;  // lowestHeightRatio < keepHeight, or a measure not finite
   // The first step after which a vertex stood on the ground; 0 if none did.
   unsigned long long firstContactStep = 0;
+  // The behaviour descriptors, with TrialSetup::descriptors (else 0), each over the steps
+  // 1..N: the mean of (the live vertices' mean Y minus its start), pixels; the fraction of
+  // steps after which a vertex stood on the ground (OnGround); the mean X moved divided by
+  // N, pixels per step; and how often the mean X turned, moving kTurnHysteresis or more
+  // back from its farthest since the last turn (the first move of that size sets the
+  // direction and is no turn).
+  double meanHeight = 0, dutyFactor = 0, meanSpeed = 0;
+  unsigned long long directionChanges = 0;
 };
 
 // A --goal value: a name ParseGoal reads, or "reach:X" with X a decimal distance in pixels
@@ -114,7 +132,8 @@ std::vector<TrialResult> RunTrials(std::span<const Document> loaded, const Trial
 
 // The fields of a trial's report as JSON members, without braces:
 // "goal":"walk","steps":1000,"keep_height":0,"score":...,"mean_x_moved":...,
-// "highest_lowest_height":...,"lowest_mean_height_ratio":...
+// "highest_lowest_height":...,"lowest_mean_height_ratio":...,"first_contact_step":...,
+// and with setup.descriptors "mean_height","duty_factor","mean_speed","direction_changes".
 // Every real is written in the shortest form that reads back as the same double.
 std::string ReportFields(const TrialSetup& setup, const TrialResult& r);
 // The same members inside braces: one JSON object.
