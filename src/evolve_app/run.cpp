@@ -91,11 +91,11 @@ class RunRecord {
     scoredBefore_ = scored;
   }
   const std::string& log() const { return log_; }
-  // Writes the checkpoint of state; a failure is told once and the run goes on.
+  // Writes the checkpoint of state; a failure is told on standard error and the run goes
+  // on (the previous checkpoint stays).
   bool WriteCheckpoint(const char* program, const std::string& path, const SearchState& state) {
     const velk::Checkpoint c{CheckpointVersion(), OptionsHash(o_), input_, seconds(), log_, state};
-    if (Save(program, path, CheckpointBytes(c))) return true;
-    return false;
+    return Save(program, path, CheckpointBytes(c));
   }
 
  private:
@@ -117,9 +117,11 @@ int Stopped(const char* program, const EvolveOptions& o, const EvolveProblem& pr
   if (found.last.generations > 0)
     written = Save(program, o.out, problem.ResultText(found.best)) && written;
   if (!o.log.empty()) written = Save(program, o.log, record.log()) && written;
+  // A write that failed has said why: the run is not resumable from it.
+  if (!written) return 1;
   const std::string why = found.stopReason.empty() ? "" : found.stopReason + "; ";
   std::fprintf(stderr, "%s: %sstopped, resumable: %s\n", program, why.c_str(), path.c_str());
-  return written ? kExitStopped : 1;
+  return kExitStopped;
 }
 
 // The end of a finished run: the log, the best scene and the report line.
