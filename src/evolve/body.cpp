@@ -173,16 +173,15 @@ void BodySpace::ApplyMuscles(Document& body, const Candidate& c) const {
 }
 
 bool BodySpace::Valid(const Candidate& c) const {
+  if (TunedPresent(c).empty()) return false;  // no muscle
   const Document d = Body(c);
   std::vector<std::size_t> parent(MaxVertices + 1);
   std::iota(parent.begin(), parent.end(), 0);
-  bool muscle = false;
   for (const Link& l : d.Links) {
     if (l.InUse != kTrue) continue;
     parent[Root(parent, static_cast<std::size_t>(l.id1))] =
         Root(parent, static_cast<std::size_t>(l.id2));
   }
-  muscle = !TunedPresent(c).empty();
   const std::size_t root = Root(parent, static_cast<std::size_t>(vertices_.front()));
   for (std::size_t i = 0; i < vertices_.size(); ++i) {
     const Vertex& v = d.Vertices[vertices_[i]];
@@ -200,7 +199,7 @@ bool BodySpace::Valid(const Candidate& c) const {
         return false;
     }
   }
-  return muscle;
+  return true;
 }
 
 Candidate BodySpace::FromBody(const Document& body) const {

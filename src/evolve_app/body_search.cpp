@@ -209,10 +209,6 @@ struct BodiesUdp {
 
 namespace {
 
-SearchState StateOf(const SearchResult& r, std::string islands) {
-  return {r.generations, r.evaluations, r.bestScore, r.best, std::move(islands)};
-}
-
 // The outer search's generations after the first, one evolve each, with a copy of the
 // outer population kept from before each: a stop gives the generation under way up.
 class BodyGenerations {
@@ -335,13 +331,7 @@ SearchResult BodySearch(const EvolveProblem& problem, BatchEvaluator& evaluator,
   // As on the islands: pagmo's checks of the decision vectors stay on the threads that run
   // the searches.
   const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
-  SearchResult result;
-  if (const SearchState* from = control.resume) {
-    result.best = from->best;
-    result.bestScore = from->bestScore;
-    result.evaluations = from->evaluations;
-    result.generations = from->generations;
-  }
+  SearchResult result = ResultOf(control.resume);
   if (s.population == 0) return result;
   BodyTuner tuner(problem, evaluator, s, result);
   BodyGenerations run(tuner, s, control, onGeneration, result);

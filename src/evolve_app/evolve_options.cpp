@@ -221,10 +221,9 @@ std::variant<EvolveOptions, cli::UsageError, cli::Help> ParseEvolveOptions(
                             std::to_string(InnerTrials(o.search)) + " tuning trials"
                       : "--islands " + std::to_string(o.search.islands) + " x --population " +
                             std::to_string(o.search.population);
-  const unsigned long long batch =
-      o.search.bodies ? 1ULL * o.search.population * kInnerPopulation : generation;
-  if (batch > kMaxPopulation)
-    return cli::UsageError{"a batch of " + std::to_string(batch) + " trials (" + size +
+  // A body search's batches are bounded by its bodies (at most kMaxIslands) above.
+  if (!o.search.bodies && generation > kMaxPopulation)
+    return cli::UsageError{"a batch of " + std::to_string(generation) + " trials (" + size +
                            ") is more than " + std::to_string(kMaxPopulation)};
   if (o.search.budget < generation)
     return cli::UsageError{"--budget (" + std::to_string(o.search.budget) +

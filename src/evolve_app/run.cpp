@@ -129,15 +129,13 @@ int Finished(const char* program, const EvolveOptions& o, const EvolveProblem& p
              const SearchResult& found, const RunRecord& record) {
   // The best candidate's trial once more, for the measures beside its score and its
   // behaviour descriptors, as velk-sim --report gives them.
-  TrialSetup described = o.trial;
-  described.descriptors = true;
-  const TrialResult best = problem.body && !problem.body->Valid(found.best)
-                               ? problem.Run(found.best)
-                               : RunTrial(problem.TrialStart(found.best), described);
+  EvolveProblem described = problem;
+  described.setup.descriptors = true;
+  const TrialResult best = described.Run(found.best);
   if (!o.log.empty() && !Save(program, o.log, record.log())) return 1;
   if (!Save(program, o.out, problem.ResultText(found.best))) return 1;
   std::string report(1, '{');
-  report += ReportFields(described, best);
+  report += ReportFields(described.setup, best);
   report += ",\"evaluations\":" + std::to_string(found.evaluations);
   report += ",\"generations\":" + std::to_string(found.generations);
   report += ",\"algorithm\":\"";

@@ -32,14 +32,7 @@ class Tracker {
  public:
   Tracker(BatchEvaluator& e, const std::function<void(const GenerationReport&)>& report,
           const SearchControl& control)
-      : evaluator_(e), report_(report), control_(control) {
-    if (const SearchState* from = control.resume) {
-      result_.best = from->best;
-      result_.bestScore = from->bestScore;
-      result_.evaluations = from->evaluations;
-      result_.generations = from->generations;
-    }
-  }
+      : evaluator_(e), report_(report), control_(control), result_(ResultOf(control.resume)) {}
 
   std::vector<double> Score(const std::vector<Candidate>& batch) {
     if (control_.stopBefore && control_.stopBefore(result_.generations)) throw BatchCancelled();
@@ -63,10 +56,7 @@ class Tracker {
   }
 
   // The state after the last finished generation, its islands as given.
-  SearchState State(std::string islands) const {
-    return {result_.generations, result_.evaluations, result_.bestScore, result_.best,
-            std::move(islands)};
-  }
+  SearchState State(std::string islands) const { return StateOf(result_, std::move(islands)); }
   // A checkpoint after generation g (just finished) when one is due, or at the end.
   void Checkpoint(unsigned long long g, bool end, const std::function<std::string()>& islands) {
     if (control_.checkpointAfter(g, end)) control_.onCheckpoint(State(islands()));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "evolve/batch.h"
 #include "evolve/genome.h"
@@ -106,6 +107,22 @@ struct SearchResult {
   SearchState last;
   std::string stopReason;
 };
+
+// A search's result as far as a state it goes on from, and its state so far with the
+// given islands: the two views of one search's progress.
+inline SearchResult ResultOf(const SearchState* from) {
+  SearchResult r;
+  if (from != nullptr) {
+    r.best = from->best;
+    r.bestScore = from->bestScore;
+    r.evaluations = from->evaluations;
+    r.generations = from->generations;
+  }
+  return r;
+}
+inline SearchState StateOf(const SearchResult& r, std::string islands) {
+  return {r.generations, r.evaluations, r.bestScore, r.best, std::move(islands)};
+}
 
 // The trials of one generation of muscle tuning for a body: whole generations of
 // kInnerPopulation, at least one.
